@@ -1,0 +1,82 @@
+#include "app/form1.h"
+
+#include "app/welcome_text.h"
+
+namespace velmora {
+
+const char* const kVersionTitle = "Velmora ver.1.13";
+
+TForm1::TForm1(platform::Services services, std::vector<std::string> arguments)
+    : RichEdit1("RichEdit1", {1, 1, 348, 342}, &services.clipboard),
+      RichEdit2("RichEdit2", {272, 120, 65, 33}, &services.clipboard),
+      PositionTable(new std::int32_t[PositionTableCapacity]),
+      services_(services),
+      arguments_(std::move(arguments)) {
+    Form1.SetCaption(kVersionTitle);
+    DriveComboBox1.SetDirList(&DirectoryListBox1);
+    DirectoryListBox1.SetFileList(&FileListBox1);
+    FilterComboBox1.SetFileList(&FileListBox1);
+    ComboBox1.SetText("Velmora");
+    RichEdit1.SetText(WelcomeText());
+    RichEdit2.SetText("RichEdit2");
+    BuildMenus();
+    WireEvents();
+}
+
+void TForm1::BuildMenus() {
+    using platform::CtrlShortCut;
+    using D = platform::MenuItem::Design;
+    File1 = &MainMenu1.Add(D{"File1", "ファイル(&F)"});
+    Show1 = &File1->Add(D{"Show1", "すべてのファイルを表示", 0, 0, false, true, false, false});
+    Exit1 = &File1->Add(D{"Exit1", "Velmora を閉じる(&C)"});
+
+    Edit1 = &MainMenu1.Add(D{"Edit1", "編集(&E)"});
+    Copy2 = &Edit1->Add(D{"Copy2", "コピー(&C)     ", CtrlShortCut('C'), 0, false, false});
+    N6 = &Edit1->Add(D{"N6", "-"});
+    All1 = &Edit1->Add(D{"All1", "すべて選択(&A)", CtrlShortCut('A')});
+    N8 = &Edit1->Add(D{"N8", "-"});
+    EUC1 = &Edit1->Add(D{"EUC1", "文字化け（ｶﾀｶﾅ） EUC を ShiftJIS に変換", CtrlShortCut('E'), 1, true});
+    JIS1 = &Edit1->Add(D{"JIS1", "文字化け（$B(B） JIS を ShiftJIS に変換", CtrlShortCut('J'), 1, true});
+
+    View1 = &MainMenu1.Add(D{"View1", "表示(&V)"});
+    Pitch1 = &View1->Add(D{"Pitch1", "可変幅フォント", 0, 1, true, true, true});
+    Pitch2 = &View1->Add(D{"Pitch2", "固定幅フォント", 0, 1, true});
+    N1 = &View1->Add(D{"N1", "-", 0, 1});
+    Name11 = &View1->Add(D{"Name11", "ゴシック体", 0, 2, true, true, true});
+    Name21 = &View1->Add(D{"Name21", "明朝体", 0, 2, true});
+    N2 = &View1->Add(D{"N2", "-", 0, 2});
+    FSize0 = &View1->Add(D{"FSize0", "６ポイント", 0, 3, true});
+    FSize1 = &View1->Add(D{"FSize1", "９ポイント", 0, 3, true, true, true});
+    FSize2 = &View1->Add(D{"FSize2", "１２ポイント", 0, 3, true});
+    FSize3 = &View1->Add(D{"FSize3", "１８ポイント", 0, 3, true});
+    FSize4 = &View1->Add(D{"FSize4", "２４ポイント", 0, 3, true});
+    FSize5 = &View1->Add(D{"FSize5", "３６ポイント", 0, 3, true});
+    N3 = &View1->Add(D{"N3", "-", 0, 3});
+    Wrap1 = &View1->Add(D{"Wrap1", "右端で折り返す(&W)", 0, 4});
+
+    Help1 = &MainMenu1.Add(D{"Help1", "ヘルプ(&H)"});
+    Appli1 = &Help1->Add(D{"Appli1", "ファイルを関連ソフトで開く", CtrlShortCut('O')});
+    Calc1 = &Help1->Add(D{"Calc1", "電卓"});
+    N5 = &Help1->Add(D{"N5", "-"});
+    About1 = &Help1->Add(D{"About1", "バージョン情報(&A)"});
+
+    Copy1 = &PopupMenu1.Add(D{"Copy1", "クリップボードへコピー(&C)"});
+    N7 = &PopupMenu1.Add(D{"N7", "-"});
+    All2 = &PopupMenu1.Add(D{"All2", "すべて選択(&A)"});
+}
+
+void TForm1::WireEvents() {
+    DriveComboBox1.OnChange = [this] { DriveComboBox1Change(); };
+    DirectoryListBox1.OnChange = [this] { DirectoryListBox1Change(); };
+    DirectoryListBox1.OnDblClick = [this] { DirectoryListBox1DblClick(); };
+    FileListBox1.OnClick = [this] { FileListBox1Click(); };
+    ListBox1.OnClick = [this] { ListBox1Click(); };
+    BitBtn1.OnClick = [this] { BitBtn1Click(); };
+    RichEdit1.OnChange = [this] { RichEdit1Change(); };
+    Show1->OnClick = [this] { Show1Click(); };
+    Exit1->OnClick = [this] { Exit1Click(); };
+    EUC1->OnClick = [this] { EUC1Click(); };
+    JIS1->OnClick = [this] { JIS1Click(); };
+}
+
+}  // namespace velmora

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "browser/directory_list_box.h"
+#include "browser/drive_combo_box.h"
+#include "browser/file_list_box.h"
+#include "browser/filter_combo_box.h"
+#include "platform/button.h"
+#include "platform/combo_box.h"
+#include "platform/list_box.h"
+#include "platform/menu_item.h"
+#include "platform/platform.h"
+#include "platform/window.h"
+#include "viewer/viewer.h"
+
+namespace velmora {
+
+// What the navigation list shows.
+enum ListModeValue : int { lmHeadings = 1, lmSearchHits = 3 };
+
+constexpr std::size_t PositionTableCapacity = 1000000;
+
+// The main window: its components with their design, the run state, and every handler. The
+// handlers are defined in the folder of the subsystem they belong to.
+class TForm1 {
+public:
+    // Builds the window's components from the design and fills RichEdit1 with WelcomeText.
+    // `arguments` are the command-line arguments after the program's name.
+    TForm1(platform::Services services, std::vector<std::string> arguments);
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
+
+    // --- Components (design geometry at 96 dpi) ---
+    platform::Window Form1{"Form1", {0, 0, 520, 390}};
+    platform::Panel Panel1{"Panel1", {0, 0, 161, 344}};
+    DriveComboBox DriveComboBox1{"DriveComboBox1", {8, 8, 145, 18}};
+    DirectoryListBox DirectoryListBox1{"DirectoryListBox1", {8, 32, 145, 105}};
+    FileListBox FileListBox1{"FileListBox1", {8, 170, 145, 89}};
+    platform::Panel Panel6{"Panel6", {8, 137, 145, 32}};
+    FilterComboBox FilterComboBox1{"FilterComboBox1", {0, 6, 145, 20}};
+    platform::ListBox ListBox1{"ListBox1", {8, 292, 145, 42}};
+    platform::Panel Panel7{"Panel7", {8, 259, 145, 32}};
+    platform::ComboBox ComboBox1{"ComboBox1", {0, 6, 109, 20}};
+    platform::Panel Panel4{"Panel4", {109, 6, 36, 20}};
+    platform::Button BitBtn1{"BitBtn1", {2, 2, 32, 16}, "検索"};
+    platform::Panel Panel3{"Panel3", {161, 0, 1, 344}};
+    platform::Panel Panel2{"Panel2", {162, 0, 350, 344}};
+    Viewer RichEdit1;
+    Viewer RichEdit2;
+
+    platform::MenuItem MainMenu1{{"MainMenu1", ""}};
+    platform::MenuItem PopupMenu1{{"PopupMenu1", ""}};
+    platform::MenuItem *File1, *Show1, *Exit1;
+    platform::MenuItem *Edit1, *Copy2, *N6, *All1, *N8, *EUC1, *JIS1;
+    platform::MenuItem *View1, *Pitch1, *Pitch2, *N1, *Name11, *Name21, *N2;
+    platform::MenuItem *FSize0, *FSize1, *FSize2, *FSize3, *FSize4, *FSize5, *N3, *Wrap1;
+    platform::MenuItem *Help1, *Appli1, *Calc1, *N5, *About1;
+    platform::MenuItem *Copy1, *N7, *All2;
+
+    // --- Run state ---
+    std::string VersionTitle;
+    std::string StartPath;
+    int StartPathPending = 0;
+    int AbortFlag = 0;
+    int ListMode = lmHeadings;
+    // Entry i belongs to entry i of ListBox1; allocated once for the run.
+    std::unique_ptr<std::int32_t[]> PositionTable;
+
+    // --- Application shell ---
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    void Exit1Click();
+
+    // --- File browser ---
+    void DriveComboBox1Change();
+    void DirectoryListBox1Change();
+    void DirectoryListBox1DblClick();
+    void Show1Click();
+
+    // --- Document viewer ---
+    void FileListBox1Click();
+    void NoSelectedFile();
+    void RichEdit1Change();
+
+    // --- Navigation lists ---
+    void SetList1();
+    void ListBox1Click();
+    void BitBtn1Click();
+    // The search-hit branch of ListBox1Click.
+    void SelectSearchHit(int index);
+
+    // --- Character-code repair ---
+    void EUC1Click();
+    void JIS1Click();
+
+    platform::Services& Services() { return services_; }
+    const std::vector<std::string>& Arguments() const { return arguments_; }
+
+private:
+    void BuildMenus();
+    void WireEvents();
+
+    platform::Services services_;
+    std::vector<std::string> arguments_;
+};
+
+// "Velmora ver.1.13"
+extern const char* const kVersionTitle;
+
+}  // namespace velmora

@@ -1,0 +1,68 @@
+#include <filesystem>
+
+#include "app/form1.h"
+#include "browser/filter_table.h"
+#include "browser/path_rules.h"
+#include "platform/failure.h"
+
+namespace velmora {
+namespace {
+
+std::string CurrentDirectory() {
+    std::error_code error;
+    const auto cwd = std::filesystem::current_path(error);
+    return error ? std::string("/") : cwd.string();
+}
+
+}  // namespace
+
+void TForm1::FormCreate() {
+    InstallFilterTable(FilterComboBox1);
+    StartPath.clear();
+    StartPathPending = 0;
+    AbortFlag = 0;
+    VersionTitle = kVersionTitle;
+    services_.app.SetTitle(VersionTitle);
+    ListMode = lmHeadings;
+    if (arguments_.size() == 1) {
+        StartPath = arguments_[0];
+        StartPathPending = 1;
+    }
+}
+
+void TForm1::FormShow() {
+    if (StartPathPending == 1) {
+        StartPathPending = 0;
+        // The caption and the messages show the path as typed; the browser works with its
+        // absolute form, since entering the folder changes the current directory.
+        const std::string absolute = paths::MakeAbsolute(StartPath, CurrentDirectory());
+        std::vector<std::string> mountPoints;
+        for (const auto& drive : DriveComboBox1.Drives()) mountPoints.push_back(drive.mountPoint);
+        DriveComboBox1.SetDrive(paths::DriveOf(absolute, mountPoints));
+        const bool namesFile = paths::NamesFile(StartPath);
+        DirectoryListBox1.SetDirectory(namesFile ? paths::FolderPart(absolute) : absolute);
+        FileListBox1.SetDirectory(DirectoryListBox1.Directory());
+        services_.app.ProcessMessages();
+        if (namesFile) {
+            try {
+                RichEdit1.LoadFromFile(absolute);
+            } catch (const Failure&) {
+                throw Failure(CannotOpenFileMessage(StartPath));
+            }
+        } else {
+            NoSelectedFile();
+        }
+        Form1.SetCaption(StartPath + " - " + VersionTitle);
+    }
+    ListBox1.SetHeight(Panel1.Height() - Panel7.Top() - Panel7.Height() - 9);
+    SetList1();
+}
+
+void TForm1::FormClose() { services_.app.Terminate(); }
+
+void TForm1::Exit1Click() {
+    services_.app.DestroyMainWindowLater();
+    services_.app.Terminate();
+}
+
+}  // namespace velmora

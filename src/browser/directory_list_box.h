@@ -1,0 +1,60 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/browser_peers.h"
+#include "platform/control.h"
+
+namespace velmora {
+
+class FileListBox;
+
+// The folder list, like a classic directory list box: the path from the root down, one
+// indented entry per level, then the current folder's sub-folders, sorted.
+class DirectoryListBox : public platform::Control {
+public:
+    struct Entry {
+        std::string path;   // full path of the folder
+        std::string label;  // what the row shows: the folder's own name (the root's path)
+        int level = 0;      // indentation
+        bool open = false;  // on the path to the current folder (or the current folder itself)
+    };
+
+    using Control::Control;
+
+    // The linked file list (FileList); it always lists this list's folder.
+    void SetFileList(FileListBox* fileList) { fileList_ = fileList; }
+
+    const std::string& Directory() const { return directory_; }
+    // A folder that differs from the one shown becomes the process's current directory and the
+    // list's folder, the entries are rebuilt, the file list takes the folder, then OnChange
+    // fires. The current folder changes nothing. A folder that cannot be entered fails with
+    // the system's reason and leaves everything as it was.
+    void SetDirectory(const std::string& directory);
+
+    const std::vector<Entry>& Entries() const { return entries_; }
+    int ItemIndex() const { return itemIndex_; }
+
+    // The user double-clicks an entry: OnDblClick, then the entry's folder is opened.
+    void UserDoubleClick(int index);
+    // The user presses Enter on an entry: it is opened without OnDblClick.
+    void UserEnter(int index);
+    // The user moves the selection without opening.
+    void UserSelect(int index);
+
+    void SetPeer(platform::BrowserControlPeer* peer) { peer_ = peer; }
+
+    std::function<void()> OnChange;
+    std::function<void()> OnDblClick;
+
+private:
+    std::string directory_;
+    std::vector<Entry> entries_;
+    int itemIndex_ = -1;
+    FileListBox* fileList_ = nullptr;
+    platform::BrowserControlPeer* peer_ = nullptr;
+};
+
+}  // namespace velmora

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/browser_peers.h"
+#include "platform/control.h"
+
+namespace velmora {
+
+// The file list: the files of one folder whose names match a mask list, sorted; reading it
+// makes its folder the process's current directory and leaves no entry selected.
+class FileListBox : public platform::Control {
+public:
+    using Control::Control;
+
+    const std::string& Directory() const { return directory_; }
+    // A new folder re-reads the list; the current one changes nothing.
+    void SetDirectory(const std::string& directory);
+
+    const std::string& Mask() const { return mask_; }
+    // A value that differs (letter case counts) is stored and the list re-read.
+    void SetMask(const std::string& mask);
+
+    // Re-reads the list; fails with an input/output error when the folder cannot be entered.
+    void Update();
+
+    std::size_t Count() const { return entries_.size(); }
+    const std::string& Item(std::size_t index) const { return entries_.at(index); }
+    void Delete(std::size_t index);
+
+    int ItemIndex() const { return itemIndex_; }
+    void SetItemIndex(int index);
+    // The folder joined with the selected entry, or empty when none is selected.
+    std::string FileName() const;
+
+    // The user selects an entry with the mouse or the keyboard: ItemIndex moves, OnClick runs.
+    void UserSelect(int index);
+
+    void SetPeer(platform::BrowserControlPeer* peer) { peer_ = peer; }
+
+    std::function<void()> OnClick;
+
+private:
+    std::string directory_;
+    std::string mask_ = "*.*";
+    std::vector<std::string> entries_;
+    int itemIndex_ = -1;
+    platform::BrowserControlPeer* peer_ = nullptr;
+};
+
+}  // namespace velmora

@@ -1,0 +1,39 @@
+#include "app/form1.h"
+#include "navigation/headings.h"
+
+namespace velmora {
+
+void TForm1::SetList1() {
+    ListBox1.Clear();
+    ListMode = lmHeadings;
+    const std::uint64_t generation = ListBox1.Generation();
+    const std::uint64_t revision = RichEdit1.Revision();
+    ScanHeadings(
+        RichEdit1.Document(), PositionTableCapacity,
+        [&] {
+            // The document and the list can only change while messages are dispatched. When a
+            // handler inside the pump refilled or emptied the list, or replaced the text, this
+            // scan no longer matches either and ends, so list and table stay in step.
+            if (!services_.app.ProcessMessages()) return true;
+            return ListBox1.Generation() == generation && RichEdit1.Revision() == revision;
+        },
+        [&](const Heading& heading) {
+            const std::size_t index = ListBox1.Count();
+            ListBox1.Add(heading.text);
+            PositionTable[index] = static_cast<std::int32_t>(heading.position);
+        });
+}
+
+void TForm1::ListBox1Click() {
+    const int i = ListBox1.ItemIndex();
+    if (i < 0 || static_cast<std::size_t>(i) >= ListBox1.Count()) return;
+    if (ListMode == lmHeadings) {
+        const Position value = PositionTable[i];
+        RichEdit1.SetSelStart(value + ScrollOvershoot);
+        RichEdit1.SetSelStart(HeadingJumpTarget(static_cast<std::size_t>(i), value));
+    } else if (ListMode == lmSearchHits) {
+        SelectSearchHit(i);
+    }
+}
+
+}  // namespace velmora

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace velmora::platform {
+
+// What the file browser's widgets do when the logic changes the controls' state; the widgets
+// read the entries back from the controls.
+class BrowserControlPeer {
+public:
+    virtual ~BrowserControlPeer() = default;
+    // The entries were rebuilt (and the selection with them).
+    virtual void EntriesChanged() = 0;
+    virtual void ItemIndexChanged() = 0;
+};
+
+}  // namespace velmora::platform

@@ -1,0 +1,17 @@
+#include "platform/combo_box.h"
+
+namespace velmora::platform {
+
+void ComboBox::SetText(const std::string& text) {
+    if (text == text_) return;
+    text_ = text;
+    if (peer_) peer_->TextChanged();
+}
+
+void ComboBox::Insert(std::size_t index, const std::string& item) {
+    if (index > items_.size()) index = items_.size();
+    items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(index), item);
+    if (peer_) peer_->ItemsChanged();
+}
+
+}  // namespace velmora::platform

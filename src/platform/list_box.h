@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/control.h"
+
+namespace velmora::platform {
+
+class ListBoxPeer {
+public:
+    virtual ~ListBoxPeer() = default;
+    virtual void Cleared() = 0;
+    // Entries were appended; the list now holds `count`. A peer may show them later, in
+    // batches, but no later than when the pending messages are next dispatched.
+    virtual void Appended(std::size_t count) = 0;
+    virtual void ItemIndexChanged() = 0;
+};
+
+// The entries of a list box as byte strings, held in one buffer with no object per entry, so
+// that a million of them cost little. Each emptying starts a new generation: a long
+// operation that fills the list sees from the generation that another fill ran inside its
+// message pump.
+class ListBox : public Control {
+public:
+    using Control::Control;
+
+    void Clear();
+    // Appends an entry at the end; fails with "行を挿入できません" when the list cannot take it.
+    void Add(std::string_view entry);
+    std::size_t Count() const { return starts_.size(); }
+    std::string_view Item(std::size_t index) const;
+
+    // -1 when no entry is selected.
+    int ItemIndex() const { return itemIndex_; }
+    void SetItemIndex(int index);
+
+    std::uint64_t Generation() const { return generation_; }
+
+    // The user selects an entry: ItemIndex moves to it and OnClick runs.
+    void UserSelect(int index);
+
+    void SetPeer(ListBoxPeer* peer) { peer_ = peer; }
+
+    std::function<void()> OnClick;
+
+private:
+    std::string bytes_;
+    std::vector<std::uint64_t> starts_;
+    int itemIndex_ = -1;
+    std::uint64_t generation_ = 0;
+    ListBoxPeer* peer_ = nullptr;
+};
+
+}  // namespace velmora::platform

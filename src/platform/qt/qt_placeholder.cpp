@@ -1,0 +1,1 @@
+// Placeholder; the Qt services are added here.

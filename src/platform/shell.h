@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+namespace velmora::platform {
+
+// Programs started by the window; neither is waited for and no result is examined.
+class Shell {
+public:
+    virtual ~Shell() = default;
+    // Opens the file with the application the system associates with it.
+    virtual void OpenWithAssociatedApplication(const std::string& path) = 0;
+    // Starts the system calculator.
+    virtual void StartCalculator() = 0;
+};
+
+}  // namespace velmora::platform

@@ -1,0 +1,21 @@
+#pragma once
+
+namespace velmora::platform {
+
+// What a text view on screen does when the viewer's state changes. The view reads the document,
+// the selection and the settings back from the viewer.
+class ViewerPeer {
+public:
+    virtual ~ViewerPeer() = default;
+    // The whole text was replaced: drop what was laid out.
+    virtual void TextReplaced() = 0;
+    virtual void SelectionChanged() = 0;
+    // Scroll by the least amount that brings the caret into sight.
+    virtual void EnsureCaretVisible() = 0;
+    // Invalidate the whole view and repaint it at once.
+    virtual void RepaintNow() = 0;
+    // Face, size or wrapping changed: lay the text out anew.
+    virtual void SettingsChanged() = 0;
+};
+
+}  // namespace velmora::platform

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Code page 932 (Shift-JIS as Windows writes it): byte classes, the decoding table for display,
+// and encoding of display text.
+namespace velmora::cp932 {
+
+constexpr bool IsLeadByte(std::uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+constexpr bool IsTrailByte(std::uint8_t b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
+
+// Bytes that the character beginning at `text[pos]` covers: 2 for a lead byte followed by a
+// trail byte, else 1. CR and LF are never trail bytes, so a character never takes a line break.
+inline int CharLength(std::string_view text, std::size_t pos) {
+    const auto b = static_cast<std::uint8_t>(text[pos]);
+    if (IsLeadByte(b) && pos + 1 < text.size() && IsTrailByte(static_cast<std::uint8_t>(text[pos + 1])))
+        return 2;
+    return 1;
+}
+
+// Shown for a byte or a pair that forms no character of the code page.
+constexpr char16_t kReplacementMark = u'\uFFFD';
+
+// The decoding table, built once from ICU's converter for the Windows code page. 0x00 to 0x7F
+// decode as ASCII (0x5C backslash, 0x7E tilde).
+class Table {
+public:
+    static const Table& Get();
+
+    // The character of a single byte, or nullopt when the byte forms none on its own (a lead
+    // byte, 0x80, 0xA0, 0xFD to 0xFF).
+    std::optional<char16_t> Single(std::uint8_t b) const;
+    // The character of a lead byte and a trail byte, or nullopt when the pair is unassigned.
+    std::optional<char16_t> Pair(std::uint8_t lead, std::uint8_t trail) const;
+
+private:
+    Table();
+    static constexpr char16_t kNone = 0xFFFF;
+    char16_t single_[256];
+    char16_t pairs_[65536];
+};
+
+// Decodes bytes for display: each character that the code page lacks becomes one
+// kReplacementMark. Control bytes are kept as they are.
+std::u16string Decode(std::string_view bytes);
+std::string DecodeToUtf8(std::string_view bytes);
+
+// Encodes display text; nullopt when a character has no form in the code page.
+std::optional<std::string> Encode(std::u16string_view text);
+std::optional<std::string> EncodeUtf8(std::string_view utf8);
+
+// UTF-8 <-> UTF-16 for display text.
+std::u16string Utf8ToUtf16(std::string_view utf8);
+std::string Utf16ToUtf8(std::u16string_view text);
+
+// The name of the ICU converter behind the table; the table refuses any other.
+constexpr const char* kConverterName = "ibm-943_P15A-2003";
+
+}  // namespace velmora::cp932

@@ -1,0 +1,139 @@
+#include "viewer/document_text.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "viewer/cp932.h"
+
+namespace velmora {
+
+ByteBuffer::ByteBuffer(std::string_view bytes) {
+    Reserve(bytes.size());
+    if (!bytes.empty()) std::memcpy(data_.get(), bytes.data(), bytes.size());
+    size_ = bytes.size();
+}
+
+void ByteBuffer::Reserve(std::size_t capacity) {
+    if (capacity == capacity_ && data_) return;
+    void* p = std::realloc(data_.get(), capacity == 0 ? 1 : capacity);
+    if (!p) throw std::bad_alloc();
+    (void)data_.release();
+    data_.reset(static_cast<char*>(p));
+    capacity_ = capacity;
+    size_ = std::min(size_, capacity_);
+}
+
+DocumentText::DocumentText(std::string_view bytes) : DocumentText(ByteBuffer(bytes)) {}
+
+DocumentText::DocumentText(ByteBuffer bytes) : bytes_(std::move(bytes)) { IndexLines(); }
+
+void DocumentText::IndexLines() {
+    lineStarts_.clear();
+    lineStarts_.push_back(0);
+    const char* base = bytes_.Data();
+    const std::size_t size = bytes_.Size();
+    if (size == 0) return;
+    const char* p = base;
+    const char* end = base + size;
+    while (p < end) {
+        const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+        if (!lf) break;
+        const char* at = static_cast<const char*>(lf);
+        if (at > base && at[-1] == '\r') lineStarts_.push_back(static_cast<std::uint32_t>(at + 1 - base));
+        p = at + 1;
+    }
+    lineStarts_.shrink_to_fit();
+}
+
+Position DocumentText::LineEnd(LineIndex line) const {
+    const auto next = static_cast<std::size_t>(line + 1);
+    if (next < lineStarts_.size()) return static_cast<Position>(lineStarts_[next]) - 2;
+    return Length();
+}
+
+LineIndex DocumentText::LineOf(Position p) const {
+    const auto it = std::upper_bound(lineStarts_.begin(), lineStarts_.end(),
+                                     static_cast<std::uint32_t>(std::clamp<Position>(p, 0, Length())));
+    return static_cast<LineIndex>(it - lineStarts_.begin()) - 1;
+}
+
+Position DocumentText::SyncPointBefore(Position p) const {
+    const Position lineStart = LineStart(LineOf(p));
+    // A byte that can never be a trail byte ends a character, so a boundary follows it.
+    Position q = p;
+    while (q > lineStart) {
+        const std::uint8_t b = At(q - 1);
+        if (!cp932::IsTrailByte(b)) break;
+        --q;
+    }
+    if (walkedTo_ > q && walkedTo_ <= p && LineOf(walkedTo_) == LineOf(p)) return walkedTo_;
+    return q;
+}
+
+bool DocumentText::IsCharBoundary(Position p) const {
+    if (p <= 0 || p >= Length()) return p == 0 || p == Length();
+    Position q = SyncPointBefore(p);
+    const std::string_view text = Bytes();
+    while (q < p) q += cp932::CharLength(text, static_cast<std::size_t>(q));
+    if (q == p) walkedTo_ = p;
+    return q == p;
+}
+
+namespace {
+
+// The first occurrence of the needle in [first, last), or nullptr.
+const char* FindBytes(const char* first, const char* last, std::string_view needle) {
+    const auto n = needle.size();
+    if (static_cast<std::size_t>(last - first) < n) return nullptr;
+#if defined(__GLIBC__)
+    if (n >= 4) return static_cast<const char*>(memmem(first, static_cast<std::size_t>(last - first), needle.data(), n));
+#endif
+    const char* limit = last - n + 1;
+    for (const char* p = first; p < limit;) {
+        p = static_cast<const char*>(std::memchr(p, needle[0], static_cast<std::size_t>(limit - p)));
+        if (!p) return nullptr;
+        if (std::memcmp(p + 1, needle.data() + 1, n - 1) == 0) return p;
+        ++p;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool DocumentText::StartsAndEndsOnBoundaries(Position hit, Position length) const {
+    // A byte that is never a trail byte always begins a character: no walk is needed for it,
+    // which covers the line-break searches of the heading scan.
+    if (cp932::IsTrailByte(At(hit)) && !IsCharBoundary(hit)) return false;
+    const std::string_view text = Bytes();
+    Position q = hit;
+    while (q < hit + length) q += cp932::CharLength(text, static_cast<std::size_t>(q));
+    return q == hit + length;
+}
+
+Position DocumentText::Find(std::string_view pattern, Position start, Position length) const {
+    const Position size = Length();
+    if (pattern.empty() || start > size) return -1;
+    if (start < 0) start = 0;
+    const Position end = length < 0 ? size : std::min(size, start + length);
+    const auto patternLength = static_cast<Position>(pattern.size());
+    const char* base = bytes_.Data();
+    Position from = start;
+    while (end - from >= patternLength) {
+        const char* found = FindBytes(base + from, base + end, pattern);
+        if (!found) return -1;
+        const Position hit = found - base;
+        if (StartsAndEndsOnBoundaries(hit, patternLength)) return hit;
+        from = hit + 1;
+    }
+    return -1;
+}
+
+std::string_view DocumentText::Slice(Position start, Position length) const {
+    const Position size = Length();
+    start = std::clamp<Position>(start, 0, size);
+    length = std::clamp<Position>(length, 0, size - start);
+    return Bytes().substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
+}
+
+}  // namespace velmora

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora {
+
+// A byte offset into a document text. Texts are below 2 GiB, so every position fits the signed
+// 32-bit entries of the position table; arithmetic on positions is done in 64 bits.
+using Position = std::int64_t;
+// A zero-based line index (lines are separated by CR LF).
+using LineIndex = std::int64_t;
+
+// The largest text a viewer holds: positions are signed 32-bit.
+constexpr Position kMaxTextLength = 2147483647;
+
+// A byte buffer from malloc, so that a loader can grow it with realloc (which remaps large
+// blocks instead of copying them).
+class ByteBuffer {
+public:
+    ByteBuffer() = default;
+    explicit ByteBuffer(std::string_view bytes);
+    std::string_view View() const { return {data_.get(), size_}; }
+    const char* Data() const { return data_.get(); }
+    char* MutableData() { return data_.get(); }
+    std::size_t Size() const { return size_; }
+    std::size_t Capacity() const { return capacity_; }
+    // Grows or shrinks the allocation; keeps the first min(size, capacity) bytes.
+    void Reserve(std::size_t capacity);
+    void SetSize(std::size_t size) { size_ = size; }
+    void ShrinkToFit() { Reserve(size_); }
+
+private:
+    struct Free {
+        void operator()(char* p) const { std::free(p); }
+    };
+    std::unique_ptr<char, Free> data_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+
+// The whole content of a viewer: code page 932 bytes, no NUL, lines separated by CR LF, plus
+// the offset of every line start, built once per text.
+class DocumentText {
+public:
+    DocumentText() : lineStarts_{0} {}
+    explicit DocumentText(std::string_view bytes);
+    explicit DocumentText(ByteBuffer bytes);
+
+    std::string_view Bytes() const { return bytes_.View(); }
+    Position Length() const { return static_cast<Position>(bytes_.Size()); }
+    std::uint8_t At(Position p) const { return static_cast<std::uint8_t>(bytes_.Data()[p]); }
+
+    LineIndex LineCount() const { return static_cast<LineIndex>(lineStarts_.size()); }
+    Position LineStart(LineIndex line) const { return lineStarts_[static_cast<std::size_t>(line)]; }
+    // The end of the line's own bytes, before its CR LF (or the text's end).
+    Position LineEnd(LineIndex line) const;
+    LineIndex LineOf(Position p) const;
+
+    // The first occurrence of `pattern` that lies wholly within [start, start + length), the
+    // range cut at the text's end, and that begins and ends on character boundaries; -1 when
+    // there is none, for an empty pattern, and for a start beyond the end. A negative length
+    // means "to the end".
+    Position Find(std::string_view pattern, Position start, Position length) const;
+
+    // Whether a character begins at p (the text's end counts as one). Boundaries are known from
+    // any line start, since CR and LF are never the second byte of a character.
+    bool IsCharBoundary(Position p) const;
+
+    // The bytes of [start, start + length), cut at the text's end; never copies the text.
+    std::string_view Slice(Position start, Position length) const;
+
+private:
+    void IndexLines();
+    bool StartsAndEndsOnBoundaries(Position hit, Position length) const;
+    // The nearest position at or before p from which a forward walk finds the boundaries.
+    Position SyncPointBefore(Position p) const;
+
+    ByteBuffer bytes_;
+    std::vector<std::uint32_t> lineStarts_;
+    // Where the last boundary walk ended: searches move forward through long lines, and each
+    // walk can go on from here instead of from the line start.
+    mutable Position walkedTo_ = 0;
+};
+
+}  // namespace velmora

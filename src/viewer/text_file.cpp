@@ -1,0 +1,150 @@
+#include "viewer/text_file.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/failure.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
+namespace velmora {
+namespace {
+
+constexpr std::size_t kPieceSize = 4u << 20;
+
+void EnsureRoom(ByteBuffer& out, std::size_t extra) {
+    const std::size_t need = out.Size() + extra;
+    if (need <= out.Capacity()) return;
+    out.Reserve(std::max(need, out.Capacity() + out.Capacity() / 4));
+}
+
+}  // namespace
+
+void LineBreakNormalizer::Feed(std::string_view piece, ByteBuffer& out) {
+    // Worst case every byte is a lone break and doubles.
+    EnsureRoom(out, piece.size() * 2 + 2);
+    char* dst = out.MutableData() + out.Size();
+    const char* p = piece.data();
+    const char* end = p + piece.size();
+    if (pendingCr_ && p < end) {
+        *dst++ = '\r';
+        *dst++ = '\n';
+        if (*p == '\n') ++p;
+        pendingCr_ = false;
+    }
+    while (p < end) {
+        const char c = *p;
+        if (c != '\r' && c != '\n' && c != '\0') {
+            *dst++ = c;
+            ++p;
+            continue;
+        }
+        ++p;
+        if (c == '\0') continue;
+        if (c == '\r') {
+            if (p == end) {
+                pendingCr_ = true;
+                break;
+            }
+            if (*p == '\n') ++p;
+        }
+        *dst++ = '\r';
+        *dst++ = '\n';
+    }
+    out.SetSize(static_cast<std::size_t>(dst - out.MutableData()));
+}
+
+void LineBreakNormalizer::Finish(ByteBuffer& out) {
+    if (!pendingCr_) return;
+    EnsureRoom(out, 2);
+    std::memcpy(out.MutableData() + out.Size(), "\r\n", 2);
+    out.SetSize(out.Size() + 2);
+    pendingCr_ = false;
+}
+
+std::string NormalizeLineBreaks(std::string_view bytes) {
+    ByteBuffer out;
+    LineBreakNormalizer normalizer;
+    normalizer.Feed(bytes, out);
+    normalizer.Finish(out);
+    return std::string(out.View());
+}
+
+#if defined(_WIN32)
+
+DocumentText LoadTextFile(const std::string& path) {
+    const auto fail = [&] { return Failure(CannotOpenFileMessage(path)); };
+    // Share mode 0: nobody else may have the file open, and nobody can open it while we read.
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) throw fail();
+    struct Closer {
+        HANDLE h;
+        ~Closer() { CloseHandle(h); }
+    } closer{h};
+    LARGE_INTEGER size{};
+    if (GetFileType(h) != FILE_TYPE_DISK || !GetFileSizeEx(h, &size)) throw fail();
+    ByteBuffer out;
+    out.Reserve(static_cast<std::size_t>(std::min<long long>(size.QuadPart, kMaxTextLength)) + 64);
+    LineBreakNormalizer normalizer;
+    std::string piece(kPieceSize, '\0');
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(h, piece.data(), static_cast<DWORD>(piece.size()), &got, nullptr) || got == 0) break;
+        normalizer.Feed(std::string_view(piece.data(), got), out);
+        if (out.Size() > static_cast<std::size_t>(kMaxTextLength)) throw fail();
+    }
+    normalizer.Finish(out);
+    if (out.Size() > static_cast<std::size_t>(kMaxTextLength)) throw fail();
+    out.ShrinkToFit();
+    return DocumentText(std::move(out));
+}
+
+#else
+
+DocumentText LoadTextFile(const std::string& path) {
+    const auto fail = [&] { return Failure(CannotOpenFileMessage(path)); };
+    // O_NONBLOCK keeps a FIFO from blocking the open; such a file is refused below anyway.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) throw fail();
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) throw fail();
+    // Unshared: a file that another process holds locked cannot be opened, and ours keeps
+    // cooperating writers out while we read. File systems without flock do not stop the load.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EAGAIN)) throw fail();
+
+    ByteBuffer out;
+    // Pages of the reservation that are never written cost no memory.
+    const auto fileSize = static_cast<std::size_t>(std::max<off_t>(st.st_size, 0));
+    out.Reserve(std::min(fileSize, static_cast<std::size_t>(kMaxTextLength)) + fileSize / 32 + 64);
+    LineBreakNormalizer normalizer;
+    std::string piece(kPieceSize, '\0');
+    for (;;) {
+        const ssize_t got = ::read(fd, piece.data(), piece.size());
+        if (got < 0 && errno == EINTR) continue;
+        // A read error keeps what was read so far.
+        if (got <= 0) break;
+        normalizer.Feed(std::string_view(piece.data(), static_cast<std::size_t>(got)), out);
+        if (out.Size() > static_cast<std::size_t>(kMaxTextLength)) throw fail();
+    }
+    normalizer.Finish(out);
+    if (out.Size() > static_cast<std::size_t>(kMaxTextLength)) throw fail();
+    out.ShrinkToFit();
+    return DocumentText(std::move(out));
+}
+
+#endif
+
+}  // namespace velmora

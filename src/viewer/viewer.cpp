@@ -1,0 +1,87 @@
+#include "viewer/viewer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "viewer/cp932.h"
+#include "viewer/text_file.h"
+
+namespace velmora {
+
+Viewer::Viewer(std::string name, platform::Bounds design, platform::Clipboard* clipboard)
+    : Control(std::move(name), design), clipboard_(clipboard) {}
+
+void Viewer::LoadFromFile(const std::string& path) {
+    Replace(LoadTextFile(path));
+    if (OnChange) OnChange();
+}
+
+void Viewer::SetText(std::string_view text) {
+    std::string withoutNul;
+    if (std::memchr(text.data(), '\0', text.size())) {
+        withoutNul.reserve(text.size());
+        for (char c : text)
+            if (c != '\0') withoutNul.push_back(c);
+        text = withoutNul;
+    }
+    if (text == document_.Bytes()) return;
+    Replace(DocumentText(text));
+    if (OnChange) OnChange();
+}
+
+void Viewer::Replace(DocumentText document) {
+    document_ = std::move(document);
+    ++revision_;
+    anchor_ = caret_ = 0;
+    if (peer_) peer_->TextReplaced();
+}
+
+Position Viewer::FindText(std::string_view pattern, Position start, Position length, bool /*matchCase*/) const {
+    return document_.Find(pattern, start, length);
+}
+
+Position Viewer::Clamp(Position p) const { return std::clamp<Position>(p, 0, document_.Length()); }
+
+void Viewer::SetSelStart(Position position) { SetSelection(Clamp(position), Clamp(position)); }
+
+void Viewer::SetSelLength(Position n) {
+    const Position lower = SelStart();
+    SetSelection(lower, Clamp(lower + n));
+}
+
+void Viewer::SetSelection(Position anchor, Position caret, bool scrollToCaret) {
+    anchor_ = Clamp(anchor);
+    caret_ = Clamp(caret);
+    if (!peer_) return;
+    peer_->SelectionChanged();
+    if (scrollToCaret) peer_->EnsureCaretVisible();
+}
+
+void Viewer::CopyToClipboard() const {
+    if (SelLength() == 0 || !clipboard_) return;
+    clipboard_->SetText(cp932::DecodeToUtf8(document_.Slice(SelStart(), SelLength())));
+}
+
+void Viewer::Refresh() {
+    if (peer_) peer_->RepaintNow();
+}
+
+void Viewer::SetFontName(const std::string& name) {
+    if (name == fontName_) return;
+    fontName_ = name;
+    if (peer_) peer_->SettingsChanged();
+}
+
+void Viewer::SetFontSize(int points) {
+    if (points == fontSize_) return;
+    fontSize_ = points;
+    if (peer_) peer_->SettingsChanged();
+}
+
+void Viewer::SetWordWrap(bool wrap) {
+    if (wrap == wordWrap_) return;
+    wordWrap_ = wrap;
+    if (peer_) peer_->SettingsChanged();
+}
+
+}  // namespace velmora

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/clipboard.h"
+#include "platform/control.h"
+#include "platform/viewer_peer.h"
+#include "viewer/document_text.h"
+
+namespace velmora {
+
+// A read-only viewer over one document text (RichEdit1, RichEdit2): the operations that the
+// window's logic uses, with their contracts. Every position is a byte offset. The view on
+// screen (its peer) keeps only view state and reads the document from here.
+class Viewer : public platform::Control {
+public:
+    Viewer(std::string name, platform::Bounds design, platform::Clipboard* clipboard);
+
+    // Replaces the whole document with the file's content and raises OnChange. Fails with
+    // "ﾌｧｲﾙ %s は開けません" when the file cannot be opened; the document is then unchanged.
+    void LoadFromFile(const std::string& path);
+
+    // A copy of the whole document text.
+    std::string Text() const { return std::string(document_.Bytes()); }
+    // Replaces the document and raises OnChange only when the text differs. NUL bytes are
+    // dropped: the document never holds one.
+    void SetText(std::string_view text);
+    Position GetTextLen() const { return document_.Length(); }
+
+    // The first occurrence within [start, start + length) on character boundaries, or -1. All
+    // callers search case-sensitively; matchCase false is not offered by this viewer.
+    Position FindText(std::string_view pattern, Position start, Position length, bool matchCase = true) const;
+
+    Position SelStart() const { return std::min(anchor_, caret_); }
+    // Caret to the position (beyond the end means the end) with an empty selection; the view
+    // scrolls by the least amount that shows it.
+    void SetSelStart(Position position);
+    Position SelLength() const { return caret_ > anchor_ ? caret_ - anchor_ : anchor_ - caret_; }
+    // Selects n positions from the selection's lower end; the caret goes to the other end.
+    void SetSelLength(Position n);
+
+    // Puts the selected text on the clipboard; nothing happens when the selection is empty.
+    void CopyToClipboard() const;
+    // Invalidates the whole viewer and repaints it at once.
+    void Refresh();
+
+    // The settings of the view.
+    const std::string& FontName() const { return fontName_; }
+    void SetFontName(const std::string& name);
+    int FontSize() const { return fontSize_; }
+    void SetFontSize(int points);
+    bool WordWrap() const { return wordWrap_; }
+    void SetWordWrap(bool wrap);
+
+    // The document and the selection, for the view and for slicing without a copy.
+    const DocumentText& Document() const { return document_; }
+    // Counts the replacements of the document: a long operation sees from it that a handler
+    // inside its message pump replaced the text it works on.
+    std::uint64_t Revision() const { return revision_; }
+    Position Anchor() const { return anchor_; }
+    Position Caret() const { return caret_; }
+    // Selection made by the user with the mouse or the keyboard.
+    void SetSelection(Position anchor, Position caret, bool scrollToCaret = true);
+
+    void SetPeer(platform::ViewerPeer* peer) { peer_ = peer; }
+
+    std::function<void()> OnChange;
+    // Any mouse button released over the viewer.
+    std::function<void()> OnMouseUp;
+
+private:
+    void Replace(DocumentText document);
+    Position Clamp(Position p) const;
+
+    DocumentText document_;
+    std::uint64_t revision_ = 0;
+    Position anchor_ = 0;
+    Position caret_ = 0;
+    std::string fontName_ = "ＭＳ Ｐゴシック";
+    int fontSize_ = 9;
+    bool wordWrap_ = false;
+    platform::Clipboard* clipboard_;
+    platform::ViewerPeer* peer_ = nullptr;
+};
+
+}  // namespace velmora

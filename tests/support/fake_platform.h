@@ -1,0 +1,95 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace velmora::testing {
+
+// An application object whose message pump runs what a test queued for it: Post queues an
+// action for the next pump; PostAtPump queues it for the pump with the given number (1 is the
+// first pump after the call). This makes what happens inside a long operation's pump exact.
+class FakeApplication : public platform::Application {
+public:
+    bool ProcessMessages() override;
+    void Terminate() override { ++terminateCount; }
+    void SetTitle(const std::string& title) override { title_ = title; }
+    std::string Title() const override { return title_; }
+    void DestroyMainWindowLater() override { destroyRequested = true; }
+
+    void Post(std::function<void()> action) { PostAtPump(1, std::move(action)); }
+    void PostAtPump(long pumpNumber, std::function<void()> action);
+    // Pumps counted since the start.
+    long pumps = 0;
+    int terminateCount = 0;
+    bool destroyRequested = false;
+
+private:
+    std::string title_;
+    std::multimap<long, std::function<void()>> queued_;
+};
+
+class FakeScreen : public platform::Screen {
+public:
+    void SetCursor(int cursor) override {
+        cursor_ = cursor;
+        history.push_back(cursor);
+    }
+    int Cursor() const override { return cursor_; }
+    std::vector<int> history;
+
+private:
+    int cursor_ = platform::crDefault;
+};
+
+class FakeMessageBox : public platform::MessageBox {
+public:
+    struct Shown {
+        std::string caption;
+        std::string text;
+        bool error;
+    };
+    void ShowError(const std::string& caption, const std::string& text) override {
+        shown.push_back({caption, text, true});
+    }
+    void ShowMessage(const std::string& caption, const std::string& text) override {
+        shown.push_back({caption, text, false});
+    }
+    std::vector<Shown> shown;
+};
+
+class FakeClipboard : public platform::Clipboard {
+public:
+    void SetText(const std::string& utf8) override {
+        text = utf8;
+        ++writes;
+    }
+    std::string text;
+    int writes = 0;
+};
+
+class FakeShell : public platform::Shell {
+public:
+    void OpenWithAssociatedApplication(const std::string& path) override { opened.push_back(path); }
+    void StartCalculator() override { ++calculatorStarts; }
+    std::vector<std::string> opened;
+    int calculatorStarts = 0;
+};
+
+// All services of the in-memory platform.
+struct FakePlatform {
+    FakeApplication app;
+    FakeScreen screen;
+    FakeMessageBox messageBox;
+    FakeClipboard clipboard;
+    FakeShell shell;
+    platform::Services Services() { return {app, screen, messageBox, clipboard, shell}; }
+    // Runs a handler as the framework would: a failure that escapes it is reported.
+    void Dispatch(const std::function<void()>& handler) { platform::InvokeHandler(app, messageBox, handler); }
+};
+
+}  // namespace velmora::testing
