@@ -5,10 +5,73 @@
 namespace velmora {
 namespace {
 
-TEST(DocumentText, FindSkipsHitsInsideDoubleByteCharacters) {
-    // "ア" is 83 41: its second byte is an "A".
-    const DocumentText text(std::string("\x83\x41" "A"));
-    EXPECT_EQ(text.Find("A", 0, -1), 2);
+struct FindCase {
+    const char* name;
+    std::string text;
+    std::string pattern;
+    Position start;
+    Position length;
+    Position expected;
+};
+
+class DocumentFind : public ::testing::TestWithParam<FindCase> {};
+
+TEST_P(DocumentFind, ReportsTheFirstOccurrenceWhollyInsideTheRange) {
+    const FindCase& c = GetParam();
+    EXPECT_EQ(DocumentText(c.text).Find(c.pattern, c.start, c.length), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DocumentFind,
+    ::testing::Values(
+        FindCase{"AtStart", "abcabc", "abc", 0, 6, 0},
+        FindCase{"FromStart", "abcabc", "abc", 1, 5, 3},
+        FindCase{"RangeTooShortForTheOccurrence", "abcabc", "abc", 1, 4, -1},
+        FindCase{"RangePastTheEndEndsAtTheEnd", "xxabc", "abc", 0, 1000, 2},
+        FindCase{"StartAtTheEnd", "abc", "c", 3, 10, -1},
+        FindCase{"StartBeyondTheEnd", "abc", "a", 4, 10, -1},
+        FindCase{"NegativeLengthMeansToTheEnd", "abcabc", "bc", 2, -1, 4},
+        FindCase{"EmptyPattern", "abc", "", 0, 3, -1},
+        FindCase{"CaseCounts", "ABC abc", "abc", 0, 7, 4},
+        // "ア" is 83 41: its second byte is an "A"; "ｱ" (B1) stands alone.
+        FindCase{"NotInsideADoubleByteCharacter", "\x83\x41" "A", "A", 0, 3, 2},
+        FindCase{"NoneWhenOnlyInsideACharacter", "\x83\x41\x83\x41", "A", 0, 4, -1},
+        // 82 A0 82 A0: the pair A0 82 straddles two characters.
+        FindCase{"NotAcrossACharacterBoundary", "\x82\xA0\x82\xA0", "\xA0\x82", 0, 4, -1},
+        FindCase{"EndMustBeABoundaryToo", "\x82\xA0", "\x82", 0, 2, -1},
+        FindCase{"LeadByteBeforeCrIsACharacterOfItsOwn", "\x82\r\n", "\r\n", 0, 3, 1},
+        FindCase{"LongLineOfTrailBytes",
+                 std::string(3000, '\x8A') + "\x8A\x41" + "A", "A", 0, -1, 3002}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(DocumentText, IndexesLinesAtCrLfOnly) {
+    // A lone LF and a lone CR are part of their line.
+    const DocumentText text(std::string("ab\r\nc\nd\re\r\n"));
+    ASSERT_EQ(text.LineCount(), 3);
+    EXPECT_EQ(text.LineStart(1), 4);
+    EXPECT_EQ(text.LineEnd(1), 9);
+    EXPECT_EQ(text.LineStart(2), 11);
+    EXPECT_EQ(text.LineEnd(2), 11);
+    EXPECT_EQ(text.LineOf(0), 0);
+    EXPECT_EQ(text.LineOf(3), 0);
+    EXPECT_EQ(text.LineOf(4), 1);
+    EXPECT_EQ(text.LineOf(11), 2);
+}
+
+TEST(DocumentText, BoundariesWalkFromTheLineStart) {
+    // 0x41 after 0x8A is a trail byte; the same 0x41 after "\r\n" starts a character.
+    const DocumentText text(std::string("\x8A\x41\r\n\x41"));
+    EXPECT_TRUE(text.IsCharBoundary(0));
+    EXPECT_FALSE(text.IsCharBoundary(1));
+    EXPECT_TRUE(text.IsCharBoundary(2));
+    EXPECT_TRUE(text.IsCharBoundary(4));
+    EXPECT_TRUE(text.IsCharBoundary(5));
+}
+
+TEST(DocumentText, SliceIsCutAtTheEnd) {
+    const DocumentText text(std::string("abcdef"));
+    EXPECT_EQ(text.Slice(4, 64), "ef");
+    EXPECT_EQ(text.Slice(7, 3), "");
 }
 
 }  // namespace

@@ -1,0 +1,97 @@
+#include "viewer/text_file.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/failure.h"
+#include "support/temp_folder.h"
+
+namespace velmora {
+namespace {
+
+struct BreakCase {
+    const char* name;
+    std::string file;
+    std::string text;
+};
+
+class LineBreaks : public ::testing::TestWithParam<BreakCase> {};
+
+TEST_P(LineBreaks, BecomeCrLfAndNulIsDropped) {
+    EXPECT_EQ(NormalizeLineBreaks(GetParam().file), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineBreaks,
+    ::testing::Values(BreakCase{"CrLfStays", "a\r\nb\r\n", "a\r\nb\r\n"},
+                      BreakCase{"LoneLf", "a\nb\n", "a\r\nb\r\n"},
+                      BreakCase{"LoneCr", "a\rb\r", "a\r\nb\r\n"},
+                      BreakCase{"LfCrIsTwoBreaks", "a\n\rb", "a\r\n\r\nb"},
+                      BreakCase{"CrCrLf", "a\r\r\nb", "a\r\n\r\nb"},
+                      BreakCase{"NulDropped", std::string("a\0b\0\0", 5), "ab"},
+                      BreakCase{"NulBetweenCrAndLf", std::string("a\r\0\nb", 5), "a\r\n\r\nb"},
+                      BreakCase{"Empty", "", ""}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(LineBreakNormalizer, CrAtThePieceEndWaitsForTheNextPiece) {
+    ByteBuffer out;
+    LineBreakNormalizer normalizer;
+    normalizer.Feed("a\r", out);
+    normalizer.Feed("\nb\r", out);
+    normalizer.Feed("c\r", out);
+    normalizer.Finish(out);
+    EXPECT_EQ(out.View(), "a\r\nb\r\nc\r\n");
+}
+
+class LoadTextFileTest : public ::testing::Test {
+protected:
+    std::string Write(const std::string& name, const std::string& bytes) {
+        const std::string path = folder.path + "/" + name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    testing::TempFolder folder;
+};
+
+TEST_F(LoadTextFileTest, ReadsTheWholeFileWithBreaksMadeCrLf) {
+    std::string big(5u << 20, 'x');  // more than one read piece
+    big[(4u << 20) - 1] = '\r';      // a CR at the end of the first piece, LF in the next
+    big[4u << 20] = '\n';
+    const DocumentText text = LoadTextFile(Write("a.txt", big + "\n"));
+    EXPECT_EQ(text.Length(), static_cast<Position>(big.size()) + 2);
+    EXPECT_EQ(text.LineCount(), 3);
+}
+
+TEST_F(LoadTextFileTest, EmptyFileGivesAnEmptyText) {
+    EXPECT_EQ(LoadTextFile(Write("empty.txt", "")).Length(), 0);
+}
+
+TEST_F(LoadTextFileTest, FailsNamingThePath) {
+    const std::string missing = folder.path + "/missing.txt";
+    for (const std::string& path : {missing, folder.path}) {
+        try {
+            LoadTextFile(path);
+            ADD_FAILURE() << path << " was opened";
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.what(), CannotOpenFileMessage(path));
+        }
+    }
+}
+
+TEST_F(LoadTextFileTest, AFileThatAnotherHolderLockedCannotBeOpened) {
+    const std::string path = Write("locked.txt", "text\r\n");
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    EXPECT_THROW(LoadTextFile(path), Failure);
+    ::close(fd);
+    EXPECT_EQ(LoadTextFile(path).Bytes(), "text\r\n");
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,67 @@
+#include "viewer/viewer.h"
+
+#include <gtest/gtest.h>
+
+#include "support/fake_platform.h"
+
+namespace velmora {
+namespace {
+
+class ViewerTest : public ::testing::Test {
+protected:
+    ViewerTest() { viewer.OnChange = [this] { ++changes; }; }
+    testing::FakeClipboard clipboard;
+    Viewer viewer{"RichEdit1", {}, &clipboard};
+    int changes = 0;
+};
+
+TEST_F(ViewerTest, SettingTheSameTextRaisesNoChange) {
+    viewer.SetText("abc");
+    viewer.SetText("abc");
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(viewer.Text(), "abc");
+    EXPECT_EQ(viewer.GetTextLen(), 3);
+}
+
+TEST_F(ViewerTest, TextNeverHoldsNul) {
+    viewer.SetText(std::string("a\0b", 3));
+    EXPECT_EQ(viewer.Text(), "ab");
+}
+
+TEST_F(ViewerTest, SelectionContracts) {
+    viewer.SetText("0123456789");
+    viewer.SetSelStart(100);  // beyond the end means the end
+    EXPECT_EQ(viewer.SelStart(), 10);
+    EXPECT_EQ(viewer.SelLength(), 0);
+    viewer.SetSelStart(3);
+    viewer.SetSelLength(4);
+    EXPECT_EQ(viewer.SelStart(), 3);
+    EXPECT_EQ(viewer.SelLength(), 4);
+    EXPECT_EQ(viewer.Caret(), 7);
+    // A selection made backwards keeps its lower end as the start.
+    viewer.SetSelection(8, 2);
+    viewer.SetSelLength(20);
+    EXPECT_EQ(viewer.SelStart(), 2);
+    EXPECT_EQ(viewer.SelLength(), 8);
+}
+
+TEST_F(ViewerTest, CopiesTheSelectionAsTextAndNothingWhenEmpty) {
+    viewer.SetText("\x82\xA0\x82\xA2");  // あい
+    viewer.CopyToClipboard();
+    EXPECT_EQ(clipboard.writes, 0);
+    viewer.SetSelStart(2);
+    viewer.SetSelLength(2);
+    viewer.CopyToClipboard();
+    EXPECT_EQ(clipboard.text, "い");
+}
+
+TEST_F(ViewerTest, AFailedLoadLeavesTheDocumentUnchanged) {
+    viewer.SetText("kept");
+    changes = 0;
+    EXPECT_THROW(viewer.LoadFromFile("/nonexistent/velmora.txt"), std::exception);
+    EXPECT_EQ(viewer.Text(), "kept");
+    EXPECT_EQ(changes, 0);
+}
+
+}  // namespace
+}  // namespace velmora
