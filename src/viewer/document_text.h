@@ -19,17 +19,20 @@ using LineIndex = std::int64_t;
 constexpr Position kMaxTextLength = 2147483647;
 
 // A byte buffer from malloc, so that a loader can grow it with realloc (which remaps large
-// blocks instead of copying them).
+// blocks instead of copying them), or a string taken over whole, so that a text handed in by
+// the program costs no second copy.
 class ByteBuffer {
 public:
     ByteBuffer() = default;
     explicit ByteBuffer(std::string_view bytes);
-    std::string_view View() const { return {data_.get(), size_}; }
-    const char* Data() const { return data_.get(); }
+    explicit ByteBuffer(std::string&& bytes) : string_(std::move(bytes)), size_(string_.size()) {}
+    std::string_view View() const { return {Data(), size_}; }
+    const char* Data() const { return data_ ? data_.get() : string_.data(); }
     char* MutableData() { return data_.get(); }
     std::size_t Size() const { return size_; }
     std::size_t Capacity() const { return capacity_; }
-    // Grows or shrinks the allocation; keeps the first min(size, capacity) bytes.
+    // Grows or shrinks the allocation; keeps the first min(size, capacity) bytes. Not for a
+    // buffer taken over from a string.
     void Reserve(std::size_t capacity);
     void SetSize(std::size_t size) { size_ = size; }
     void ShrinkToFit() { Reserve(size_); }
@@ -39,6 +42,7 @@ private:
         void operator()(char* p) const { std::free(p); }
     };
     std::unique_ptr<char, Free> data_;
+    std::string string_;  // the bytes when taken over from a string (then data_ is empty)
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
 };

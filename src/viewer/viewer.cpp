@@ -29,6 +29,13 @@ void Viewer::SetText(std::string_view text) {
     if (OnChange) OnChange();
 }
 
+void Viewer::SetText(std::string&& text) {
+    if (std::memchr(text.data(), '\0', text.size())) std::erase(text, '\0');
+    if (text == document_.Bytes()) return;
+    Replace(DocumentText(ByteBuffer(std::move(text))));
+    if (OnChange) OnChange();
+}
+
 void Viewer::Replace(DocumentText document) {
     document_ = std::move(document);
     ++revision_;

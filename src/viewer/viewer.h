@@ -28,6 +28,10 @@ public:
     // Replaces the document and raises OnChange only when the text differs. NUL bytes are
     // dropped: the document never holds one.
     void SetText(std::string_view text);
+    // The same, taking the string over without a copy (a repair's result).
+    void SetText(std::string&& text);
+    void SetText(const char* text) { SetText(std::string_view(text)); }
+    void SetText(const std::string& text) { SetText(std::string_view(text)); }
     Position GetTextLen() const { return document_.Length(); }
 
     // The first occurrence within [start, start + length) on character boundaries, or -1. All
