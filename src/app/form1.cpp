@@ -1,6 +1,7 @@
 #include "app/form1.h"
 
 #include "app/welcome_text.h"
+#include "browser/start_folder.h"
 
 namespace velmora {
 
@@ -16,6 +17,8 @@ TForm1::TForm1(platform::Services services, std::vector<std::string> arguments)
     DriveComboBox1.SetDirList(&DirectoryListBox1);
     DirectoryListBox1.SetFileList(&FileListBox1);
     FilterComboBox1.SetFileList(&FileListBox1);
+    // Before the events are wired: showing the start folder runs no handler.
+    ShowStartFolder(DriveComboBox1, DirectoryListBox1, FileListBox1);
     ComboBox1.SetText("Velmora");
     RichEdit1.SetText(WelcomeText());
     RichEdit2.SetText("RichEdit2");

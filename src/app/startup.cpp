@@ -14,6 +14,14 @@ std::string CurrentDirectory() {
     return error ? std::string("/") : cwd.string();
 }
 
+// A path without a dot in its last component counts as a folder; when it names a file
+// (README), the browser shows the file's folder and the viewer the no-file state.
+bool IsExistingNonFolder(const std::string& path) {
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    return !error && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
+}
+
 }  // namespace
 
 void TForm1::FormCreate() {
@@ -40,7 +48,8 @@ void TForm1::FormShow() {
         for (const auto& drive : DriveComboBox1.Drives()) mountPoints.push_back(drive.mountPoint);
         DriveComboBox1.SetDrive(paths::DriveOf(absolute, mountPoints));
         const bool namesFile = paths::NamesFile(StartPath);
-        DirectoryListBox1.SetDirectory(namesFile ? paths::FolderPart(absolute) : absolute);
+        DirectoryListBox1.SetDirectory(namesFile || IsExistingNonFolder(absolute) ? paths::FolderPart(absolute)
+                                                                                  : absolute);
         FileListBox1.SetDirectory(DirectoryListBox1.Directory());
         services_.app.ProcessMessages();
         if (namesFile) {

@@ -1,0 +1,173 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/command_line.h"
+#include "app/form1.h"
+#include "app/welcome_text.h"
+#include "support/fake_platform.h"
+#include "support/temp_folder.h"
+#include "viewer/cp932.h"
+#include "viewer/no_file_text.h"
+
+namespace velmora {
+namespace {
+
+class StartupTest : public ::testing::Test {
+protected:
+    StartupTest() {
+        docs = folder.path + "/docs";
+        std::filesystem::create_directories(docs + "/old.set");
+        Write(docs + "/a.txt", "Title\r\nbody\r\n\r\nChapter 2\r\n");
+        Write(docs + "/README", "read me\r\n");
+        Write(docs + "/b.txt", "b\r\n");
+    }
+    static void Write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+    // Creates the window as the entry point does and shows it.
+    std::unique_ptr<TForm1> Start(std::vector<std::string> arguments) {
+        fake.app.SetTitle("Velmora");
+        auto form = std::make_unique<TForm1>(fake.Services(), std::move(arguments));
+        fake.Dispatch([&] { form->FormCreate(); });
+        fake.Dispatch([&] { form->FormShow(); });
+        return form;
+    }
+    std::vector<std::string> Entries(const platform::ListBox& list) {
+        std::vector<std::string> entries;
+        for (std::size_t i = 0; i < list.Count(); ++i) entries.emplace_back(list.Item(i));
+        return entries;
+    }
+
+    testing::TempFolder folder;
+    testing::FakePlatform fake;
+    std::string docs;
+};
+
+TEST_F(StartupTest, WithoutArgumentShowsTheWelcomeTextAndItsFourHeadings) {
+    auto form = Start({});
+    EXPECT_EQ(form->RichEdit1.Text(), WelcomeText());
+    EXPECT_EQ(form->Form1.Caption(), "Velmora ver.1.13");
+    EXPECT_EQ(fake.app.Title(), "Velmora ver.1.13");
+    ASSERT_EQ(form->ListBox1.Count(), 4u);
+    EXPECT_EQ(form->ListBox1.Item(1), *cp932::EncodeUtf8("●使い方"));
+    EXPECT_EQ(form->ListBox1.Item(2), *cp932::EncodeUtf8("●注意"));
+    EXPECT_EQ(form->ListBox1.Item(3), *cp932::EncodeUtf8("●バージョン情報"));
+    EXPECT_EQ(form->ListBox1.Height(), 44);
+    EXPECT_TRUE(fake.messageBox.shown.empty());
+}
+
+TEST_F(StartupTest, TwoArgumentsOpenNothing) {
+    auto form = Start({docs + "/a.txt", docs + "/b.txt"});
+    EXPECT_EQ(form->StartPathPending, 0);
+    EXPECT_EQ(form->RichEdit1.Text(), WelcomeText());
+    EXPECT_EQ(form->ListBox1.Count(), 4u);
+}
+
+TEST_F(StartupTest, AFileOpensInItsFolderWithNothingSelected) {
+    auto form = Start({docs + "/a.txt"});
+    EXPECT_EQ(form->DirectoryListBox1.Directory(), docs);
+    EXPECT_EQ(form->FileListBox1.Directory(), docs);
+    EXPECT_EQ(form->FileListBox1.ItemIndex(), -1);
+    EXPECT_EQ(form->FileListBox1.FileName(), "");
+    EXPECT_EQ(form->RichEdit1.Text(), "Title\r\nbody\r\n\r\nChapter 2\r\n");
+    EXPECT_EQ(form->Form1.Caption(), docs + "/a.txt - Velmora ver.1.13");
+    EXPECT_EQ(Entries(form->ListBox1), (std::vector<std::string>{"Title", "Chapter 2"}));
+    EXPECT_EQ(form->StartPathPending, 0);
+}
+
+TEST_F(StartupTest, ARelativePathIsResolvedButShownAsTyped) {
+    std::filesystem::current_path(docs);
+    auto form = Start({"a.txt"});
+    EXPECT_EQ(form->Form1.Caption(), "a.txt - Velmora ver.1.13");
+    EXPECT_EQ(form->ListBox1.Count(), 2u);
+}
+
+TEST_F(StartupTest, AFolderShowsTheNoFileText) {
+    for (const std::string& path : {docs, docs + "/README"}) {
+        auto form = Start({path});
+        EXPECT_EQ(form->RichEdit1.Text(), NoFileText()) << path;
+        EXPECT_EQ(form->Form1.Caption(), path + " - Velmora ver.1.13");
+        EXPECT_EQ(form->DirectoryListBox1.Directory(), docs);
+        ASSERT_EQ(form->ListBox1.Count(), 1u);
+        EXPECT_EQ(form->ListBox1.Item(0), *cp932::EncodeUtf8("ファイルは選択されていません。"));
+    }
+}
+
+TEST_F(StartupTest, AFileThatCannotBeOpenedIsReportedAndTheRestOfShowIsSkipped) {
+    const std::string locked = docs + "/locked.txt";
+    Write(locked, "x\r\n");
+    const int fd = ::open(locked.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    // A folder whose name has a dot counts as a file; so do a missing and a locked file.
+    for (const std::string& path : {docs + "/old.set", docs + "/missing.txt", locked}) {
+        fake.messageBox.shown.clear();
+        auto form = Start({path});
+        ASSERT_EQ(fake.messageBox.shown.size(), 1u) << path;
+        EXPECT_EQ(fake.messageBox.shown[0].text, "ﾌｧｲﾙ " + path + " は開けません.");
+        EXPECT_EQ(fake.messageBox.shown[0].caption, "Velmora ver.1.13");
+        EXPECT_TRUE(fake.messageBox.shown[0].error);
+        EXPECT_EQ(form->Form1.Caption(), "Velmora ver.1.13");
+        EXPECT_EQ(form->ListBox1.Count(), 0u);
+        EXPECT_EQ(form->DirectoryListBox1.Directory(), docs);
+    }
+    ::close(fd);
+}
+
+TEST_F(StartupTest, ClosingPostsTheQuitMessage) {
+    auto form = Start({});
+    form->FormClose();
+    EXPECT_EQ(fake.app.terminateCount, 1);
+    EXPECT_FALSE(fake.app.destroyRequested);
+}
+
+TEST_F(StartupTest, ExitDuringAHeadingScanDefersTheDestructionAndTheScanRunsOn) {
+    std::string text;
+    for (int i = 0; i < 1000; ++i) text += "heading\r\n\r\n";
+    Write(docs + "/long.txt", text);
+    auto form = Start({docs + "/long.txt"});
+    fake.app.PostAtPump(10, [&] { form->Exit1->Click(); });
+    form->SetList1();
+    EXPECT_TRUE(fake.app.destroyRequested);
+    EXPECT_EQ(fake.app.terminateCount, 1);
+    EXPECT_EQ(form->ListBox1.Count(), 1000u);
+}
+
+TEST_F(StartupTest, AFileClickInsideAScanEndsTheOuterScan) {
+    std::string text;
+    for (int i = 0; i < 100; ++i) text += "old\r\n\r\n";
+    Write(docs + "/long.txt", text);
+    auto form = Start({docs + "/long.txt"});
+    fake.app.PostAtPump(20, [&] {
+        form->FileListBox1.SetItemIndex(0);  // a.txt
+        form->FileListBox1Click();
+    });
+    form->SetList1();
+    EXPECT_EQ(Entries(form->ListBox1), (std::vector<std::string>{"Title", "Chapter 2"}));
+    EXPECT_EQ(form->PositionTable[1], 13);
+    EXPECT_EQ(form->Form1.Caption(), "a.txt - Velmora ver.1.13");
+}
+
+TEST_F(StartupTest, AHeadingClickPutsTheCaretOnTheHeading) {
+    Write(docs + "/abc.txt", "A\r\n\r\nB\r\n\r\nC\r\n");
+    auto form = Start({docs + "/abc.txt"});
+    const std::pair<int, Position> clicks[] = {{1, 5}, {2, 10}, {0, 0}};
+    for (auto [entry, caret] : clicks) {
+        form->ListBox1.UserSelect(entry);
+        EXPECT_EQ(form->RichEdit1.SelStart(), caret);
+        EXPECT_EQ(form->RichEdit1.SelLength(), 0);
+    }
+}
+
+TEST(CommandLine, SplitsAtBlanksAndKeepsQuotedStretches) {
+    EXPECT_EQ(SplitCommandLine("velmora.exe  \"C:\\my docs\\a.txt\"\t x"),
+              (std::vector<std::string>{"velmora.exe", "C:\\my docs\\a.txt", "x"}));
+    EXPECT_EQ(SplitCommandLine("a\"b c\"d"), (std::vector<std::string>{"ab cd"}));
+    EXPECT_TRUE(SplitCommandLine("  ").empty());
+}
+
+}  // namespace
+}  // namespace velmora
