@@ -9,6 +9,7 @@
 
 namespace velmora {
 
+class DriveComboBox;
 class FileListBox;
 
 // The folder list, like a classic directory list box: the path from the root down, one
@@ -26,22 +27,29 @@ public:
 
     // The linked file list (FileList); it always lists this list's folder.
     void SetFileList(FileListBox* fileList) { fileList_ = fileList; }
+    // The drive list that shows this list's drive; it is told of every folder shown, so that it
+    // follows a move onto another mount point silently (its OnChange does not fire) and
+    // remembers the folder for its drive. DriveComboBox::SetDirList links it.
+    void SetDriveList(DriveComboBox* driveList) { driveList_ = driveList; }
 
     const std::string& Directory() const { return directory_; }
     // A folder that differs from the one shown becomes the process's current directory and the
     // list's folder, the entries are rebuilt, the file list takes the folder, then OnChange
     // fires. The current folder changes nothing. A folder that cannot be entered fails with
-    // the system's reason and leaves everything as it was.
+    // the system's reason and leaves everything as it was. A relative path is taken from the
+    // current directory; "." and ".." are resolved lexically.
     void SetDirectory(const std::string& directory);
 
     const std::vector<Entry>& Entries() const { return entries_; }
     int ItemIndex() const { return itemIndex_; }
 
-    // The user double-clicks an entry: OnDblClick, then the entry's folder is opened.
+    // The user double-clicks an entry: it is selected, OnDblClick runs, then the entry's folder
+    // is opened (SetDirectory). A failure of OnDblClick skips the opening.
     void UserDoubleClick(int index);
-    // The user presses Enter on an entry: it is opened without OnDblClick.
+    // The user presses Enter on an entry: it is selected and opened without OnDblClick.
     void UserEnter(int index);
-    // The user moves the selection without opening.
+    // The user moves the selection without opening. An index outside the entries is ignored
+    // by all three.
     void UserSelect(int index);
 
     void SetPeer(platform::BrowserControlPeer* peer) { peer_ = peer; }
@@ -50,10 +58,13 @@ public:
     std::function<void()> OnDblClick;
 
 private:
+    void Select(int index);
+
     std::string directory_;
     std::vector<Entry> entries_;
     int itemIndex_ = -1;
     FileListBox* fileList_ = nullptr;
+    DriveComboBox* driveList_ = nullptr;
     platform::BrowserControlPeer* peer_ = nullptr;
 };
 

@@ -16,7 +16,8 @@ public:
     using Control::Control;
 
     const std::string& Directory() const { return directory_; }
-    // A new folder re-reads the list; the current one changes nothing.
+    // A new folder re-reads the list; the current one changes nothing. A folder that cannot be
+    // read fails and leaves the list and its folder as they were.
     void SetDirectory(const std::string& directory);
 
     const std::string& Mask() const { return mask_; }
@@ -24,6 +25,7 @@ public:
     void SetMask(const std::string& mask);
 
     // Re-reads the list; fails with an input/output error when the folder cannot be entered.
+    // Before the list has a folder there is nothing to read.
     void Update();
 
     std::size_t Count() const { return entries_.size(); }

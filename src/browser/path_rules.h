@@ -36,8 +36,14 @@ std::string FolderPart(std::string_view path, Style style = kNative);
 // with one (as a root does).
 std::string JoinFileName(std::string_view folder, std::string_view entry, Style style = kNative);
 
-// POSIX: a relative path resolved against `currentDirectory`; an absolute one unchanged.
+// POSIX: a relative path resolved against `currentDirectory`, lexically (NormalizePath); an
+// absolute one unchanged.
 std::string MakeAbsolute(std::string_view path, std::string_view currentDirectory);
+
+// POSIX: an absolute path with "." and ".." resolved lexically, repeated and trailing "/"
+// dropped; "/" stays "/". Symbolic links are not followed: ".." goes back up the path as
+// written, as the folder list does.
+std::string NormalizePath(std::string_view absolutePath);
 
 // POSIX: the mount point that holds an absolute path: its longest mount-point prefix ("/"
 // when no other matches).

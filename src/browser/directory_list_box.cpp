@@ -1,0 +1,95 @@
+#include "browser/directory_list_box.h"
+
+#include "browser/drive_combo_box.h"
+#include "browser/file_list_box.h"
+#include "browser/folder_reading.h"
+#include "browser/path_rules.h"
+
+namespace velmora {
+namespace {
+
+bool SameFolder(const std::string& a, const std::string& b) {
+#if defined(_WIN32)
+    // Windows folder names do not depend on the case of the letters A to Z.
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto fold = [](char c) {
+            return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        };
+        if (fold(a[i]) != fold(b[i])) return false;
+    }
+    return true;
+#else
+    return a == b;
+#endif
+}
+
+// The path of `folder` from the root down, one entry per level, then its sub-folders one level
+// deeper. `folder` is absolute and normal.
+std::vector<DirectoryListBox::Entry> BuildEntries(const std::string& folder,
+                                                  const std::vector<std::string>& subFolders) {
+    std::vector<DirectoryListBox::Entry> entries;
+    entries.push_back({"/", "/", 0, true});
+    std::size_t start = 1;
+    while (start < folder.size()) {
+        std::size_t end = folder.find('/', start);
+        if (end == std::string::npos) end = folder.size();
+        entries.push_back({folder.substr(0, end), folder.substr(start, end - start),
+                           entries.back().level + 1, true});
+        start = end + 1;
+    }
+    const int subLevel = entries.back().level + 1;
+    for (const std::string& name : subFolders)
+        entries.push_back({paths::JoinFileName(folder, name), name, subLevel, false});
+    return entries;
+}
+
+}  // namespace
+
+void DirectoryListBox::SetDirectory(const std::string& directory) {
+    const std::string folder =
+        paths::NormalizePath(paths::MakeAbsolute(directory, CurrentDirectory()));
+    if (SameFolder(folder, directory_)) return;
+    // Both steps that can fail come before any change, so a failure leaves the list, the
+    // current directory and the file list as they were.
+    const std::vector<std::string> subFolders = ReadSubFolders(folder);
+    EnterFolder(folder);
+
+    directory_ = folder;
+    entries_ = BuildEntries(folder, subFolders);
+    // The current folder's own entry is the last of the path.
+    itemIndex_ = static_cast<int>(entries_.size() - subFolders.size()) - 1;
+    if (peer_) peer_->EntriesChanged();
+    if (driveList_) driveList_->FolderShown(directory_);
+    if (fileList_) fileList_->SetDirectory(directory_);
+    if (OnChange) OnChange();
+}
+
+void DirectoryListBox::Select(int index) {
+    if (index == itemIndex_) return;
+    itemIndex_ = index;
+    if (peer_) peer_->ItemIndexChanged();
+}
+
+void DirectoryListBox::UserDoubleClick(int index) {
+    if (index < 0 || index >= static_cast<int>(entries_.size())) return;
+    Select(index);
+    // Kept before OnDblClick runs: the handler may change the entries.
+    const std::string path = entries_[static_cast<std::size_t>(index)].path;
+    if (OnDblClick) OnDblClick();
+    SetDirectory(path);
+}
+
+void DirectoryListBox::UserEnter(int index) {
+    if (index < 0 || index >= static_cast<int>(entries_.size())) return;
+    Select(index);
+    const std::string path = entries_[static_cast<std::size_t>(index)].path;
+    SetDirectory(path);
+}
+
+void DirectoryListBox::UserSelect(int index) {
+    if (index < 0 || index >= static_cast<int>(entries_.size())) return;
+    Select(index);
+}
+
+}  // namespace velmora

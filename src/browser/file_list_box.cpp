@@ -1,0 +1,70 @@
+#include "browser/file_list_box.h"
+
+#include <utility>
+
+#include "browser/folder_reading.h"
+#include "browser/path_rules.h"
+
+namespace velmora {
+
+void FileListBox::SetDirectory(const std::string& directory) {
+    const std::string folder =
+        paths::NormalizePath(paths::MakeAbsolute(directory, CurrentDirectory()));
+    if (folder == directory_) return;
+    std::string previous = std::exchange(directory_, folder);
+    try {
+        Update();
+    } catch (...) {
+        // The entries still are those of the previous folder; FileName must not join them
+        // with the new one.
+        directory_ = std::move(previous);
+        throw;
+    }
+}
+
+void FileListBox::SetMask(const std::string& mask) {
+    if (mask == mask_) return;
+    mask_ = mask;
+    Update();
+}
+
+void FileListBox::Update() {
+    // Until the list is given a folder there is nothing to read (the window sets the filters
+    // before it is shown at its start folder).
+    if (directory_.empty()) return;
+    std::vector<std::string> entries = ReadFileList(directory_, mask_);
+    entries_ = std::move(entries);
+    itemIndex_ = -1;
+    if (peer_) peer_->EntriesChanged();
+}
+
+void FileListBox::Delete(std::size_t index) {
+    if (index >= entries_.size()) return;
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
+    const int removed = static_cast<int>(index);
+    if (itemIndex_ == removed)
+        itemIndex_ = -1;
+    else if (itemIndex_ > removed)
+        --itemIndex_;
+    if (peer_) peer_->EntriesChanged();
+}
+
+void FileListBox::SetItemIndex(int index) {
+    if (index < -1 || index >= static_cast<int>(entries_.size())) index = -1;
+    if (index == itemIndex_) return;
+    itemIndex_ = index;
+    if (peer_) peer_->ItemIndexChanged();
+}
+
+std::string FileListBox::FileName() const {
+    if (itemIndex_ < 0) return {};
+    return paths::JoinFileName(directory_, entries_[static_cast<std::size_t>(itemIndex_)]);
+}
+
+void FileListBox::UserSelect(int index) {
+    if (index < 0 || index >= static_cast<int>(entries_.size())) return;
+    SetItemIndex(index);
+    if (OnClick) OnClick();
+}
+
+}  // namespace velmora

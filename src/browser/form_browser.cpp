@@ -1,0 +1,37 @@
+#include "app/form1.h"
+#include "browser/filter_table.h"
+
+namespace velmora {
+
+void TForm1::DriveComboBox1Change() {
+    try {
+        AbortFlag = 1;
+        NoSelectedFile();
+    } catch (...) {
+        // A drive change reports nothing; a folder that cannot be read any more leaves the rest
+        // of the no-file state undone.
+    }
+}
+
+void TForm1::DirectoryListBox1Change() {
+    try {
+        AbortFlag = 1;
+        NoSelectedFile();
+    } catch (...) {
+        // As for a drive change.
+    }
+}
+
+void TForm1::DirectoryListBox1DblClick() { NoSelectedFile(); }
+
+void TForm1::Show1Click() {
+    if (Show1->Checked()) {
+        FileListBox1.SetMask(TextFilesMask);
+        Show1->SetChecked(false);
+    } else {
+        FileListBox1.SetMask("*.*");
+        Show1->SetChecked(true);
+    }
+}
+
+}  // namespace velmora

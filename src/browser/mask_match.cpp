@@ -1,0 +1,130 @@
+#include "browser/mask_match.h"
+
+#include "viewer/cp932.h"
+
+namespace velmora {
+namespace {
+
+char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool IsAscii(char c) { return static_cast<unsigned char>(c) < 0x80; }
+
+int Utf8CharLength(std::string_view text, std::size_t pos) {
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    const std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                               : lead >= 0xE0 && lead <= 0xEF ? 3
+                               : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                              : 1;
+    if (length == 1 || pos + length > text.size()) return 1;
+    for (std::size_t k = 1; k < length; ++k)
+        if ((static_cast<unsigned char>(text[pos + k]) & 0xC0) != 0x80) return 1;
+    return static_cast<int>(length);
+}
+
+}  // namespace
+
+MaskPattern::MaskPattern(std::string_view pattern, paths::Style style) : style_(style) {
+    for (std::size_t i = 0; i < pattern.size();) {
+        const int length = CharLength(pattern, i);
+        if (length > 1) {
+            // Letter case is folded for single-byte characters only: the second byte of a
+            // two-byte character may fall in the range of the ASCII letters.
+            pattern_.append(pattern.substr(i, static_cast<std::size_t>(length)));
+        } else if (pattern[i] != '*' || pattern_.empty() || pattern_.back() != '*') {
+            pattern_ += FoldAscii(pattern[i]);
+        }
+        i += static_cast<std::size_t>(length);
+    }
+    matchesEverything_ = pattern_ == "*" || pattern_ == "*.*";
+    if (style_ == paths::Style::Posix && pattern_.size() > 1 && pattern_[0] == '*') {
+        isAsciiSuffix_ = true;
+        for (std::size_t i = 1; i < pattern_.size(); ++i)
+            if (!IsAscii(pattern_[i]) || pattern_[i] == '*' || pattern_[i] == '?')
+                isAsciiSuffix_ = false;
+    }
+}
+
+int MaskPattern::CharLength(std::string_view text, std::size_t pos) const {
+    return style_ == paths::Style::Posix ? Utf8CharLength(text, pos) : cp932::CharLength(text, pos);
+}
+
+bool MaskPattern::CharacterMatches(std::string_view nameChar, std::string_view patternChar) {
+    if (patternChar == "?") return true;
+    if (nameChar.size() == 1 && patternChar.size() == 1)
+        return FoldAscii(nameChar[0]) == patternChar[0];
+    return nameChar == patternChar;
+}
+
+bool MaskPattern::Matches(std::string_view name) const {
+    if (matchesEverything_) return true;
+    if (isAsciiSuffix_) {
+        const std::string_view suffix = std::string_view(pattern_).substr(1);
+        if (name.size() < suffix.size()) return false;
+        const std::string_view end = name.substr(name.size() - suffix.size());
+        for (std::size_t i = 0; i < suffix.size(); ++i)
+            if (FoldAscii(end[i]) != suffix[i]) return false;
+        return true;
+    }
+    return MatchesFrom(name);
+}
+
+bool MaskPattern::MatchesFrom(std::string_view name) const {
+    constexpr std::size_t kNoStar = std::string::npos;
+    std::size_t p = 0;  // into pattern_
+    std::size_t n = 0;  // into name
+    std::size_t afterStar = kNoStar;
+    std::size_t retryFrom = 0;  // where the rest after the last "*" is tried next
+    while (n < name.size()) {
+        const int nameLength = CharLength(name, n);
+        if (p < pattern_.size()) {
+            if (pattern_[p] == '*') {
+                afterStar = ++p;
+                retryFrom = n;
+                continue;
+            }
+            const int patternLength = CharLength(pattern_, p);
+            const bool same = CharacterMatches(
+                name.substr(n, static_cast<std::size_t>(nameLength)),
+                std::string_view(pattern_).substr(p, static_cast<std::size_t>(patternLength)));
+            if (same) {
+                p += static_cast<std::size_t>(patternLength);
+                n += static_cast<std::size_t>(nameLength);
+                continue;
+            }
+        }
+        if (afterStar == kNoStar) return false;
+        // The last "*" takes one more character and the rest of the pattern is tried after it;
+        // earlier stars never need to move, since the last one can take whatever they would.
+        retryFrom += static_cast<std::size_t>(CharLength(name, retryFrom));
+        n = retryFrom;
+        p = afterStar;
+    }
+    while (p < pattern_.size() && pattern_[p] == '*') ++p;
+    return p == pattern_.size();
+}
+
+std::vector<std::string_view> SplitMaskList(std::string_view maskList) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = maskList.find(';', start);
+        if (end == std::string_view::npos) {
+            parts.push_back(maskList.substr(start));
+            return parts;
+        }
+        parts.push_back(maskList.substr(start, end - start));
+        start = end + 1;
+    }
+}
+
+std::vector<MaskPattern> CompileMaskList(std::string_view maskList, paths::Style style) {
+    std::vector<MaskPattern> patterns;
+    for (const std::string_view part : SplitMaskList(maskList)) patterns.emplace_back(part, style);
+    return patterns;
+}
+
+bool MatchesMask(std::string_view name, std::string_view pattern, paths::Style style) {
+    return MaskPattern(pattern, style).Matches(name);
+}
+
+}  // namespace velmora

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "browser/path_rules.h"
+
+// File name patterns: "*" stands for any run of characters (also none), "?" for exactly one
+// character, every other character for itself without regard to the case of the ASCII letters.
+// "*.*" matches every name, also one without a dot. A character is one code page 932 character
+// on Windows and one UTF-8 character on POSIX (a byte that begins no valid UTF-8 sequence counts
+// as a character of its own), so "?" matches "é" or "あ" as a whole.
+namespace velmora {
+
+class MaskPattern {
+public:
+    explicit MaskPattern(std::string_view pattern, paths::Style style = paths::kNative);
+
+    // Time is linear in the name's length for a given pattern (at most name × pattern steps:
+    // a mismatch after a "*" only moves that "*" on, it never retries earlier ones).
+    bool Matches(std::string_view name) const;
+
+private:
+    bool MatchesFrom(std::string_view name) const;
+    int CharLength(std::string_view text, std::size_t pos) const;
+    // One character of the name against one of the pattern (already folded).
+    static bool CharacterMatches(std::string_view nameChar, std::string_view patternChar);
+
+    std::string pattern_;  // single-byte letters folded to lower case, runs of "*" made one
+    paths::Style style_;
+    bool matchesEverything_ = false;
+    // "*" followed by ASCII characters only: a test of the name's end. In UTF-8 an ASCII byte
+    // always begins a character, so the byte test gives the character test's answer.
+    bool isAsciiSuffix_ = false;
+};
+
+// The parts of a mask list between its ";" separators, in order; empty parts included (they
+// match nothing).
+std::vector<std::string_view> SplitMaskList(std::string_view maskList);
+
+std::vector<MaskPattern> CompileMaskList(std::string_view maskList,
+                                         paths::Style style = paths::kNative);
+
+// Whether `name` matches the single pattern `pattern`.
+bool MatchesMask(std::string_view name, std::string_view pattern,
+                 paths::Style style = paths::kNative);
+
+}  // namespace velmora

@@ -1,0 +1,31 @@
+#include "browser/start_folder.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "browser/directory_list_box.h"
+#include "browser/drive_combo_box.h"
+#include "browser/file_list_box.h"
+#include "browser/folder_reading.h"
+
+namespace velmora {
+
+void ShowStartFolder(DriveComboBox& driveList, DirectoryListBox& folderList,
+                     FileListBox& fileList) {
+    // The window's handlers must not run before the window is complete.
+    std::function<void()> onChange = std::exchange(folderList.OnChange, nullptr);
+    for (const std::string& folder : {CurrentDirectory(), std::string("/")}) {
+        try {
+            folderList.SetDirectory(folder);
+            fileList.SetDirectory(folderList.Directory());
+            driveList.FolderShown(folderList.Directory());
+            break;
+        } catch (...) {
+            // A start folder that cannot be read: the next candidate.
+        }
+    }
+    folderList.OnChange = std::move(onChange);
+}
+
+}  // namespace velmora

@@ -1,0 +1,116 @@
+#include "browser/path_rules.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora::paths {
+namespace {
+
+// "表" is 95 5C and "ソ" is 83 5C in code page 932: their second byte is the backslash.
+const std::string kHyo = "\x95\x5C";
+const std::string kSo = "\x83\x5C";
+
+struct PathCase {
+    std::string path;
+    std::string lastComponent;
+    bool namesFile;
+    std::string folderPart;
+};
+
+void CheckPathCases(const std::vector<PathCase>& cases, Style style) {
+    for (const PathCase& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(LastComponent(c.path, style), c.lastComponent);
+        EXPECT_EQ(LastComponentStart(c.path, style), c.path.size() - c.lastComponent.size());
+        EXPECT_EQ(NamesFile(c.path, style), c.namesFile);
+        EXPECT_EQ(FolderPart(c.path, style), c.folderPart);
+    }
+}
+
+TEST(PathRules, WindowsPaths) {
+    CheckPathCases(
+        {
+            {"C:\\docs\\a.txt", "a.txt", true, "C:\\docs"},
+            {"C:\\a.txt", "a.txt", true, "C:\\"},
+            {"C:\\docs", "docs", false, "C:\\"},
+            {"C:\\docs\\README", "README", false, "C:\\docs"},
+            {"C:\\docs\\old.set", "old.set", true, "C:\\docs"},
+            {"C:\\v1.0\\notes", "notes", false, "C:\\v1.0"},
+            {"C:a.txt", "a.txt", true, ""},
+            {"\\a.txt", "a.txt", true, "\\"},
+            {"\\\\server\\share\\a.txt", "a.txt", true, "\\\\server\\share"},
+            // The second byte of a two-byte character is no separator.
+            {"C:\\" + kHyo + "\\x.txt", "x.txt", true, "C:\\" + kHyo},
+            {"C:\\docs\\" + kHyo + "a.txt", kHyo + "a.txt", true, "C:\\docs"},
+            {"C:\\" + kSo + "ft", kSo + "ft", false, "C:\\"},
+            {"C:\\docs\\" + kHyo, kHyo, false, "C:\\docs"},
+            // "." as a second byte: 81 2E is no character, so 2E stands alone and counts.
+            {"C:\\\x81.x", "\x81.x", true, "C:\\"},
+            {"", "", false, ""},
+        },
+        Style::Windows);
+}
+
+TEST(PathRules, PosixPaths) {
+    CheckPathCases(
+        {
+            {"/home/me/a.txt", "a.txt", true, "/home/me"},
+            {"/a.txt", "a.txt", true, "/"},
+            {"/home", "home", false, "/"},
+            {"/home/me/README", "README", false, "/home/me"},
+            {"/home/me/old.set", "old.set", true, "/home/me"},
+            {"/v1.0/notes", "notes", false, "/v1.0"},
+            {"/home/me/", "", false, "/home/me"},
+            {"notes.txt", "notes.txt", true, ""},
+            {"docs/.profile", ".profile", true, "docs"},
+            // A backslash is an ordinary byte of a POSIX name.
+            {"/tmp/a\\b", "a\\b", false, "/tmp"},
+        },
+        Style::Posix);
+}
+
+TEST(PathRules, JoinFileNameAddsOneSeparatorUnlessTheFolderEndsInOne) {
+    struct Case {
+        Style style;
+        std::string folder, entry, joined;
+    } cases[] = {
+        {Style::Windows, "C:\\docs", "a.txt", "C:\\docs\\a.txt"},
+        {Style::Windows, "C:\\", "a.txt", "C:\\a.txt"},
+        // A folder ending in "表" does not end in a backslash.
+        {Style::Windows, "C:\\" + kHyo, "a.txt", "C:\\" + kHyo + "\\a.txt"},
+        {Style::Posix, "/home/me", "a.txt", "/home/me/a.txt"},
+        {Style::Posix, "/", "a.txt", "/a.txt"},
+        {Style::Posix, "", "a.txt", "a.txt"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(JoinFileName(c.folder, c.entry, c.style), c.joined) << c.folder;
+}
+
+TEST(PathRules, MakeAbsoluteResolvesRelativePathsLexically) {
+    EXPECT_EQ(MakeAbsolute("notes.txt", "/home/me"), "/home/me/notes.txt");
+    EXPECT_EQ(MakeAbsolute("./docs/../a.txt", "/home/me"), "/home/me/a.txt");
+    EXPECT_EQ(MakeAbsolute("../../../x", "/home/me"), "/x");
+    EXPECT_EQ(MakeAbsolute("docs/", "/"), "/docs");
+    EXPECT_EQ(MakeAbsolute("", "/home/me"), "/home/me");
+    EXPECT_EQ(MakeAbsolute("/etc/../a b.txt", "/home/me"), "/etc/../a b.txt");
+}
+
+TEST(PathRules, NormalizePath) {
+    EXPECT_EQ(NormalizePath("/"), "/");
+    EXPECT_EQ(NormalizePath("//a///b/"), "/a/b");
+    EXPECT_EQ(NormalizePath("/a/./b/.."), "/a");
+    EXPECT_EQ(NormalizePath("/.."), "/");
+    EXPECT_EQ(NormalizePath("/a/..b/.c"), "/a/..b/.c");
+}
+
+TEST(PathRules, DriveOfIsTheLongestMountPointOnComponentBoundaries) {
+    const std::vector<std::string> mounts = {"/", "/media/usb", "/home", "/home/me/nas"};
+    EXPECT_EQ(DriveOf("/home/me/a.txt", mounts), "/home");
+    EXPECT_EQ(DriveOf("/home/me/nas/x", mounts), "/home/me/nas");
+    EXPECT_EQ(DriveOf("/home", mounts), "/home");
+    EXPECT_EQ(DriveOf("/media/usb2/x", mounts), "/");
+    EXPECT_EQ(DriveOf("/homework", mounts), "/");
+    EXPECT_EQ(DriveOf("/etc", {}), "/");
+}
+
+}  // namespace
+}  // namespace velmora::paths
