@@ -6,6 +6,10 @@
 
 #include "viewer/cp932.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace velmora {
 
 ByteBuffer::ByteBuffer(std::string_view bytes) {
@@ -33,16 +37,24 @@ void DocumentText::IndexLines() {
     lineStarts_.push_back(0);
     const char* base = bytes_.Data();
     const std::size_t size = bytes_.Size();
-    if (size == 0) return;
-    const char* p = base;
-    const char* end = base + size;
-    while (p < end) {
-        const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
-        if (!lf) break;
-        const char* at = static_cast<const char*>(lf);
-        if (at > base && at[-1] == '\r') lineStarts_.push_back(static_cast<std::uint32_t>(at + 1 - base));
-        p = at + 1;
+    const auto addLineAfter = [&](std::size_t lf) {
+        if (lf > 0 && base[lf - 1] == '\r') lineStarts_.push_back(static_cast<std::uint32_t>(lf + 1));
+    };
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Lines are short: testing sixteen bytes at a time beats a memchr call per line.
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; i + 16 <= size; i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i));
+        auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf)));
+        while (mask != 0) {
+            addLineAfter(i + static_cast<std::size_t>(__builtin_ctz(mask)));
+            mask &= mask - 1;
+        }
     }
+#endif
+    for (; i < size; ++i)
+        if (base[i] == '\n') addLineAfter(i);
     lineStarts_.shrink_to_fit();
 }
 

@@ -1,7 +1,12 @@
 #include "viewer/text_file.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/failure.h"
 
@@ -29,45 +34,64 @@ void EnsureRoom(ByteBuffer& out, std::size_t extra) {
 
 }  // namespace
 
+void LineBreakNormalizer::FeedByte(char c, char*& dst) {
+    // A NUL is dropped as if the file did not hold it: CR NUL LF is one line break.
+    if (c == '\0') return;
+    if (pendingCr_) {
+        pendingCr_ = false;
+        *dst++ = '\n';
+        if (c == '\n') return;
+    }
+    switch (c) {
+        case '\r':
+            *dst++ = '\r';
+            pendingCr_ = true;
+            return;
+        case '\n':
+            *dst++ = '\r';
+            *dst++ = '\n';
+            return;
+        default:
+            *dst++ = c;
+    }
+}
+
 void LineBreakNormalizer::Feed(std::string_view piece, ByteBuffer& out) {
     // Worst case every byte is a lone break and doubles.
     EnsureRoom(out, piece.size() * 2 + 2);
     char* dst = out.MutableData() + out.Size();
     const char* p = piece.data();
     const char* end = p + piece.size();
-    if (pendingCr_ && p < end) {
-        *dst++ = '\r';
-        *dst++ = '\n';
-        if (*p == '\n') ++p;
-        pendingCr_ = false;
-    }
-    while (p < end) {
-        const char c = *p;
-        if (c != '\r' && c != '\n' && c != '\0') {
-            *dst++ = c;
-            ++p;
+#if defined(__SSE2__)
+    // Most of a text needs no change: a block whose only breaks are CR LF pairs and that holds
+    // no NUL is copied as it stands.
+    while (end - p >= 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const auto cr = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('\r'))));
+        const auto lf = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('\n'))));
+        const auto nul = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_setzero_si128())));
+        const bool lfFirst = (lf & 1u) != 0;
+        const unsigned pairedLf = ((cr << 1) & 0xFFFFu) | (pendingCr_ && lfFirst ? 1u : 0u);
+        if (nul != 0 || lf != pairedLf) {
+            for (const char* blockEnd = p + 16; p < blockEnd; ++p) FeedByte(*p, dst);
             continue;
         }
-        ++p;
-        if (c == '\0') continue;
-        if (c == '\r') {
-            if (p == end) {
-                pendingCr_ = true;
-                break;
-            }
-            if (*p == '\n') ++p;
-        }
-        *dst++ = '\r';
-        *dst++ = '\n';
+        if (pendingCr_ && !lfFirst) *dst++ = '\n';
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), block);
+        p += 16;
+        dst += 16;
+        pendingCr_ = (cr >> 15) != 0;
     }
+#endif
+    for (; p < end; ++p) FeedByte(*p, dst);
     out.SetSize(static_cast<std::size_t>(dst - out.MutableData()));
 }
 
 void LineBreakNormalizer::Finish(ByteBuffer& out) {
     if (!pendingCr_) return;
-    EnsureRoom(out, 2);
-    std::memcpy(out.MutableData() + out.Size(), "\r\n", 2);
-    out.SetSize(out.Size() + 2);
+    EnsureRoom(out, 1);
+    out.MutableData()[out.Size()] = '\n';
+    out.SetSize(out.Size() + 1);
     pendingCr_ = false;
 }
 

@@ -8,7 +8,8 @@
 namespace velmora {
 
 // Turns a file's bytes into document text as they stream in: CR LF stays, a lone CR and a lone
-// LF each become CR LF, NUL bytes are dropped. A CR at the end of one piece waits for the next.
+// LF each become CR LF, NUL bytes are dropped. A CR at the end of one piece waits for the next to tell whether it is
+// followed by its LF.
 class LineBreakNormalizer {
 public:
     // Appends the normalized form of the piece to `out`, growing it as needed.
@@ -17,6 +18,8 @@ public:
     void Finish(ByteBuffer& out);
 
 private:
+    void FeedByte(char c, char*& dst);
+    // A CR has been written whose LF is still to be decided: the next byte's, or one added.
     bool pendingCr_ = false;
 };
 

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "platform/failure.h"
 #include "support/temp_folder.h"
@@ -34,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BreakCase{"LfCrIsTwoBreaks", "a\n\rb", "a\r\n\r\nb"},
                       BreakCase{"CrCrLf", "a\r\r\nb", "a\r\n\r\nb"},
                       BreakCase{"NulDropped", std::string("a\0b\0\0", 5), "ab"},
-                      BreakCase{"NulBetweenCrAndLf", std::string("a\r\0\nb", 5), "a\r\n\r\nb"},
+                      BreakCase{"NulBetweenCrAndLf", std::string("a\r\0\nb", 5), "a\r\nb"},
                       BreakCase{"Empty", "", ""}),
     [](const auto& param) { return std::string(param.param.name); });
 
@@ -46,6 +47,46 @@ TEST(LineBreakNormalizer, CrAtThePieceEndWaitsForTheNextPiece) {
     normalizer.Feed("c\r", out);
     normalizer.Finish(out);
     EXPECT_EQ(out.View(), "a\r\nb\r\nc\r\n");
+}
+
+// The byte-by-byte rule, the reference for the block-wise copy.
+std::string NormalizeByteByByte(const std::string& file) {
+    std::string text;
+    for (std::size_t i = 0; i < file.size(); ++i) {
+        const char c = file[i];
+        if (c == '\0') continue;
+        if (c == '\r' || c == '\n') {
+            text += "\r\n";
+            // A CR LF, with NULs in between dropped, is one break.
+            if (c == '\r') {
+                std::size_t j = i + 1;
+                while (j < file.size() && file[j] == '\0') ++j;
+                if (j < file.size() && file[j] == '\n') i = j;
+            }
+            continue;
+        }
+        text += c;
+    }
+    return text;
+}
+
+TEST(LineBreakNormalizer, AgreesWithTheByteRuleWhateverThePieces) {
+    std::mt19937 random(7);
+    const char alphabet[] = {'a', '\x82', '\r', '\n', '\0'};
+    for (int round = 0; round < 200; ++round) {
+        std::string file(1 + random() % 300, 'a');
+        // Mostly text with CR LF, sometimes a lone break or a NUL.
+        for (auto& c : file) c = random() % 4 ? 'a' : alphabet[random() % 5];
+        ByteBuffer out;
+        LineBreakNormalizer normalizer;
+        for (std::size_t at = 0; at < file.size();) {
+            const std::size_t n = std::min<std::size_t>(file.size() - at, 1 + random() % 40);
+            normalizer.Feed(std::string_view(file).substr(at, n), out);
+            at += n;
+        }
+        normalizer.Finish(out);
+        ASSERT_EQ(out.View(), NormalizeByteByByte(file)) << "round " << round;
+    }
 }
 
 class LoadTextFileTest : public ::testing::Test {

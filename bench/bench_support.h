@@ -1,0 +1,98 @@
+#pragma once
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace velmora::bench {
+
+// Services whose message pump never finds anything waiting, as the real one when the user
+// does nothing: what a long operation costs by itself.
+struct QuietPlatform : platform::Application, platform::Screen, platform::MessageBox, platform::Clipboard,
+                       platform::Shell {
+    bool ProcessMessages() override { return false; }
+    void Terminate() override {}
+    void SetTitle(const std::string& t) override { title = t; }
+    std::string Title() const override { return title; }
+    void DestroyMainWindowLater() override {}
+    void SetCursor(int c) override { cursor = c; }
+    int Cursor() const override { return cursor; }
+    void ShowError(const std::string&, const std::string& text) override { std::fprintf(stderr, "error: %s\n", text.c_str()); }
+    void ShowMessage(const std::string&, const std::string&) override {}
+    void SetText(const std::string&) override {}
+    void OpenWithAssociatedApplication(const std::string&) override {}
+    void StartCalculator() override {}
+    platform::Services Services() { return {*this, *this, *this, *this, *this}; }
+    std::string title;
+    int cursor = 0;
+};
+
+inline double SecondsOf(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Peak resident memory of this process so far, in bytes.
+inline long long PeakResidentBytes() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmHWM:") {
+            long long kb = 0;
+            status >> kb;
+            return kb * 1024;
+        }
+    }
+    return 0;
+}
+
+// Writes a Shift-JIS document of about `bytes` bytes: lines of mixed hiragana, kanji and ASCII
+// with CR LF, a blank line every few lines. Deterministic for a given seed.
+inline void WriteJapaneseDocument(const std::string& path, long long bytes, unsigned seed = 1) {
+    static const char* const kWords[] = {
+        "\x82\xB1\x82\xEA\x82\xCD",          // これは
+        "\x93\xFA\x96\x7B\x8C\xEA",          // 日本語
+        "\x82\xCC\x95\xB6\x8F\xCD",          // の文章
+        "\x82\xC5\x82\xB7\x81\x42",          // です。
+        "\x8A\xBF\x8E\x9A",                  // 漢字
+        "\x83\x4A\x83\x5E\x83\x4A\x83\x69",  // カタカナ
+        "ASCII text ",
+        "0123456789 ",
+        "\xB6\xC0\xB6\xC5",                  // ｶﾀｶﾅ
+    };
+    std::mt19937 random(seed);
+    std::ofstream out(path, std::ios::binary);
+    std::string buffer;
+    long long written = 0;
+    long long line = 0;
+    while (written < bytes) {
+        buffer.clear();
+        while (buffer.size() < (1u << 20)) {
+            if (line++ % 5 == 4) {
+                buffer += "\r\n";
+                continue;
+            }
+            const int words = 3 + static_cast<int>(random() % 12);
+            for (int w = 0; w < words; ++w) buffer += kWords[random() % (sizeof kWords / sizeof *kWords)];
+            buffer += "\r\n";
+        }
+        out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        written += static_cast<long long>(buffer.size());
+    }
+}
+
+// Seconds that a shell command takes (its output is thrown away).
+inline double SecondsOfCommand(const std::string& command) {
+    return SecondsOf([&] {
+        if (std::system((command + " >/dev/null 2>&1").c_str()) != 0) std::fprintf(stderr, "failed: %s\n", command.c_str());
+    });
+}
+
+}  // namespace velmora::bench
