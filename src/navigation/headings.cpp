@@ -5,15 +5,14 @@ namespace velmora {
 std::size_t ScanHeadings(const DocumentText& text, std::size_t capacity,
                          const std::function<bool()>& nextLine,
                          const std::function<void(const Heading&)>& add) {
-    const Position length = text.Length();
     std::size_t count = 0;
     bool pending = true;
-    Position lineStart = 0;
-    while (count < capacity) {
+    // The line index holds every CR LF of the text, so the whole rest of the text is always
+    // in reach: a long line hides nothing after it.
+    for (LineIndex line = 0; line < text.LineCount() && count < capacity; ++line) {
         if (!nextLine()) break;
-        // The whole rest of the text is searched, so a long line hides nothing after it.
-        const Position lineBreak = text.Find("\r\n", lineStart, -1);
-        const Position lineEnd = lineBreak < 0 ? length : lineBreak;
+        const Position lineStart = text.LineStart(line);
+        const Position lineEnd = text.LineEnd(line);
         if (lineEnd == lineStart) {
             pending = true;
         } else if (pending) {
@@ -22,8 +21,6 @@ std::size_t ScanHeadings(const DocumentText& text, std::size_t capacity,
             ++count;
             pending = false;
         }
-        if (lineBreak < 0) break;
-        lineStart = lineBreak + 2;
     }
     return count;
 }

@@ -32,6 +32,11 @@ DocumentText::DocumentText(std::string_view bytes) : DocumentText(ByteBuffer(byt
 
 DocumentText::DocumentText(ByteBuffer bytes) : bytes_(std::move(bytes)) { IndexLines(); }
 
+DocumentText::DocumentText(ByteBuffer bytes, std::vector<std::uint32_t> lineStarts)
+    : bytes_(std::move(bytes)), lineStarts_(std::move(lineStarts)) {
+    lineStarts_.shrink_to_fit();
+}
+
 void DocumentText::IndexLines() {
     lineStarts_.clear();
     lineStarts_.push_back(0);

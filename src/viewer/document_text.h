@@ -26,6 +26,16 @@ public:
     ByteBuffer() = default;
     explicit ByteBuffer(std::string_view bytes);
     explicit ByteBuffer(std::string&& bytes) : string_(std::move(bytes)), size_(string_.size()) {}
+    ByteBuffer(ByteBuffer&&) noexcept = default;
+    // Frees the bytes this buffer held. A string's own move assignment would keep a long
+    // string's allocation when a short one is moved into it.
+    ByteBuffer& operator=(ByteBuffer&& other) noexcept {
+        data_ = std::move(other.data_);
+        std::string(std::move(other.string_)).swap(string_);
+        size_ = other.size_;
+        capacity_ = other.capacity_;
+        return *this;
+    }
     std::string_view View() const { return {Data(), size_}; }
     const char* Data() const { return data_ ? data_.get() : string_.data(); }
     char* MutableData() { return data_.get(); }
@@ -54,6 +64,8 @@ public:
     DocumentText() : lineStarts_{0} {}
     explicit DocumentText(std::string_view bytes);
     explicit DocumentText(ByteBuffer bytes);
+    // A text whose line starts its loader already found (0 first, one after every CR LF).
+    DocumentText(ByteBuffer bytes, std::vector<std::uint32_t> lineStarts);
 
     std::string_view Bytes() const { return bytes_.View(); }
     Position Length() const { return static_cast<Position>(bytes_.Size()); }

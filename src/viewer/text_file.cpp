@@ -40,6 +40,7 @@ void LineBreakNormalizer::FeedByte(char c, char*& dst) {
     if (pendingCr_) {
         pendingCr_ = false;
         *dst++ = '\n';
+        LineStartsAt(static_cast<std::size_t>(dst - base_));
         if (c == '\n') return;
     }
     switch (c) {
@@ -50,6 +51,7 @@ void LineBreakNormalizer::FeedByte(char c, char*& dst) {
         case '\n':
             *dst++ = '\r';
             *dst++ = '\n';
+            LineStartsAt(static_cast<std::size_t>(dst - base_));
             return;
         default:
             *dst++ = c;
@@ -59,6 +61,7 @@ void LineBreakNormalizer::FeedByte(char c, char*& dst) {
 void LineBreakNormalizer::Feed(std::string_view piece, ByteBuffer& out) {
     // Worst case every byte is a lone break and doubles.
     EnsureRoom(out, piece.size() * 2 + 2);
+    base_ = out.MutableData();
     char* dst = out.MutableData() + out.Size();
     const char* p = piece.data();
     const char* end = p + piece.size();
@@ -76,8 +79,13 @@ void LineBreakNormalizer::Feed(std::string_view piece, ByteBuffer& out) {
             for (const char* blockEnd = p + 16; p < blockEnd; ++p) FeedByte(*p, dst);
             continue;
         }
-        if (pendingCr_ && !lfFirst) *dst++ = '\n';
+        if (pendingCr_ && !lfFirst) {
+            *dst++ = '\n';
+            LineStartsAt(static_cast<std::size_t>(dst - base_));
+        }
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), block);
+        for (unsigned bits = lf; bits != 0; bits &= bits - 1)
+            LineStartsAt(static_cast<std::size_t>(dst - base_) + static_cast<std::size_t>(__builtin_ctz(bits)) + 1);
         p += 16;
         dst += 16;
         pendingCr_ = (cr >> 15) != 0;
@@ -87,11 +95,44 @@ void LineBreakNormalizer::Feed(std::string_view piece, ByteBuffer& out) {
     out.SetSize(static_cast<std::size_t>(dst - out.MutableData()));
 }
 
+bool LineBreakNormalizer::TakeAsItStands(std::string_view piece, std::size_t at) {
+    if (pendingCr_ || piece.empty() || piece.back() == '\r') return false;
+    const std::size_t linesBefore = lineStarts_.size();
+    const auto refuse = [&] {
+        lineStarts_.resize(linesBefore);
+        return false;
+    };
+    const char* p = piece.data();
+    const char* end = p + piece.size();
+    bool previousWasCr = false;
+#if defined(__SSE2__)
+    for (; end - p >= 16; p += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const auto cr = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('\r'))));
+        const auto lf = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('\n'))));
+        const auto nul = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_setzero_si128())));
+        if (nul != 0 || lf != (((cr << 1) & 0xFFFFu) | (previousWasCr ? 1u : 0u))) return refuse();
+        const std::size_t blockAt = at + static_cast<std::size_t>(p - piece.data());
+        for (unsigned bits = lf; bits != 0; bits &= bits - 1)
+            LineStartsAt(blockAt + static_cast<std::size_t>(__builtin_ctz(bits)) + 1);
+        previousWasCr = (cr >> 15) != 0;
+    }
+#endif
+    for (; p < end; ++p) {
+        const char c = *p;
+        if (c == '\0' || (c == '\n') != previousWasCr) return refuse();
+        if (c == '\n') LineStartsAt(at + static_cast<std::size_t>(p - piece.data()) + 1);
+        previousWasCr = c == '\r';
+    }
+    return true;
+}
+
 void LineBreakNormalizer::Finish(ByteBuffer& out) {
     if (!pendingCr_) return;
     EnsureRoom(out, 1);
     out.MutableData()[out.Size()] = '\n';
     out.SetSize(out.Size() + 1);
+    LineStartsAt(out.Size());
     pendingCr_ = false;
 }
 
@@ -129,7 +170,7 @@ DocumentText LoadTextFile(const std::string& path) {
     normalizer.Finish(out);
     if (out.Size() > static_cast<std::size_t>(kMaxTextLength)) throw fail();
     out.ShrinkToFit();
-    return DocumentText(std::move(out));
+    return DocumentText(std::move(out), normalizer.TakeLineStarts());
 }
 
 #else
@@ -154,19 +195,29 @@ DocumentText LoadTextFile(const std::string& path) {
     const auto fileSize = static_cast<std::size_t>(std::max<off_t>(st.st_size, 0));
     out.Reserve(std::min(fileSize, static_cast<std::size_t>(kMaxTextLength)) + fileSize / 32 + 64);
     LineBreakNormalizer normalizer;
-    std::string piece(kPieceSize, '\0');
+    std::string piece;
     for (;;) {
-        const ssize_t got = ::read(fd, piece.data(), piece.size());
+        // Read straight to the end of the text; only a piece that needs changing is copied out
+        // and fed through the normalizer.
+        EnsureRoom(out, kPieceSize * 2 + 2);
+        char* at = out.MutableData() + out.Size();
+        const ssize_t got = ::read(fd, at, kPieceSize);
         if (got < 0 && errno == EINTR) continue;
         // A read error keeps what was read so far.
         if (got <= 0) break;
-        normalizer.Feed(std::string_view(piece.data(), static_cast<std::size_t>(got)), out);
+        const std::string_view read(at, static_cast<std::size_t>(got));
+        if (normalizer.TakeAsItStands(read, out.Size())) {
+            out.SetSize(out.Size() + read.size());
+        } else {
+            piece.assign(read);
+            normalizer.Feed(piece, out);
+        }
         if (out.Size() > static_cast<std::size_t>(kMaxTextLength)) throw fail();
     }
     normalizer.Finish(out);
     if (out.Size() > static_cast<std::size_t>(kMaxTextLength)) throw fail();
     out.ShrinkToFit();
-    return DocumentText(std::move(out));
+    return DocumentText(std::move(out), normalizer.TakeLineStarts());
 }
 
 #endif

@@ -86,6 +86,11 @@ TEST(LineBreakNormalizer, AgreesWithTheByteRuleWhateverThePieces) {
         }
         normalizer.Finish(out);
         ASSERT_EQ(out.View(), NormalizeByteByByte(file)) << "round " << round;
+        const DocumentText indexed(out.View());
+        const std::vector<std::uint32_t> lineStarts = normalizer.TakeLineStarts();
+        ASSERT_EQ(static_cast<LineIndex>(lineStarts.size()), indexed.LineCount()) << "round " << round;
+        for (std::size_t line = 0; line < lineStarts.size(); ++line)
+            ASSERT_EQ(lineStarts[line], indexed.LineStart(static_cast<LineIndex>(line))) << "round " << round;
     }
 }
 
@@ -100,12 +105,17 @@ protected:
 };
 
 TEST_F(LoadTextFileTest, ReadsTheWholeFileWithBreaksMadeCrLf) {
-    std::string big(5u << 20, 'x');  // more than one read piece
-    big[(4u << 20) - 1] = '\r';      // a CR at the end of the first piece, LF in the next
+    // Pieces of every kind: taken as they stand, a CR LF split between two pieces, lone breaks.
+    std::string big;
+    for (int i = 0; i < 400000; ++i) big += i % 1000 == 999 ? "lone\n" : "line of text\r\n";
+    big[(4u << 20) - 1] = '\r';
     big[4u << 20] = '\n';
-    const DocumentText text = LoadTextFile(Write("a.txt", big + "\n"));
-    EXPECT_EQ(text.Length(), static_cast<Position>(big.size()) + 2);
-    EXPECT_EQ(text.LineCount(), 3);
+    big += "end";
+    const DocumentText text = LoadTextFile(Write("a.txt", big));
+    const DocumentText expected(NormalizeByteByByte(big));
+    ASSERT_EQ(text.Bytes(), expected.Bytes());
+    ASSERT_EQ(text.LineCount(), expected.LineCount());
+    for (LineIndex line = 0; line < text.LineCount(); line += 997) EXPECT_EQ(text.LineStart(line), expected.LineStart(line));
 }
 
 TEST_F(LoadTextFileTest, EmptyFileGivesAnEmptyText) {
