@@ -1,0 +1,257 @@
+#include "platform/qt/view/text_view.h"
+
+#include <QAccessible>
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QPalette>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "platform/qt/view/font_substitutes.h"
+#include "platform/qt/view/scroll_math.h"
+
+namespace velmora::qt {
+namespace {
+
+QFont FontFor(const Viewer& viewer) {
+    RegisterFontSubstitutes();
+    QFont font(QString::fromUtf8(viewer.FontName()));
+    font.setPointSize(std::max(1, viewer.FontSize()));
+    // Text is drawn in runs placed at the sum of the characters' own advances; kerning
+    // would shift glyphs inside a run away from those places.
+    font.setKerning(false);
+    return font;
+}
+
+Advances AdvancesFor(const QFont& font) {
+    const QFontMetricsF metrics(font);
+    // A half-width cell is half an ideographic space: one byte of code page 932 in a
+    // fixed-pitch face.
+    double halfWidth = metrics.horizontalAdvance(QChar(0x3000)) / 2;
+    if (halfWidth <= 0) halfWidth = metrics.averageCharWidth();
+    return Advances([metrics](char16_t c) { return metrics.horizontalAdvance(QChar(c)); }, halfWidth);
+}
+
+int ClampToInt(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, 0, INT_MAX)); }
+
+}  // namespace
+
+TextView::TextView(Viewer& viewer, QWidget* parent)
+    : QAbstractScrollArea(parent),
+      viewer_(viewer),
+      invoke_([](const std::function<void()>& handler) { handler(); }),
+      font_(FontFor(viewer)),
+      layout_(viewer.Document(), AdvancesFor(font_)) {
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setFocusPolicy(Qt::StrongFocus);
+    // The right-button release opens the window's menu (contextMenuRequestedAt), never Qt's.
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    viewport()->setContextMenuPolicy(Qt::PreventContextMenu);
+    viewport()->setCursor(Qt::IBeamCursor);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TextView::OnVerticalScroll);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &TextView::OnHorizontalScroll);
+    ApplyLineMetrics();
+    ApplyWrapWidth();
+    UpdateScrollBars();
+    viewer_.SetPeer(this);
+}
+
+TextView::~TextView() { viewer_.SetPeer(nullptr); }
+
+void TextView::SetHandlerInvoker(HandlerInvoker invoke) {
+    if (invoke) invoke_ = std::move(invoke);
+}
+
+void TextView::ApplyFont() {
+    font_ = FontFor(viewer_);
+    layout_.SetAdvances(AdvancesFor(font_));
+    ApplyLineMetrics();
+}
+
+void TextView::ApplyLineMetrics() {
+    const QFontMetrics metrics(font_);
+    lineHeight_ = std::max(1, metrics.lineSpacing());
+    ascent_ = metrics.ascent();
+}
+
+void TextView::ApplyWrapWidth() {
+    // Wrapping needs a positive width even before the view has its size.
+    layout_.SetWrapWidth(viewer_.WordWrap() ? std::max(1, viewport()->width() - kLeftMargin - kCaretWidth) : 0);
+}
+
+std::int64_t TextView::VisibleRows() const { return std::max(1, viewport()->height() / lineHeight_); }
+
+void TextView::UpdateScrollBars() {
+    syncingScrollBars_ = true;
+    const std::int64_t visible = VisibleRows();
+    QScrollBar* vertical = verticalScrollBar();
+    vertical->setRange(0, ClampToInt(layout_.ScrollValueOf(layout_.LastTop(visible))));
+    vertical->setPageStep(ClampToInt(visible));
+    vertical->setSingleStep(1);
+    top_ = std::min(top_, layout_.LastTop(visible));
+    vertical->setValue(ClampToInt(layout_.ScrollValueOf(top_)));
+
+    QScrollBar* horizontal = horizontalScrollBar();
+    scrolledContentWidth_ = layout_.Wraps() ? 0 : layout_.ContentWidth();
+    const auto contentWidth = static_cast<std::int64_t>(std::ceil(scrolledContentWidth_));
+    const int maximum = ClampToInt(contentWidth + kLeftMargin + kCaretWidth - viewport()->width());
+    horizontal->setRange(0, maximum);
+    horizontal->setPageStep(std::max(1, viewport()->width()));
+    horizontal->setSingleStep(std::max(1, static_cast<int>(4 * layout_.GetAdvances().HalfWidth())));
+    left_ = std::min(left_, maximum);
+    horizontal->setValue(left_);
+    syncingScrollBars_ = false;
+}
+
+void TextView::SetTop(RowPos top) {
+    top = std::min(top, layout_.LastTop(VisibleRows()));
+    if (top == top_) return;
+    top_ = top;
+    syncingScrollBars_ = true;
+    verticalScrollBar()->setValue(ClampToInt(layout_.ScrollValueOf(top_)));
+    syncingScrollBars_ = false;
+    viewport()->update();
+}
+
+void TextView::SetLeft(int left) {
+    if (!layout_.Wraps() && layout_.ContentWidth() > scrolledContentWidth_) UpdateScrollBars();
+    left = std::clamp(left, 0, horizontalScrollBar()->maximum());
+    if (left == left_) return;
+    left_ = left;
+    syncingScrollBars_ = true;
+    horizontalScrollBar()->setValue(left_);
+    syncingScrollBars_ = false;
+    viewport()->update();
+}
+
+void TextView::OnVerticalScroll(int value) {
+    if (syncingScrollBars_) return;
+    // The bar stays where the user put it, even where its estimated scale maps back to a
+    // slightly different value.
+    const RowPos top = std::min(layout_.RowAtScrollValue(value), layout_.LastTop(VisibleRows()));
+    if (top == top_) return;
+    top_ = top;
+    viewport()->update();
+}
+
+void TextView::OnHorizontalScroll(int value) {
+    if (syncingScrollBars_ || value == left_) return;
+    left_ = value;
+    viewport()->update();
+}
+
+void TextView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    ApplyWrapWidth();
+    top_.row = std::min(top_.row, layout_.RowsOf(top_.line) - 1);
+    UpdateScrollBars();
+}
+
+void TextView::TextReplaced() {
+    layout_.TextReplaced();
+    offsets_.reset();
+    top_ = {};
+    left_ = 0;
+    caretAtRowEnd_ = false;
+    goalX_.reset();
+    UpdateScrollBars();
+    viewport()->update();
+    if (QAccessible::isActive()) {
+        QAccessibleTextCursorEvent event(this, 0);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void TextView::SelectionChanged() {
+    if (!settingSelection_) {
+        caretAtRowEnd_ = false;
+        goalX_.reset();
+    }
+    viewport()->update();
+    NotifyAccessibleSelection();
+}
+
+void TextView::NotifyAccessibleSelection() {
+    if (!QAccessible::isActive()) return;
+    const CharOffsets& offsets = Offsets();
+    const auto caret = static_cast<int>(offsets.OffsetOf(viewer_.Caret()));
+    const auto start = static_cast<int>(offsets.OffsetOf(viewer_.SelStart()));
+    const auto end = static_cast<int>(offsets.OffsetOf(viewer_.SelStart() + viewer_.SelLength()));
+    QAccessibleTextSelectionEvent selection(this, start, end);
+    selection.setCursorPosition(caret);
+    QAccessible::updateAccessibility(&selection);
+    QAccessibleTextCursorEvent cursor(this, caret);
+    QAccessible::updateAccessibility(&cursor);
+}
+
+void TextView::EnsureCaretVisible() { Reveal(layout_.ToRowPoint(layout_.ToLineChar(viewer_.Caret()), caretAtRowEnd_)); }
+
+void TextView::RevealPosition(Position p) { Reveal(layout_.ToRowPoint(layout_.ToLineChar(p))); }
+
+void TextView::Reveal(RowPoint point) {
+    const std::int64_t visible = VisibleRows();
+    RowPos top = top_;
+    if (!layout_.Wraps()) {
+        top = {TopLineToReveal(top_.line, visible, point.row.line), 0};
+    } else if (point.row < top_) {
+        top = point.row;
+    } else if (layout_.Distance(top_, point.row, visible) >= visible) {
+        top = layout_.Advance(point.row, -(visible - 1));
+    }
+    SetTop(top);
+    if (!layout_.Wraps()) {
+        const auto caretLeft = static_cast<std::int64_t>(std::lround(point.x));
+        const std::int64_t width = viewport()->width() - kLeftMargin;
+        SetLeft(static_cast<int>(LeftToReveal(left_, width, caretLeft, kCaretWidth)));
+    }
+}
+
+void TextView::RepaintNow() { viewport()->repaint(); }
+
+void TextView::SettingsChanged() {
+    ApplyFont();
+    ApplyWrapWidth();
+    // The top line stays; its rows may have changed.
+    top_.row = 0;
+    if (layout_.Wraps()) left_ = 0;
+    UpdateScrollBars();
+    viewport()->update();
+}
+
+std::int64_t TextView::RowsFromTop(RowPos row) const {
+    const std::int64_t cap = VisibleRows() + 2;
+    if (row < top_) return -layout_.Distance(row, top_, cap);
+    return layout_.Distance(top_, row, cap);
+}
+
+std::optional<QPoint> TextView::PointOfPosition(Position p, bool atRowEnd) const {
+    const RowPoint point = layout_.ToRowPoint(layout_.ToLineChar(p), atRowEnd);
+    const std::int64_t rows = RowsFromTop(point.row);
+    if (rows < 0 || rows > VisibleRows()) return std::nullopt;
+    return QPoint(kLeftMargin + static_cast<int>(std::lround(point.x)) - left_, static_cast<int>(rows) * lineHeight_);
+}
+
+RowPoint TextView::RowPointAt(QPoint point) const {
+    const auto rows = static_cast<std::int64_t>(std::floor(static_cast<double>(point.y()) / lineHeight_));
+    return {layout_.Advance(top_, rows), static_cast<double>(point.x() - kLeftMargin + left_)};
+}
+
+Position TextView::HitTest(QPoint point, bool* atRowEnd) const {
+    return layout_.ToPosition(layout_.FromRowPoint(RowPointAt(point), atRowEnd));
+}
+
+Position TextView::PositionAtPoint(QPoint point) const { return HitTest(point, nullptr); }
+
+const CharOffsets& TextView::Offsets() const {
+    if (!offsets_ || offsetsRevision_ != viewer_.Revision()) {
+        offsets_ = std::make_unique<CharOffsets>(viewer_.Document());
+        offsetsRevision_ = viewer_.Revision();
+    }
+    return *offsets_;
+}
+
+}  // namespace velmora::qt

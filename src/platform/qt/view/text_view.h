@@ -1,0 +1,141 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QFont>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "platform/qt/view/char_offsets.h"
+#include "platform/qt/view/view_layout.h"
+#include "platform/viewer_peer.h"
+#include "viewer/viewer.h"
+
+class QPainter;
+
+namespace velmora::qt {
+
+// The read-only text view over a Viewer (RichEdit1). The document, the selection and the
+// settings live in the Viewer, which the caller owns and which must outlive the view; the view
+// keeps only view state: the top row, the horizontal offset, the font and what it laid out.
+// Every position it hands to the Viewer is a byte offset; characters and pixels are its own.
+class TextView : public QAbstractScrollArea, public platform::ViewerPeer {
+    Q_OBJECT
+
+public:
+    // Runs a handler of the logic; the window passes one that reports an escaping failure.
+    using HandlerInvoker = std::function<void(const std::function<void()>&)>;
+
+    TextView(Viewer& viewer, QWidget* parent = nullptr);
+    ~TextView() override;
+
+    // Every call into the Viewer's callbacks (OnMouseUp) goes through `invoke`; by default
+    // they are called directly.
+    void SetHandlerInvoker(HandlerInvoker invoke);
+
+    void TextReplaced() override;
+    void SelectionChanged() override;
+    void EnsureCaretVisible() override;
+    void RepaintNow() override;
+    void SettingsChanged() override;
+
+    Viewer& GetViewer() const { return viewer_; }
+    const ViewLayout& Layout() const { return layout_; }
+    RowPos TopRow() const { return top_; }
+    int HorizontalOffset() const { return left_; }
+    // Whole rows that the view shows (at least 1).
+    std::int64_t VisibleRows() const;
+    int LineHeight() const { return lineHeight_; }
+    const QFont& TextFont() const { return font_; }
+
+    // Byte position <-> viewport pixel. PointOfPosition gives the top left corner of the
+    // character's cell, nullopt when its row is not in view; PositionAtPoint the character
+    // boundary nearest to the point (rows above or below the view count on from the top row).
+    std::optional<QPoint> PointOfPosition(Position p, bool atRowEnd = false) const;
+    Position PositionAtPoint(QPoint point) const;
+
+    // Scrolls by the least amount that shows the position; the caret stays where it is.
+    void RevealPosition(Position p);
+
+    // Character offsets of the current text for the accessible interface, counted once per
+    // text the first time they are asked for.
+    const CharOffsets& Offsets() const;
+
+signals:
+    // A right-button release, after the Viewer's OnMouseUp ran: the window opens its context
+    // menu at this point.
+    void contextMenuRequestedAt(QPoint globalPos);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    // Pixels between the viewport's left edge and the text, and the caret's width.
+    static constexpr int kLeftMargin = 2;
+    static constexpr int kCaretWidth = 1;
+
+    void ApplyFont();
+    void ApplyLineMetrics();
+    void ApplyWrapWidth();
+    void UpdateScrollBars();
+    void SetTop(RowPos top);
+    void SetLeft(int left);
+    void Reveal(RowPoint point);
+    void OnVerticalScroll(int value);
+    void OnHorizontalScroll(int value);
+
+    // The row and x of a viewport point, and the character boundary there.
+    RowPoint RowPointAt(QPoint point) const;
+    Position HitTest(QPoint point, bool* atRowEnd) const;
+    // Rows from the top row down to `row` (negative above it), capped a little beyond the view.
+    std::int64_t RowsFromTop(RowPos row) const;
+    // Caret to `target`; the anchor stays when extending. Goes through Viewer::SetSelection.
+    void MoveCaret(Position target, bool extend, bool atRowEnd = false);
+    void MoveCaretByRows(std::int64_t rows, bool extend);
+    Position NextCharPosition(Position p) const;
+    Position PreviousCharPosition(Position p) const;
+
+    void PaintRow(QPainter& painter, RowPos row, int y, LineChar selFirst, LineChar selEnd) const;
+    void NotifyAccessibleSelection();
+
+    Viewer& viewer_;
+    HandlerInvoker invoke_;
+    QFont font_;
+    int lineHeight_ = 1;
+    int ascent_ = 0;
+    ViewLayout layout_;
+
+    RowPos top_;
+    int left_ = 0;
+    // The caret stands at the end of its wrapped row rather than at the start of the next.
+    bool caretAtRowEnd_ = false;
+    // The x that Up, Down, PageUp and PageDown keep while they move the caret.
+    std::optional<double> goalX_;
+    // Set while the view itself changes the selection, so that its own state survives.
+    bool settingSelection_ = false;
+    bool syncingScrollBars_ = false;
+    double scrolledContentWidth_ = 0;
+    int wheelRemainder_ = 0;
+
+    bool selecting_ = false;
+    QPoint dragPoint_;
+    QBasicTimer dragScrollTimer_;
+
+    mutable std::unique_ptr<CharOffsets> offsets_;
+    mutable std::uint64_t offsetsRevision_ = 0;
+};
+
+}  // namespace velmora::qt

@@ -1,0 +1,190 @@
+#include "platform/qt/view/view_layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace velmora::qt {
+namespace {
+
+// Enough for every line of a tall view at the smallest size, plus the rows walked when a
+// scroll reaches a view's height beyond it.
+constexpr std::size_t kCachedLines = 1024;
+// How far a double click looks for the ends of a word, in characters each way.
+constexpr CharIndex kWordReach = 4096;
+
+}  // namespace
+
+ViewLayout::ViewLayout(const DocumentText& document, Advances advances)
+    : document_(&document), advances_(std::move(advances)) {}
+
+void ViewLayout::SetAdvances(Advances advances) {
+    advances_ = std::move(advances);
+    DropLayouts();
+}
+
+void ViewLayout::SetWrapWidth(double width) {
+    width = std::max(0.0, width);
+    if (width == wrapWidth_) return;
+    wrapWidth_ = width;
+    DropLayouts();
+}
+
+void ViewLayout::TextReplaced() {
+    longestLineBytes_.reset();
+    DropLayouts();
+}
+
+void ViewLayout::DropLayouts() {
+    cache_.clear();
+    widestLaidOut_ = 0;
+}
+
+std::shared_ptr<const LineLayout> ViewLayout::Line(LineIndex line) const {
+    const std::uint64_t now = ++useClock_;
+    if (auto it = cache_.find(line); it != cache_.end()) {
+        it->second.lastUse = now;
+        return it->second.layout;
+    }
+    const Position start = document_->LineStart(line);
+    const std::string_view bytes = document_->Slice(start, document_->LineEnd(line) - start);
+    auto layout = std::make_shared<const LineLayout>(bytes, advances_, wrapWidth_);
+    widestLaidOut_ = std::max(widestLaidOut_, layout->Width());
+    if (cache_.size() >= kCachedLines) {
+        // Drop the older half at once, so that the eviction costs little per line laid out.
+        std::vector<std::uint64_t> uses;
+        uses.reserve(cache_.size());
+        for (const auto& [key, cached] : cache_) uses.push_back(cached.lastUse);
+        auto middle = uses.begin() + static_cast<std::ptrdiff_t>(uses.size() / 2);
+        std::nth_element(uses.begin(), middle, uses.end());
+        const std::uint64_t threshold = *middle;
+        std::erase_if(cache_, [threshold](const auto& entry) { return entry.second.lastUse < threshold; });
+    }
+    cache_.emplace(line, Cached{layout, now});
+    return layout;
+}
+
+LineChar ViewLayout::ToLineChar(Position p) const {
+    p = std::clamp<Position>(p, 0, document_->Length());
+    const LineIndex line = document_->LineOf(p);
+    return {line, Line(line)->CharAtByte(p - document_->LineStart(line))};
+}
+
+Position ViewLayout::ToPosition(LineChar at) const {
+    return document_->LineStart(at.line) + Line(at.line)->ByteOfChar(at.ch);
+}
+
+RowPoint ViewLayout::ToRowPoint(LineChar at, bool atRowEnd) const {
+    const auto layout = Line(at.line);
+    const RowIndex row = layout->RowOfChar(at.ch);
+    if (atRowEnd && row > 0 && at.ch == layout->RowBegin(row)) return {{at.line, row - 1}, layout->RowEndX(row - 1)};
+    return {{at.line, row}, layout->XOfChar(at.ch)};
+}
+
+LineChar ViewLayout::FromRowPoint(RowPoint point, bool* atRowEnd) const {
+    const auto layout = Line(point.row.line);
+    const RowIndex row = std::clamp<RowIndex>(point.row.row, 0, layout->RowCount() - 1);
+    const CharIndex ch = layout->CharAtX(row, point.x);
+    if (atRowEnd) *atRowEnd = row + 1 < layout->RowCount() && ch == layout->RowEnd(row);
+    return {point.row.line, ch};
+}
+
+RowIndex ViewLayout::RowsOf(LineIndex line) const { return Wraps() ? Line(line)->RowCount() : 1; }
+
+RowPos ViewLayout::LastRow() const {
+    const LineIndex last = document_->LineCount() - 1;
+    return {last, RowsOf(last) - 1};
+}
+
+RowPos ViewLayout::Advance(RowPos from, std::int64_t rows) const {
+    const LineIndex lastLine = document_->LineCount() - 1;
+    if (!Wraps()) return {std::clamp<LineIndex>(from.line + rows, 0, lastLine), 0};
+    LineIndex line = from.line;
+    std::int64_t row = from.row + rows;
+    if (row >= 0) {
+        for (RowIndex count = RowsOf(line); row >= count && line < lastLine; count = RowsOf(line)) {
+            row -= count;
+            ++line;
+        }
+        return {line, std::min(row, RowsOf(line) - 1)};
+    }
+    while (row < 0 && line > 0) {
+        --line;
+        row += RowsOf(line);
+    }
+    return {line, std::max<std::int64_t>(row, 0)};
+}
+
+std::int64_t ViewLayout::Distance(RowPos from, RowPos to, std::int64_t cap) const {
+    if (!Wraps()) return std::min(cap, to.line - from.line);
+    // Every line has at least one row, so lines far apart are at least that many rows apart.
+    if (to.line - from.line >= cap) return cap;
+    std::int64_t rows = to.row - from.row;
+    for (LineIndex line = from.line; line < to.line && rows < cap; ++line) rows += RowsOf(line);
+    return std::min(cap, rows);
+}
+
+RowPos ViewLayout::LastTop(std::int64_t visibleRows) const {
+    return Advance(LastRow(), -(std::max<std::int64_t>(visibleRows, 1) - 1));
+}
+
+std::int64_t ViewLayout::EstimatedRowsBefore(LineIndex line) const {
+    if (!Wraps()) return line;
+    const std::int64_t bytesPerRow =
+        std::max<std::int64_t>(1, static_cast<std::int64_t>(wrapWidth_ / std::max(advances_.HalfWidth(), 1.0)));
+    // The bytes of the lines before `line`, without their line breaks.
+    const Position start = line < document_->LineCount() ? document_->LineStart(line) : document_->Length() + 2;
+    return line + (start - 2 * line) / bytesPerRow;
+}
+
+std::int64_t ViewLayout::ScrollValueOf(RowPos top) const {
+    if (!Wraps()) return top.line;
+    const std::int64_t before = EstimatedRowsBefore(top.line);
+    const std::int64_t band = EstimatedRowsBefore(top.line + 1) - before;
+    return before + std::min(top.row, band - 1);
+}
+
+RowPos ViewLayout::RowAtScrollValue(std::int64_t value) const {
+    const LineIndex lastLine = document_->LineCount() - 1;
+    if (!Wraps()) return {std::clamp<LineIndex>(value, 0, lastLine), 0};
+    LineIndex low = 0;
+    LineIndex high = lastLine;
+    while (low < high) {
+        const LineIndex middle = low + (high - low + 1) / 2;
+        if (EstimatedRowsBefore(middle) <= value)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    const std::int64_t row = std::clamp<std::int64_t>(value - EstimatedRowsBefore(low), 0, RowsOf(low) - 1);
+    return {low, row};
+}
+
+double ViewLayout::ContentWidth() const {
+    if (!longestLineBytes_) {
+        Position longest = 0;
+        for (LineIndex line = 0; line < document_->LineCount(); ++line)
+            longest = std::max(longest, document_->LineEnd(line) - document_->LineStart(line));
+        longestLineBytes_ = longest;
+    }
+    return std::max(static_cast<double>(*longestLineBytes_) * advances_.HalfWidth(), widestLaidOut_);
+}
+
+std::pair<CharIndex, CharIndex> ViewLayout::WordAt(LineChar at) const {
+    const auto layout = Line(at.line);
+    const CharIndex count = layout->CharCount();
+    if (count == 0) return {0, 0};
+    const CharIndex c = std::clamp<CharIndex>(at.ch, 0, count - 1);
+    const CharIndex first = std::max<CharIndex>(0, c - kWordReach);
+    const std::u16string glyphs = layout->Glyphs(first, std::min(count, c + kWordReach + 1));
+    const auto here = static_cast<std::size_t>(c - first);
+    const CharClass cls = CharClassOf(glyphs[here]);
+    if (cls == CharClass::Other) return {c, c + 1};
+    std::size_t begin = here;
+    std::size_t end = here + 1;
+    while (begin > 0 && CharClassOf(glyphs[begin - 1]) == cls) --begin;
+    while (end < glyphs.size() && CharClassOf(glyphs[end]) == cls) ++end;
+    return {first + static_cast<CharIndex>(begin), first + static_cast<CharIndex>(end)};
+}
+
+}  // namespace velmora::qt

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <compare>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+
+#include "platform/qt/view/line_layout.h"
+#include "viewer/document_text.h"
+
+namespace velmora::qt {
+
+// A character of the document as the view counts it: its line and its index in the line.
+// The line's end (before its CR LF) is CharCount() of the line.
+struct LineChar {
+    LineIndex line = 0;
+    CharIndex ch = 0;
+    bool operator==(const LineChar&) const = default;
+};
+
+// A screen row of the document: a line and one of its rows.
+struct RowPos {
+    LineIndex line = 0;
+    RowIndex row = 0;
+    auto operator<=>(const RowPos&) const = default;
+};
+
+// A point of the text: a row and x in pixels from the row's left edge.
+struct RowPoint {
+    RowPos row;
+    double x = 0;
+};
+
+// The layout of a document for the view: the conversions between byte positions, characters,
+// rows and x, and the row arithmetic of scrolling. It lays out only the lines asked for and
+// keeps the last few hundred of them; nothing in it grows with the document but the line index
+// that the document already has. The document must outlive it; call TextReplaced whenever the
+// document's text changes.
+class ViewLayout {
+public:
+    ViewLayout(const DocumentText& document, Advances advances);
+    // The laid-out lines point at this object's advances.
+    ViewLayout(const ViewLayout&) = delete;
+    ViewLayout& operator=(const ViewLayout&) = delete;
+
+    // The font changed.
+    void SetAdvances(Advances advances);
+    // Rows break at this width in pixels; 0 turns wrapping off.
+    void SetWrapWidth(double width);
+    void TextReplaced();
+
+    const DocumentText& Document() const { return *document_; }
+    const Advances& GetAdvances() const { return advances_; }
+    bool Wraps() const { return wrapWidth_ > 0; }
+
+    std::shared_ptr<const LineLayout> Line(LineIndex line) const;
+
+    // Byte position <-> character. A position inside a two-byte character gives that character,
+    // a position inside a CR LF the end of its line, and beyond the text its end.
+    LineChar ToLineChar(Position p) const;
+    Position ToPosition(LineChar at) const;
+
+    // Character <-> row and x. A character at the start of a wrapped row belongs to that row,
+    // unless atRowEnd asks for the end of the row before (where End and a click past a row's
+    // end put the caret). FromRowPoint reports in atRowEnd whether it gave such an end.
+    RowPoint ToRowPoint(LineChar at, bool atRowEnd = false) const;
+    LineChar FromRowPoint(RowPoint point, bool* atRowEnd = nullptr) const;
+
+    RowIndex RowsOf(LineIndex line) const;
+    RowPos LastRow() const;
+    // The row `rows` rows after (before, when negative) `from`, within the document.
+    RowPos Advance(RowPos from, std::int64_t rows) const;
+    // Rows from `from` down to `to` (to not above from), or `cap` when there are more.
+    std::int64_t Distance(RowPos from, RowPos to, std::int64_t cap) const;
+    // The lowest top row that still fills a view of `visibleRows` rows.
+    RowPos LastTop(std::int64_t visibleRows) const;
+
+    // The vertical scroll bar's scale: lines without wrapping; with wrapping, rows estimated
+    // from the line index (each line one row plus its bytes over the bytes a row holds), so
+    // that no line has to be laid out to place the bar.
+    std::int64_t ScrollValueOf(RowPos top) const;
+    RowPos RowAtScrollValue(std::int64_t value) const;
+
+    // The width of the widest line: first estimated from the longest line in bytes times the
+    // half-width advance, then refined by every line laid out.
+    double ContentWidth() const;
+
+    // The characters [first, end) of the line's word at `at`: the run of characters of the same
+    // class around it, at most a few thousand characters each way.
+    std::pair<CharIndex, CharIndex> WordAt(LineChar at) const;
+
+private:
+    std::int64_t EstimatedRowsBefore(LineIndex line) const;
+    void DropLayouts();
+
+    const DocumentText* document_;
+    Advances advances_;
+    double wrapWidth_ = 0;
+
+    struct Cached {
+        std::shared_ptr<const LineLayout> layout;
+        std::uint64_t lastUse;
+    };
+    mutable std::unordered_map<LineIndex, Cached> cache_;
+    mutable std::uint64_t useClock_ = 0;
+    mutable double widestLaidOut_ = 0;
+    mutable std::optional<Position> longestLineBytes_;
+};
+
+}  // namespace velmora::qt

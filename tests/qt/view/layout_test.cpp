@@ -1,0 +1,143 @@
+// The view's coordinate model without a window: byte <-> character <-> row and x, with a font
+// whose advances are known (half-width 5 px, full-width 10 px, tab stops every 40 px).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/qt/view/line_layout.h"
+#include "platform/qt/view/view_layout.h"
+#include "viewer/cp932.h"
+
+namespace velmora::qt {
+namespace {
+
+Advances FixedAdvances() {
+    return Advances([](char16_t c) { return c < 0x100 || (c >= 0xFF61 && c <= 0xFF9F) ? 5.0 : 10.0; }, 5.0);
+}
+
+std::string Sjis(const char* utf8) { return *cp932::EncodeUtf8(utf8); }
+
+// Every byte maps to the character that covers it, every character start maps back to itself,
+// and every character's (row, x) maps back to the character.
+void ExpectRoundTrips(const LineLayout& layout, std::string_view bytes) {
+    CharIndex expected = 0;
+    std::int64_t charStart = 0;
+    for (std::int64_t b = 0; b < static_cast<std::int64_t>(bytes.size()); ++b) {
+        if (b == charStart + DisplayCharAt(bytes, static_cast<std::size_t>(charStart)).bytes) {
+            charStart = b;
+            ++expected;
+        }
+        ASSERT_EQ(layout.CharAtByte(b), expected) << "byte " << b;
+    }
+    ASSERT_EQ(layout.CharCount(), bytes.empty() ? 0 : expected + 1);
+    for (CharIndex c = 0; c <= layout.CharCount(); ++c) {
+        ASSERT_EQ(layout.CharAtByte(layout.ByteOfChar(c)), c) << "char " << c;
+        const RowIndex row = layout.RowOfChar(c);
+        ASSERT_EQ(layout.CharAtX(row, layout.XOfChar(c)), c) << "char " << c;
+    }
+}
+
+TEST(LineLayoutTest, RoundTripsOverEveryKindOfCharacter) {
+    const Advances advances = FixedAdvances();
+    const std::string cases[] = {
+        "",
+        "plain ASCII",
+        Sjis("日本語とｶﾀｶﾅとASCII"),
+        "a\tb\t\tc" + Sjis("あ\tい"),
+        // A lead byte before a non-trail byte, 0x80, 0xA0, 0xFD, an unassigned pair, a lone
+        // lead byte at the end.
+        "x\x82 y\x80\xA0\xFDz\x85\x40w\x82",
+        "lone\rCR lone\nLF \x1A\x7F",
+        std::string(700, 'a') + Sjis(std::string(300, 'x').c_str()) + Sjis("漢字かなカナ\t") + std::string(600, '\x88'),
+    };
+    for (const std::string& bytes : cases) {
+        SCOPED_TRACE(bytes.substr(0, 40));
+        ExpectRoundTrips(LineLayout(bytes, advances, 0), bytes);
+        ExpectRoundTrips(LineLayout(bytes, advances, 73), bytes);
+    }
+}
+
+TEST(LineLayoutTest, PlacesCharactersAtTheirAdvancesAndTabStops) {
+    const Advances advances = FixedAdvances();
+    const std::string bytes = "a\t" + Sjis("あ") + "b\x82\tc";
+    const LineLayout layout(bytes, advances, 0);
+    // a | tab to 40 | あ 10 | b | a lone lead byte as one full-width mark | tab to 80 | c
+    const double expected[] = {0, 5, 40, 50, 55, 65, 80, 85};
+    ASSERT_EQ(layout.CharCount(), 7);
+    for (CharIndex c = 0; c <= 7; ++c) EXPECT_EQ(layout.XOfChar(c), expected[c]) << "char " << c;
+    EXPECT_EQ(layout.ByteOfChar(3), 4);  // "b" after the two bytes of "あ"
+    EXPECT_EQ(layout.CharAtByte(3), 2);  // the trail byte of "あ" belongs to it
+    EXPECT_EQ(layout.Width(), 85);
+    // A point left of a character's middle stands before it, right of it after it.
+    EXPECT_EQ(layout.CharAtX(0, 44.9), 2);
+    EXPECT_EQ(layout.CharAtX(0, 45), 3);
+    EXPECT_EQ(layout.CharAtX(0, 1000), 7);
+    EXPECT_EQ(layout.CharAtX(0, -3), 0);
+}
+
+TEST(LineLayoutTest, WrapsAtWordsAndBetweenKanaButNeverBeforeClosingPunctuation) {
+    const Advances advances = FixedAdvances();
+    // 10 half-width cells per row.
+    const struct {
+        std::string bytes;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"one two three four five", {"one two ", "three four ", "five"}},
+        {"abcdefghijklmnop", {"abcdefghij", "klmnop"}},
+        {Sjis("あいうえおかきく"), {Sjis("あいうえお"), Sjis("かきく")}},
+        {Sjis("あいうえお。か"), {Sjis("あいうえ"), Sjis("お。か")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        const LineLayout layout(c.bytes, advances, 50);
+        ASSERT_EQ(layout.RowCount(), static_cast<RowIndex>(c.rows.size()));
+        for (RowIndex row = 0; row < layout.RowCount(); ++row) {
+            const auto begin = layout.ByteOfChar(layout.RowBegin(row));
+            const auto end = layout.ByteOfChar(layout.RowEnd(row));
+            EXPECT_EQ(c.bytes.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin)),
+                      c.rows[static_cast<std::size_t>(row)]);
+            EXPECT_EQ(layout.XOfChar(layout.RowBegin(row)), 0);
+        }
+    }
+}
+
+TEST(ViewLayoutTest, MapsPositionsToLinesAndCharactersAndBack) {
+    const DocumentText document("ab\r\n" + Sjis("あい") + "\r\n\r\nz");
+    const ViewLayout layout(document, FixedAdvances());
+    const struct {
+        Position position;
+        LineChar at;
+        Position back;
+    } cases[] = {
+        {0, {0, 0}, 0},   {2, {0, 2}, 2},  // line end, before the CR
+        {3, {0, 2}, 2},                    // inside the CR LF: the line's end
+        {4, {1, 0}, 4},   {5, {1, 0}, 4},  // the trail byte of "あ" snaps to its start
+        {6, {1, 1}, 6},   {8, {1, 2}, 8},   {10, {2, 0}, 10},
+        {12, {3, 0}, 12}, {13, {3, 1}, 13}, {99, {3, 1}, 13},  // beyond the end: the end
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.position);
+        EXPECT_EQ(layout.ToLineChar(c.position), c.at);
+        EXPECT_EQ(layout.ToPosition(c.at), c.back);
+    }
+}
+
+TEST(ViewLayoutTest, CountsRowsAcrossWrappedLinesBothWays) {
+    const DocumentText document("aaaaaaaaaaaaaaaaaaaaaaaaa\r\nb\r\ncccccccccccc");  // 3, 1 and 2 rows
+    ViewLayout layout(document, FixedAdvances());
+    layout.SetWrapWidth(50);
+    EXPECT_EQ(layout.LastRow(), (RowPos{2, 1}));
+    EXPECT_EQ(layout.Advance({0, 1}, 3), (RowPos{2, 0}));
+    EXPECT_EQ(layout.Advance({2, 0}, -3), (RowPos{0, 1}));
+    EXPECT_EQ(layout.Advance({0, 0}, 100), (RowPos{2, 1}));
+    EXPECT_EQ(layout.Advance({2, 1}, -100), (RowPos{0, 0}));
+    EXPECT_EQ(layout.Distance({0, 1}, {2, 1}, 10), 4);
+    EXPECT_EQ(layout.Distance({0, 1}, {2, 1}, 3), 3);
+    EXPECT_EQ(layout.LastTop(3), (RowPos{1, 0}));
+    // The scroll bar's estimated scale maps every top back to itself here.
+    for (RowPos row{0, 0}; row < layout.LastRow(); row = layout.Advance(row, 1))
+        EXPECT_EQ(layout.RowAtScrollValue(layout.ScrollValueOf(row)), row);
+}
+
+}  // namespace
+}  // namespace velmora::qt

@@ -1,0 +1,66 @@
+#include "platform/qt/view/text_view_accessible.h"
+
+#include <QAccessible>
+
+#include "qt/view/text_view_fixture.h"
+
+namespace velmora::qt {
+namespace {
+
+class TextViewAccessibleTest : public TextViewTest {
+protected:
+    QAccessibleTextInterface* ShowAccessible(const std::string& text) {
+        InstallTextViewAccessibility();
+        Show(text);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(view.get());
+        EXPECT_TRUE(accessible);
+        if (!accessible) return nullptr;
+        EXPECT_EQ(accessible->role(), QAccessible::EditableText);
+        EXPECT_TRUE(accessible->state().readOnly);
+        return accessible->textInterface();
+    }
+};
+
+TEST_F(TextViewAccessibleTest, ReadsTheTextInCharactersWithOneNewlinePerLineBreak) {
+    // あ い う CR LF a b c, a lone lead byte, CR LF
+    QAccessibleTextInterface* text = ShowAccessible(Sjis("あいう\r\nabc") + "\x82\r\n");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->characterCount(), 9);
+    EXPECT_EQ(text->text(0, 9), QString::fromUtf8("あいう\nabc\xEF\xBF\xBD\n"));
+    EXPECT_EQ(text->text(2, 5), QString::fromUtf8("う\na"));
+
+    int start = 0;
+    int end = 0;
+    EXPECT_EQ(text->textAtOffset(5, QAccessible::LineBoundary, &start, &end), QString::fromUtf8("abc\xEF\xBF\xBD\n"));
+    EXPECT_EQ(std::pair(start, end), std::pair(4, 9));
+    EXPECT_EQ(text->textBeforeOffset(5, QAccessible::LineBoundary, &start, &end), QString::fromUtf8("あいう\n"));
+    EXPECT_EQ(std::pair(start, end), std::pair(0, 4));
+    EXPECT_EQ(text->textAtOffset(1, QAccessible::WordBoundary, &start, &end), QString::fromUtf8("あいう"));
+    EXPECT_EQ(text->textAfterOffset(1, QAccessible::WordBoundary, &start, &end), QString("\n"));
+}
+
+TEST_F(TextViewAccessibleTest, ReportsAndSetsTheCaretAndTheSelectionInCharacters) {
+    QAccessibleTextInterface* text = ShowAccessible(Sjis("あいう\r\nabc"));
+    ASSERT_TRUE(text);
+    viewer.SetSelStart(8);  // "a"
+    EXPECT_EQ(text->cursorPosition(), 4);
+    EXPECT_EQ(text->selectionCount(), 0);
+
+    viewer.SetSelection(2, 10);  // from "い" to "c"
+    int start = 0;
+    int end = 0;
+    ASSERT_EQ(text->selectionCount(), 1);
+    text->selection(0, &start, &end);
+    EXPECT_EQ(std::pair(start, end), std::pair(1, 6));
+    EXPECT_EQ(text->cursorPosition(), 6);
+
+    text->setSelection(0, 1, 3);  // "いう" up to the line break
+    EXPECT_EQ(std::pair(viewer.Anchor(), viewer.Caret()), Selection(2, 6));
+    text->setCursorPosition(7);
+    EXPECT_EQ(std::pair(viewer.Anchor(), viewer.Caret()), Selection(11, 11));
+    EXPECT_EQ(text->offsetAtPoint(view->viewport()->mapToGlobal(*view->PointOfPosition(8))), 4);
+    EXPECT_EQ(text->characterRect(4).topLeft(), view->viewport()->mapToGlobal(*view->PointOfPosition(8)));
+}
+
+}  // namespace
+}  // namespace velmora::qt

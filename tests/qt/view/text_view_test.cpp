@@ -1,0 +1,234 @@
+#include <QApplication>
+#include <QFontInfo>
+#include <QImage>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <vector>
+
+#include "qt/view/text_view_fixture.h"
+
+namespace velmora::qt {
+namespace {
+
+void SendMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    QMouseEvent event(type, at, target->mapToGlobal(at), button, held, modifiers);
+    QCoreApplication::sendEvent(target, &event);
+}
+
+TEST_F(TextViewTest, HeadingJumpPutsTheHeadingLineOnTop) {
+    for (const bool wrap : {false, true}) {
+        SCOPED_TRACE(wrap ? "wrapped" : "not wrapped");
+        // With wrapping every line takes several rows.
+        Show(NumberedLines(1000, wrap ? std::string(150, 'x') + " " + std::string(150, 'y') : ""));
+        viewer.SetWordWrap(wrap);
+        ASSERT_EQ(view->Layout().RowsOf(400) > 1, wrap);
+        const Position heading = viewer.Document().LineStart(400);
+        viewer.SetSelStart(heading + 100000);
+        viewer.SetSelStart(heading);
+        EXPECT_EQ(view->TopRow(), (RowPos{400, 0}));
+        EXPECT_EQ(view->HorizontalOffset(), 0);
+        // A caret already in view does not scroll.
+        viewer.SetSelStart(viewer.Document().LineStart(401) + 3);
+        EXPECT_EQ(view->TopRow(), (RowPos{400, 0}));
+        // Near the end the view cannot scroll that far: the last line stays at the bottom.
+        viewer.SetSelStart(viewer.GetTextLen());
+        viewer.SetSelStart(viewer.Document().LineStart(999));
+        EXPECT_EQ(view->TopRow(), view->Layout().LastTop(view->VisibleRows()));
+        EXPECT_LT(view->TopRow().line, 999);
+    }
+}
+
+TEST_F(TextViewTest, PixelsAndPositionsMapBothWays) {
+    const std::string text =
+        Sjis("日本語のtext\tタブ\r\n") + "bad\x80\x85\x40z\x82\r\n" + Sjis("ｶﾀｶﾅ　全角\r\n") + "end\r\nmore\r\nmore";
+    for (const int scrolledLines : {0, 1}) {
+        Show(text);
+        view->resize(400, 2 * view->LineHeight() + view->horizontalScrollBar()->height() + 4);
+        viewer.SetSelStart(viewer.GetTextLen());
+        viewer.SetSelStart(viewer.Document().LineStart(scrolledLines));
+        ASSERT_EQ(view->TopRow().line, scrolledLines);
+        const DocumentText& document = viewer.Document();
+        for (Position p = document.LineStart(scrolledLines); p <= document.LineEnd(scrolledLines + 1); ++p) {
+            const auto point = view->PointOfPosition(p);
+            ASSERT_TRUE(point) << p;
+            if (document.IsCharBoundary(p) && p != document.LineEnd(scrolledLines) + 1)
+                EXPECT_EQ(view->PositionAtPoint(*point), p) << p;
+            else  // inside a character or a line break: shown at the start of it
+                EXPECT_EQ(*point, *view->PointOfPosition(p - 1)) << p;
+        }
+        // Lines out of view have no point; a point above the view counts on from the top row.
+        EXPECT_FALSE(view->PointOfPosition(document.LineStart(4) + 1));
+        if (scrolledLines == 1) {
+            EXPECT_EQ(view->PositionAtPoint({3, -2}), 0);
+        }
+    }
+}
+
+TEST_F(TextViewTest, ScrollBarsAndTheWheelMoveTheView) {
+    for (const bool wrap : {false, true}) {
+        SCOPED_TRACE(wrap ? "wrapped" : "not wrapped");
+        Show(NumberedLines(500, wrap ? std::string(120, 'x') : ""));
+        viewer.SetWordWrap(wrap);
+        QScrollBar* bar = view->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        EXPECT_EQ(view->TopRow(), view->Layout().LastTop(view->VisibleRows()));
+        bar->setValue(bar->maximum() / 2);
+        const RowPos middle = view->TopRow();
+        EXPECT_GT(middle.line, 100);
+        EXPECT_LT(middle.line, 400);
+        QWheelEvent wheel({10, 10}, view->viewport()->mapToGlobal(QPoint(10, 10)), {}, {0, -120}, Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(view->viewport(), &wheel);
+        EXPECT_EQ(view->TopRow(), view->Layout().Advance(middle, QApplication::wheelScrollLines()));
+        EXPECT_EQ(bar->value(), view->Layout().ScrollValueOf(view->TopRow()));
+    }
+}
+
+TEST_F(TextViewTest, KeyboardMovesTheCaretAndShiftSelects) {
+    Show(Sjis("あa\r\nbc\r\n"));
+    const auto selection = [this] { return std::pair(viewer.Anchor(), viewer.Caret()); };
+    Key(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(selection(), Selection(0, 2));
+    Key(Qt::Key_Right, Qt::ShiftModifier);
+    Key(Qt::Key_Right, Qt::ShiftModifier);  // over the line break
+    EXPECT_EQ(selection(), Selection(0, 5));
+    Key(Qt::Key_End, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(selection(), Selection(0, 9));
+    Key(Qt::Key_Left);  // collapses to the selection's start
+    EXPECT_EQ(selection(), Selection(0, 0));
+    Key(Qt::Key_End);
+    Key(Qt::Key_Home, Qt::ShiftModifier);
+    EXPECT_EQ(selection(), Selection(3, 0));
+    Key(Qt::Key_Down);
+    Key(Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(selection(), Selection(5, 7));
+    Key(Qt::Key_Home, Qt::ShiftModifier);
+    Key(Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(selection(), Selection(5, 0));
+    // Editing keys change nothing.
+    const std::string before = viewer.Text();
+    for (int key : {int(Qt::Key_Delete), int(Qt::Key_Backspace), int(Qt::Key_Return), int(Qt::Key_X)}) Key(key);
+    EXPECT_EQ(viewer.Text(), before);
+    EXPECT_EQ(selection(), Selection(5, 0));
+}
+
+TEST_F(TextViewTest, AnEmptyTextTakesEveryKeyAndClick) {
+    for (const bool wrap : {false, true}) {
+        Show("x");
+        viewer.SetText("");
+        viewer.SetWordWrap(wrap);
+        for (int key : {Qt::Key_Right, Qt::Key_Left, Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown, Qt::Key_End})
+            Key(key, Qt::ShiftModifier);
+        Key(Qt::Key_End, Qt::ControlModifier);
+        SendMouse(view->viewport(), QEvent::MouseButtonDblClick, {50, 50}, Qt::LeftButton);
+        EXPECT_EQ(Selection(viewer.Anchor(), viewer.Caret()), Selection(0, 0));
+        EXPECT_EQ(view->PointOfPosition(0), QPoint(2, 0));
+        EXPECT_FALSE(view->viewport()->grab().isNull());
+    }
+}
+
+TEST_F(TextViewTest, PageKeysMoveTheCaretAndTheViewByAPage) {
+    Show(NumberedLines(300));
+    const std::int64_t page = view->VisibleRows();
+    Key(Qt::Key_PageDown);
+    EXPECT_EQ(view->TopRow().line, page);
+    EXPECT_EQ(viewer.Caret(), viewer.Document().LineStart(page));
+    Key(Qt::Key_PageDown, Qt::ShiftModifier);
+    EXPECT_EQ(viewer.Anchor(), viewer.Document().LineStart(page));
+    EXPECT_EQ(viewer.Caret(), viewer.Document().LineStart(2 * page));
+    Key(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(view->TopRow().line, 0);
+    EXPECT_EQ(viewer.Caret(), 0);
+}
+
+TEST_F(TextViewTest, MouseSelectsAndTheRightReleaseRunsMouseUpBeforeTheMenu) {
+    Show(Sjis("日本語のテキストabc_12 def\r\n"));
+    QWidget* viewport = view->viewport();
+    const auto at = [this](Position p) { return *view->PointOfPosition(p) + QPoint(1, 2); };
+
+    SendMouse(viewport, QEvent::MouseButtonPress, at(6), Qt::LeftButton);
+    SendMouse(viewport, QEvent::MouseButtonRelease, at(6), Qt::LeftButton);
+    SendMouse(viewport, QEvent::MouseButtonPress, at(16), Qt::LeftButton, Qt::ShiftModifier);
+    SendMouse(viewport, QEvent::MouseButtonRelease, at(16), Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(std::pair(viewer.Anchor(), viewer.Caret()), Selection(6, 16));
+
+    // A double click selects the run of one class: kanji, katakana, ASCII word characters.
+    const struct { Position at, start, end; } words[] = {{2, 0, 6}, {10, 8, 16}, {18, 16, 22}, {6, 6, 8}};
+    for (const auto& w : words) {
+        SendMouse(viewport, QEvent::MouseButtonDblClick, at(w.at), Qt::LeftButton);
+        EXPECT_EQ(std::pair(viewer.SelStart(), viewer.SelLength()), std::pair(w.start, w.end - w.start)) << w.at;
+    }
+
+    std::vector<std::string> calls;
+    viewer.OnMouseUp = [&] { calls.push_back("OnMouseUp"); };
+    view->SetHandlerInvoker([&](const std::function<void()>& handler) {
+        calls.push_back("invoke");
+        handler();
+    });
+    QObject::connect(view.get(), &TextView::contextMenuRequestedAt, [&](QPoint) { calls.push_back("menu"); });
+    const Position selStart = viewer.SelStart();
+    SendMouse(viewport, QEvent::MouseButtonPress, at(20), Qt::RightButton);
+    SendMouse(viewport, QEvent::MouseButtonRelease, at(20), Qt::RightButton);
+    EXPECT_EQ(calls, (std::vector<std::string>{"invoke", "OnMouseUp", "menu"}));
+    EXPECT_EQ(viewer.SelStart(), selStart);  // the right button keeps the selection
+    calls.clear();
+    SendMouse(viewport, QEvent::MouseButtonRelease, at(20), Qt::LeftButton);
+    EXPECT_EQ(calls, (std::vector<std::string>{"invoke", "OnMouseUp"}));
+}
+
+TEST_F(TextViewTest, DrawsTheTextInTheSubstituteFaceAndTooltipColours) {
+    Show(Sjis("表示\r\n"));
+    EXPECT_EQ(QFontInfo(view->TextFont()).family(), "IPAPGothic");
+    viewer.SetFontName("ＭＳ 明朝");
+    viewer.SetFontSize(18);
+    EXPECT_EQ(QFontInfo(view->TextFont()).family(), "IPAMincho");
+    EXPECT_EQ(view->TextFont().pointSize(), 18);
+
+    const QImage image = view->viewport()->grab().toImage();
+    const QPalette& palette = view->palette();
+    EXPECT_EQ(image.pixelColor(image.width() - 2, image.height() - 2), palette.color(QPalette::ToolTipBase));
+    int inked = 0;
+    for (int y = 0; y < view->LineHeight(); ++y)
+        for (int x = 0; x < image.width(); ++x) inked += image.pixelColor(x, y) != palette.color(QPalette::ToolTipBase);
+    EXPECT_GT(inked, 50);
+    EXPECT_EQ(view->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(view->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+}
+
+TEST_F(TextViewTest, AVeryLongLineScrollsToItsEnd) {
+    Show("start " + std::string(4 << 20, 'x') + Sjis("終わり") + "\r\nnext");
+    Key(Qt::Key_End);
+    const auto caret = view->PointOfPosition(viewer.Caret());
+    ASSERT_TRUE(caret);
+    EXPECT_GT(view->HorizontalOffset(), 1000000);
+    EXPECT_TRUE(view->viewport()->rect().contains(*caret));
+    EXPECT_EQ(view->PositionAtPoint(*caret), viewer.Caret());
+    EXPECT_FALSE(view->viewport()->grab().isNull());
+    Key(Qt::Key_Home);
+    EXPECT_EQ(view->HorizontalOffset(), 0);
+}
+
+TEST_F(TextViewTest, WrappingKeepsTheTopLineAndTheSelection) {
+    Show(NumberedLines(200, " " + std::string(200, 'w')));
+    viewer.SetSelStart(viewer.Document().LineStart(150));
+    viewer.SetSelLength(20);
+    const LineIndex top = view->TopRow().line;
+    viewer.SetWordWrap(true);
+    EXPECT_EQ(view->TopRow(), (RowPos{top, 0}));
+    EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(viewer.SelLength(), 20);
+    // Scrolling by rows goes through the wrapped rows of a line.
+    viewer.SetSelStart(viewer.Document().LineStart(150) + 2);
+    Key(Qt::Key_Down);
+    EXPECT_EQ(view->Layout().ToRowPoint(view->Layout().ToLineChar(viewer.Caret())).row, (RowPos{150, 1}));
+    const LineIndex wrappedTop = view->TopRow().line;
+    viewer.SetWordWrap(false);
+    EXPECT_EQ(view->TopRow(), (RowPos{wrappedTop, 0}));
+    EXPECT_GT(view->horizontalScrollBar()->maximum(), 0);
+}
+
+}  // namespace
+}  // namespace velmora::qt
