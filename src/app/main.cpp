@@ -1,1 +1,57 @@
-int main() { return 0; }
+#include <QApplication>
+#include <QPointer>
+#include <string>
+#include <vector>
+
+#include "app/form1.h"
+#include "platform/qt/handler_guard.h"
+#include "platform/qt/main_window.h"
+#include "platform/qt/qt_application.h"
+#include "platform/qt/qt_services.h"
+#include "platform/qt/view/font_substitutes.h"
+#include "platform/qt/view/text_view_accessible.h"
+#if !defined(_WIN32)
+#include "platform/qt/termination_signal.h"
+#endif
+
+int main(int argc, char** argv) {
+    using namespace velmora;
+    // QApplication takes its own options (-platform, -style...) out of argv; the rest are the
+    // program's arguments, as bytes in the file system's encoding.
+    QApplication application(argc, argv);
+    qt::RegisterFontSubstitutes();
+    qt::InstallTextViewAccessibility();
+
+    qt::QtApplication app;
+    qt::QtScreen screen;
+    qt::QtMessageBox messageBox;
+    qt::QtClipboard clipboard;
+    qt::QtShell shell;
+    app.SetTitle("Velmora");
+    const qt::HandlerGuard guard(app, messageBox);
+
+    // The form outlives its window: the window may be destroyed by the exit command while the
+    // form's state is still in use further up the stack.
+    TForm1 form({app, screen, messageBox, clipboard, shell},
+                std::vector<std::string>(argv + 1, argv + argc));
+    QPointer<qt::MainWindow> window = new qt::MainWindow(form, guard);
+    app.SetMainWindow(window);
+    messageBox.SetParentWindow(window);
+#if !defined(_WIN32)
+    // SIGTERM ends the program as the close box does.
+    const qt::TerminationSignal onTerminate([&] {
+        if (window && window->isVisible())
+            window->close();
+        else
+            guard([&] { form.FormClose(); });
+    });
+#endif
+
+    guard([&] { form.FormCreate(); });
+    // A failure in FormShow is reported, and the window is shown all the same.
+    guard([&] { form.FormShow(); });
+    if (window) window->ShowCentred();
+    app.Run();
+    delete window.data();
+    return 0;
+}

@@ -5,10 +5,29 @@
 namespace velmora {
 
 std::u16string ListEntryDisplayText(std::string_view entry) {
-    std::u16string text = cp932::Decode(entry);
-    for (char16_t& c : text) {
-        if (c < 0x20) c = static_cast<char16_t>(0x2400 + c);  // U+2400 block: control pictures
-        else if (c == 0x7F) c = u'\u2421';
+    const std::u16string decoded = cp932::Decode(entry);
+    std::u16string text;
+    text.reserve(decoded.size());
+    for (const char16_t c : decoded) {
+        switch (c) {
+            case u'\r':
+                text += u'\u2190';
+                break;
+            case u'\n':
+                text += u'\u2193';
+                break;
+            case u'\t':
+                text += u'\u2192';
+                break;
+            default:
+                // The fonts have no control pictures; caret notation shows in any of them.
+                if (c < 0x20 || c == 0x7F) {
+                    text += u'^';
+                    text += c == 0x7F ? u'?' : static_cast<char16_t>(u'@' + c);
+                } else {
+                    text += c;
+                }
+        }
     }
     return text;
 }

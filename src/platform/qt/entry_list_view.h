@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QListView>
+#include <QStyledItemDelegate>
+
+namespace velmora::qt {
+
+// Roles the list models offer besides the display text.
+enum EntryRole : int {
+    // Indentation steps of an entry (the folder list).
+    kLevelRole = Qt::UserRole + 1,
+};
+
+// Paints an entry as a classic list box does: the row filled with the list's colour (the
+// highlight when selected), an optional icon after the entry's indentation, the text in one
+// line 2 pixels from the left at the row's top, cut at the right edge, and a dotted focus
+// rectangle on the entry that has the keyboard focus.
+class EntryRowDelegate final : public QStyledItemDelegate {
+  public:
+    EntryRowDelegate(int rowHeight, QObject* parent);
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+  private:
+    int rowHeight_;
+};
+
+// A list of uniform rows over a model, in the look of a classic list box. It reports what the
+// user does to an entry; selections that the logic makes are shown without a report.
+class EntryListView : public QListView {
+    Q_OBJECT
+  public:
+    explicit EntryListView(QWidget* parent);
+
+    // Shows the logic's selection (-1: none) without reporting it as the user's.
+    void ShowItemIndex(int row);
+
+  signals:
+    // A press of the left button on an entry, or a keyboard move onto one.
+    void userSelected(int row);
+    void userDoubleClicked(int row);
+    // Enter on the selected entry.
+    void userEntered(int row);
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+  private:
+    bool reporting_ = true;
+};
+
+}  // namespace velmora::qt

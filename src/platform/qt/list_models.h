@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QAbstractListModel>
+
+#include "browser/directory_list_box.h"
+#include "browser/file_list_box.h"
+#include "platform/browser_peers.h"
+#include "platform/list_box.h"
+
+namespace velmora::qt {
+
+// The navigation list's entries (code page 932 bytes) as rows. Appends are announced to the
+// view in batches: at most once per dispatch of the message loop, and once more when control
+// is back in the loop after the appending handler, so a scan that appends a million entries
+// does not lay out or repaint per entry. The view never sees more rows than were announced.
+class NavigationListModel final : public QAbstractListModel, public platform::ListBoxPeer {
+    Q_OBJECT
+  public:
+    NavigationListModel(platform::ListBox& list, QObject* parent);
+    ~NavigationListModel() override;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+    void Cleared() override;
+    void Appended(std::size_t count) override;
+    void ItemIndexChanged() override;
+
+    // Announces the entries appended since the last announcement.
+    void AnnounceAppended();
+
+  signals:
+    void itemIndexChanged(int row);
+
+  private:
+    platform::ListBox& list_;
+    int announced_ = 0;
+    bool announcementQueued_ = false;
+};
+
+// The file list's entries: bare names in the file system's encoding, decoded for display only.
+class FileListModel final : public QAbstractListModel, public platform::BrowserControlPeer {
+    Q_OBJECT
+  public:
+    FileListModel(FileListBox& list, QObject* parent);
+    ~FileListModel() override;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+    void EntriesChanged() override;
+    void ItemIndexChanged() override;
+
+  signals:
+    void itemIndexChanged(int row);
+
+  private:
+    FileListBox& list_;
+};
+
+// The folder list's entries: the path from the root down, indented per level, the open
+// folders with an open-folder icon, then the sub-folders.
+class DirectoryListModel final : public QAbstractListModel, public platform::BrowserControlPeer {
+    Q_OBJECT
+  public:
+    DirectoryListModel(DirectoryListBox& list, QObject* parent);
+    ~DirectoryListModel() override;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+    void EntriesChanged() override;
+    void ItemIndexChanged() override;
+
+  signals:
+    void itemIndexChanged(int row);
+
+  private:
+    DirectoryListBox& list_;
+};
+
+}  // namespace velmora::qt

@@ -1,0 +1,242 @@
+#include "platform/qt/main_window.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <algorithm>
+#include <vector>
+
+#include "platform/qt/combo_bindings.h"
+#include "platform/qt/control_geometry.h"
+#include "platform/qt/entry_list_view.h"
+#include "platform/qt/list_models.h"
+#include "platform/qt/menu_bindings.h"
+#include "platform/qt/view/text_view.h"
+#include "platform/qt/window_placement.h"
+
+namespace velmora::qt {
+namespace {
+
+// The design: outer size 520 x 390 with a client area of 512 x 344 below the menu bar.
+constexpr QSize kDesignOuterSize(520, 390);
+constexpr QSize kDesignClientSize(512, 344);
+
+// "ＭＳ Ｐゴシック" at 9 points, that is 12 pixels at the design's 96 dots per inch.
+QFont WindowFont() {
+    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
+    font.setPixelSize(12);
+    return font;
+}
+
+void UseButtonFace(QWidget& widget) {
+    QPalette colours = widget.palette();
+    colours.setColor(QPalette::Base, colours.color(QPalette::Button));
+    widget.setPalette(colours);
+}
+
+void Place(platform::Control& control, QWidget& widget, const platform::Bounds& bounds) {
+    widget.setGeometry(ToRect(bounds));
+    control.TakeBoundsFromToolkit(bounds);
+}
+
+}  // namespace
+
+// The window's client area: the panes dock to it whenever its size changes.
+class MainWindow::ClientArea final : public QWidget {
+  public:
+    ClientArea(MainWindow& window) : QWidget(&window), window_(window) {}
+
+  protected:
+    void resizeEvent(QResizeEvent*) override {
+        window_.guard_([this] { window_.DockPanes(); });
+    }
+
+  private:
+    MainWindow& window_;
+};
+
+MainWindow::MainWindow(TForm1& form, const HandlerGuard& guard) : form_(form), guard_(guard) {
+    setFont(WindowFont());
+    client_ = new ClientArea(*this);
+    setCentralWidget(client_);
+    BuildLeftPane();
+    BuildRightPane();
+    SetTabOrder();
+    BuildMainMenu(*menuBar(), *this, form_.MainMenu1, guard_);
+    popupMenu_ = BuildPopupMenu(*this, form_.PopupMenu1, guard_);
+    connect(view_, &TextView::contextMenuRequestedAt, popupMenu_,
+            [this](QPoint at) { popupMenu_->popup(at); });
+
+    setWindowTitle(QString::fromUtf8(form_.Form1.Caption()));
+    form_.Form1.SetPeer(this);
+    resize(kDesignClientSize.width(), kDesignClientSize.height() + menuBar()->sizeHint().height());
+}
+
+MainWindow::~MainWindow() { form_.Form1.SetPeer(nullptr); }
+
+void MainWindow::BuildLeftPane() {
+    const HandlerGuard guard = guard_;
+    panel1_ = new PanelWidget(form_.Panel1, Bevel::None, Bevel::Raised, guard, client_);
+
+    auto* drives = new QComboBox(panel1_);
+    UseButtonFace(*drives);
+    new ControlGeometry(form_.DriveComboBox1, *drives);
+    new DriveComboBinding(form_.DriveComboBox1, *drives, guard);
+
+    auto* folders = new EntryListView(panel1_);
+    auto* folderModel = new DirectoryListModel(form_.DirectoryListBox1, folders);
+    folders->setModel(folderModel);
+    new ControlGeometry(form_.DirectoryListBox1, *folders);
+    connect(folderModel, &DirectoryListModel::itemIndexChanged, folders,
+            &EntryListView::ShowItemIndex);
+    connect(folders, &EntryListView::userSelected, folders,
+            [guard, list = &form_.DirectoryListBox1](int row) {
+                guard([&] { list->UserSelect(row); });
+            });
+    connect(folders, &EntryListView::userDoubleClicked, folders,
+            [guard, list = &form_.DirectoryListBox1](int row) {
+                guard([&] { list->UserDoubleClick(row); });
+            });
+    connect(folders, &EntryListView::userEntered, folders,
+            [guard, list = &form_.DirectoryListBox1](int row) {
+                guard([&] { list->UserEnter(row); });
+            });
+    folders->ShowItemIndex(form_.DirectoryListBox1.ItemIndex());
+
+    auto* files = new EntryListView(panel1_);
+    auto* fileModel = new FileListModel(form_.FileListBox1, files);
+    files->setModel(fileModel);
+    new ControlGeometry(form_.FileListBox1, *files);
+    connect(fileModel, &FileListModel::itemIndexChanged, files, &EntryListView::ShowItemIndex);
+    connect(
+        files, &EntryListView::userSelected, files,
+        [guard, list = &form_.FileListBox1](int row) { guard([&] { list->UserSelect(row); }); });
+    files->ShowItemIndex(form_.FileListBox1.ItemIndex());
+
+    auto* panel6 = new PanelWidget(form_.Panel6, Bevel::None, Bevel::None, guard, panel1_);
+    panel6->setCursor(Qt::SplitVCursor);
+    auto* filters = new QComboBox(panel6);
+    UseButtonFace(*filters);
+    // The splitter cursor is the bar's own, not that of the controls it carries.
+    filters->setCursor(Qt::ArrowCursor);
+    new ControlGeometry(form_.FilterComboBox1, *filters);
+    new FilterComboBinding(form_.FilterComboBox1, *filters, guard);
+
+    auto* navigation = new EntryListView(panel1_);
+    auto* navigationModel = new NavigationListModel(form_.ListBox1, navigation);
+    navigation->setModel(navigationModel);
+    new ControlGeometry(form_.ListBox1, *navigation);
+    connect(navigationModel, &NavigationListModel::itemIndexChanged, navigation,
+            &EntryListView::ShowItemIndex);
+    connect(navigation, &EntryListView::userSelected, navigation,
+            [guard, list = &form_.ListBox1](int row) { guard([&] { list->UserSelect(row); }); });
+
+    auto* panel7 = new PanelWidget(form_.Panel7, Bevel::None, Bevel::None, guard, panel1_);
+    panel7->setCursor(Qt::SplitVCursor);
+    auto* searchBox = new QComboBox(panel7);
+    searchBox->setEditable(true);
+    // What is typed is never added to the drop-down by Qt: the history is the logic's.
+    searchBox->setInsertPolicy(QComboBox::NoInsert);
+    searchBox->setMaxVisibleItems(5);
+    searchBox->setCursor(Qt::ArrowCursor);
+    new ControlGeometry(form_.ComboBox1, *searchBox);
+    new SearchBoxBinding(form_.ComboBox1, *searchBox, guard);
+
+    auto* panel4 = new PanelWidget(form_.Panel4, Bevel::Lowered, Bevel::None, guard, panel7);
+    panel4->setCursor(Qt::ArrowCursor);
+    auto* searchButton = new QPushButton(QString::fromUtf8(form_.BitBtn1.Caption()), panel4);
+    new ControlGeometry(form_.BitBtn1, *searchButton);
+    connect(searchButton, &QPushButton::clicked, searchButton,
+            [guard, button = &form_.BitBtn1] { guard([&] { button->Click(); }); });
+
+    tabOrder_ = {drives, folders, files, filters, navigation, searchBox, searchButton};
+}
+
+void MainWindow::BuildRightPane() {
+    panel3_ = new PanelWidget(form_.Panel3, Bevel::None, Bevel::None, guard_, client_);
+    panel3_->setCursor(Qt::SplitHCursor);
+
+    panel2_ = new PanelWidget(form_.Panel2, Bevel::Raised, Bevel::None, guard_, client_);
+
+    view_ = new TextView(form_.RichEdit1, panel2_);
+    view_->SetHandlerInvoker(guard_.AsFunction());
+    auto* viewGeometry = new ControlGeometry(form_.RichEdit1, *view_);
+    tabOrder_.append(view_);
+
+    // The docked controls follow the others when the logic moves one of them.
+    for (ControlGeometry* geometry :
+         {&panel1_->Geometry(), &panel2_->Geometry(), &panel3_->Geometry(), viewGeometry})
+        geometry->afterApply = [this] { DockPanes(); };
+}
+
+void MainWindow::SetTabOrder() {
+    for (int i = 0; i + 1 < tabOrder_.size(); ++i)
+        QWidget::setTabOrder(tabOrder_[i], tabOrder_[i + 1]);
+}
+
+void MainWindow::DockPanes() {
+    // A resize handler that moves a docked control asks for another pass instead of nesting.
+    if (docking_) {
+        redockPending_ = true;
+        return;
+    }
+    struct Docking {
+        bool& flag;
+        explicit Docking(bool& f) : flag(f) { flag = true; }
+        ~Docking() { flag = false; }
+    } docking(docking_);
+    do {
+        redockPending_ = false;
+        const int width = client_->width();
+        const int height = client_->height();
+        std::vector<std::pair<platform::Control*, QWidget*>> leftDocked = {
+            {&form_.Panel1, panel1_}, {&form_.Panel3, panel3_}};
+        std::stable_sort(leftDocked.begin(), leftDocked.end(), [](const auto& a, const auto& b) {
+            return a.first->Left() < b.first->Left();
+        });
+        int left = 0;
+        for (auto& [control, widget] : leftDocked) {
+            Place(*control, *widget, {left, 0, control->Width(), height});
+            left += control->Width();
+        }
+        Place(form_.Panel2, *panel2_, {left, 0, std::max(width - left, 0), height});
+        const int bevel = panel2_->BevelWidth();
+        Place(form_.RichEdit1, *view_,
+              {bevel, bevel, std::max(form_.Panel2.Width() - 2 * bevel, 0),
+               std::max(form_.Panel2.Height() - 2 * bevel, 0)});
+    } while (redockPending_);
+}
+
+void MainWindow::CaptionChanged() { setWindowTitle(QString::fromUtf8(form_.Form1.Caption())); }
+
+void MainWindow::ShowCentred() {
+    // Before the window is first shown Qt does not know the frame that the window manager adds;
+    // the design's frame stands in for it.
+    QSize outer = frameGeometry().size();
+    if (outer == size()) {
+        outer += QSize(kDesignOuterSize.width() - kDesignClientSize.width(),
+                       kDesignOuterSize.height() - kDesignClientSize.height() -
+                           menuBar()->sizeHint().height());
+    }
+    if (const QScreen* display = screen()) {
+        const QRect area = display->geometry();
+        move(area.topLeft() + CentredOrigin(area.size(), outer));
+    }
+    show();
+}
+
+void MainWindow::SetMinimumTrackSize(int outerWidth, int outerHeight) {
+    const QSize frame = frameGeometry().size() - size();
+    setMinimumSize(std::max(outerWidth - frame.width(), 0),
+                   std::max(outerHeight - frame.height(), 0));
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    guard_([this] { form_.FormClose(); });
+    event->accept();
+}
+
+}  // namespace velmora::qt

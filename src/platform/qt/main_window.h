@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QMenu>
+
+#include "app/form1.h"
+#include "platform/qt/handler_guard.h"
+#include "platform/qt/panel_widget.h"
+#include "platform/window.h"
+
+namespace velmora::qt {
+
+class TextView;
+
+// Form1 on screen: every component of TForm1 as a widget at its design place, the main menu,
+// the viewer's context menu, and the caption. The form outlives the window: each widget
+// detaches from its component when it goes.
+class MainWindow final : public QMainWindow, public platform::WindowPeer {
+  public:
+    MainWindow(TForm1& form, const HandlerGuard& guard);
+    ~MainWindow() override;
+
+    void CaptionChanged() override;
+
+    // Centres the window on its screen and shows it.
+    void ShowCentred();
+
+    // The smallest outer size to which the user can drag the window's frame.
+    void SetMinimumTrackSize(int outerWidth, int outerHeight);
+
+    TextView& View() const { return *view_; }
+    QMenu& PopupMenu() const { return *popupMenu_; }
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    class ClientArea;
+
+    void BuildLeftPane();
+    void BuildRightPane();
+    void SetTabOrder();
+    // Lays out the aligned panes: Panel1 and Panel3 docked left at full height in order of
+    // their left edges, Panel2 in the rest, RichEdit1 filling Panel2 inside its bevel. The
+    // controls learn their new bounds, which runs their resize handlers.
+    void DockPanes();
+
+    TForm1& form_;
+    const HandlerGuard guard_;
+    ClientArea* client_ = nullptr;
+    PanelWidget* panel1_ = nullptr;
+    PanelWidget* panel2_ = nullptr;
+    PanelWidget* panel3_ = nullptr;
+    TextView* view_ = nullptr;
+    QMenu* popupMenu_ = nullptr;
+    QList<QWidget*> tabOrder_;
+    bool docking_ = false;
+    bool redockPending_ = false;
+};
+
+}  // namespace velmora::qt

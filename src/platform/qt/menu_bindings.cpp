@@ -1,0 +1,177 @@
+#include "platform/qt/menu_bindings.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QShortcut>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace velmora::qt {
+namespace {
+
+// The modifier flags of a shortcut value besides Ctrl, as the framework codes them.
+constexpr int scShift = 0x2000;
+constexpr int scAlt = 0x8000;
+
+int KeyCode(int shortCut) { return shortCut & 0xFF; }
+
+// Shows a menu item's state on its action. The core item is the truth: Qt's own toggling of
+// a checkable action on a click is overwritten right after the item's handler ran.
+class MenuActionBinding final : public QObject, public platform::MenuItemPeer {
+  public:
+    MenuActionBinding(platform::MenuItem& item, QAction& action)
+        : QObject(&action), item_(item), action_(action) {
+        StateChanged();
+        item_.SetPeer(this);
+    }
+    ~MenuActionBinding() override { item_.SetPeer(nullptr); }
+
+    void StateChanged() override {
+        if (!action_.isSeparator()) {
+            QString text = QString::fromUtf8(item_.Caption());
+            // Text after a tab stands in the shortcut column of the menu.
+            if (item_.ShortCut() != 0) text += QLatin1Char('\t') + ShortCutText(item_.ShortCut());
+            action_.setText(text);
+            // Only a checked item shows a mark; an unchecked one shows none, as in the
+            // framework's menus.
+            if (item_.Checked()) {
+                action_.setCheckable(true);
+                action_.setChecked(true);
+            } else {
+                action_.setChecked(false);
+                action_.setCheckable(false);
+            }
+        }
+        action_.setEnabled(item_.Enabled());
+        action_.setVisible(item_.Visible());
+    }
+
+  private:
+    platform::MenuItem& item_;
+    QAction& action_;
+};
+
+// Main-menu shortcuts win over the focused control: Qt would first offer the keystroke to
+// the focus widget (an edit field takes Ctrl+C and Ctrl+A), so the offer is declined here for
+// the menu's own keys inside the window.
+class ShortcutPrecedence final : public QObject {
+  public:
+    ShortcutPrecedence(QWidget& window, QList<QKeySequence> keys)
+        : QObject(&window), window_(window), keys_(std::move(keys)) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (event->type() != QEvent::ShortcutOverride || !receiver->isWidgetType()) return false;
+        auto* widget = static_cast<QWidget*>(receiver);
+        if (widget != &window_ && !window_.isAncestorOf(widget)) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (!keys_.contains(QKeySequence(key->keyCombination()))) return false;
+        key->ignore();
+        return true;
+    }
+
+  private:
+    QWidget& window_;
+    QList<QKeySequence> keys_;
+};
+
+using RadioGroups = std::map<std::pair<const platform::MenuItem*, int>, QActionGroup*>;
+
+void AddItems(QWidget& menu, platform::MenuItem& parent, const HandlerGuard& guard,
+              RadioGroups& groups) {
+    for (const auto& child : parent.Items()) {
+        platform::MenuItem& item = *child;
+        QAction* action = nullptr;
+        if (item.IsSeparator()) {
+            action = new QAction(&menu);
+            action->setSeparator(true);
+        } else if (!item.Items().empty()) {
+            auto* submenu = new QMenu(&menu);
+            action = submenu->menuAction();
+            // The item's handler runs before the drop-down is drawn, so the states it sets
+            // are the ones the user sees.
+            QObject::connect(submenu, &QMenu::aboutToShow, submenu,
+                             [item = &item, guard] { guard([&] { item->Click(); }); });
+            AddItems(*submenu, item, guard, groups);
+        } else {
+            action = new QAction(&menu);
+        }
+        auto* binding = new MenuActionBinding(item, *action);
+        if (!item.IsSeparator() && item.Items().empty()) {
+            QObject::connect(action, &QAction::triggered, binding, [item = &item, guard, binding] {
+                guard([&] { item->Click(); });
+                binding->StateChanged();
+            });
+        }
+        if (item.RadioItem() && item.GroupIndex() != 0) {
+            QActionGroup*& group = groups[{&parent, item.GroupIndex()}];
+            if (!group) {
+                // A group only to draw a radio dot for the checked item; the exclusion rule
+                // itself is the core item's.
+                group = new QActionGroup(&menu);
+                group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+            }
+            group->addAction(action);
+        }
+        menu.addAction(action);
+    }
+}
+
+void CollectShortCuts(platform::MenuItem& parent, std::vector<platform::MenuItem*>& out) {
+    for (const auto& child : parent.Items()) {
+        if (child->ShortCut() != 0) out.push_back(child.get());
+        CollectShortCuts(*child, out);
+    }
+}
+
+}  // namespace
+
+QString ShortCutText(int shortCut) {
+    QString text;
+    if (shortCut & scShift) text += QLatin1String("Shift+");
+    if (shortCut & platform::scCtrl) text += QLatin1String("Ctrl+");
+    if (shortCut & scAlt) text += QLatin1String("Alt+");
+    return text + QChar(KeyCode(shortCut));
+}
+
+QKeySequence ShortCutKeys(int shortCut) {
+    Qt::KeyboardModifiers modifiers;
+    if (shortCut & scShift) modifiers |= Qt::ShiftModifier;
+    if (shortCut & platform::scCtrl) modifiers |= Qt::ControlModifier;
+    if (shortCut & scAlt) modifiers |= Qt::AltModifier;
+    return QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(KeyCode(shortCut))));
+}
+
+void BuildMainMenu(QMenuBar& bar, QWidget& window, platform::MenuItem& root,
+                   const HandlerGuard& guard) {
+    RadioGroups groups;
+    AddItems(bar, root, guard, groups);
+
+    std::vector<platform::MenuItem*> items;
+    CollectShortCuts(root, items);
+    QList<QKeySequence> keys;
+    for (platform::MenuItem* item : items) {
+        const QKeySequence sequence = ShortCutKeys(item->ShortCut());
+        keys.append(sequence);
+        auto* shortcut = new QShortcut(sequence, &window);
+        shortcut->setContext(Qt::WindowShortcut);
+        const auto choose = [item, guard] { guard([item] { item->ChooseByShortCut(); }); };
+        QObject::connect(shortcut, &QShortcut::activated, shortcut, choose);
+        QObject::connect(shortcut, &QShortcut::activatedAmbiguously, shortcut, choose);
+    }
+    new ShortcutPrecedence(window, keys);
+}
+
+QMenu* BuildPopupMenu(QWidget& owner, platform::MenuItem& root, const HandlerGuard& guard) {
+    auto* menu = new QMenu(&owner);
+    RadioGroups groups;
+    AddItems(*menu, root, guard, groups);
+    return menu;
+}
+
+}  // namespace velmora::qt

@@ -1,0 +1,102 @@
+#include "platform/qt/qt_application.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMetaObject>
+#include <QObject>
+#include <algorithm>
+
+namespace velmora::qt {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Pending events wait at most this long while a handler keeps the loop busy.
+constexpr auto kDispatchInterval = std::chrono::milliseconds(5);
+// The clock is read every so many calls; the number adapts so that a reading falls about once
+// per millisecond of work, whether a call stands for a byte or for a megabyte.
+constexpr long kMaxCallsPerClockCheck = 4096;
+constexpr auto kClockCheckTarget = std::chrono::microseconds(1000);
+
+}  // namespace
+
+// Counts the events that the application delivers, whatever object receives them: a pump
+// dispatched something exactly when the count moved.
+class QtApplication::DeliveryCounter final : public QObject {
+  public:
+    DeliveryCounter() { QCoreApplication::instance()->installEventFilter(this); }
+    ~DeliveryCounter() override {
+        if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(this);
+    }
+    unsigned long Count() const { return count_; }
+
+  protected:
+    bool eventFilter(QObject*, QEvent*) override {
+        ++count_;
+        return false;
+    }
+
+  private:
+    unsigned long count_ = 0;
+};
+
+QtApplication::QtApplication() : deliveries_(std::make_unique<DeliveryCounter>()) {}
+
+QtApplication::~QtApplication() = default;
+
+bool QtApplication::ProcessMessages() {
+    if (--callsUntilClockCheck_ > 0) return false;
+    const Clock::time_point now = Clock::now();
+    const Clock::duration sinceCheck = now - lastClockCheck_;
+    if (sinceCheck < kClockCheckTarget / 2)
+        callsPerClockCheck_ = std::min(callsPerClockCheck_ * 2, kMaxCallsPerClockCheck);
+    else if (sinceCheck > kClockCheckTarget * 2)
+        callsPerClockCheck_ = std::max(callsPerClockCheck_ / 2, 1L);
+    callsUntilClockCheck_ = callsPerClockCheck_;
+    lastClockCheck_ = now;
+    if (now - lastDispatch_ < kDispatchInterval) return false;
+
+    const unsigned long before = deliveries_->Count();
+    QCoreApplication::processEvents();
+    lastDispatch_ = Clock::now();
+    return deliveries_->Count() != before;
+}
+
+void QtApplication::Terminate() {
+    terminateRequested_ = true;
+    QCoreApplication::exit(0);
+}
+
+int QtApplication::Run() {
+    if (terminateRequested_) return 0;
+    return QCoreApplication::exec();
+}
+
+void QtApplication::DestroyMainWindowLater() {
+    destroyPending_ = true;
+    if (handlerDepth_ == 0) DestroyPendingWindow();
+}
+
+void QtApplication::LeaveHandler() {
+    if (--handlerDepth_ == 0 && destroyPending_) DestroyPendingWindow();
+}
+
+void QtApplication::DestroyPendingWindow() {
+    destroyPending_ = false;
+    // The deletion waits for the message loop, and happens only if no handler has started
+    // meanwhile; otherwise it waits again for the outermost handler to return. A deferred
+    // delete alone is not enough: Qt may deliver it inside the pump of a handler that was
+    // started by a timer or a queued call and still uses the window.
+    QMetaObject::invokeMethod(
+        deliveries_.get(),
+        [this] {
+            if (handlerDepth_ > 0) {
+                destroyPending_ = true;
+                return;
+            }
+            delete mainWindow_.data();
+        },
+        Qt::QueuedConnection);
+}
+
+}  // namespace velmora::qt

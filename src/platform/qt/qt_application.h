@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "platform/application.h"
+
+namespace velmora::qt {
+
+// The application object over QApplication.
+class QtApplication final : public platform::Application {
+  public:
+    QtApplication();
+    ~QtApplication() override;
+    QtApplication(const QtApplication&) = delete;
+    QtApplication& operator=(const QtApplication&) = delete;
+
+    // Dispatches only when a few milliseconds of work have passed since the last dispatch, so a
+    // loop that pumps once per byte pays for a counter, not for a visit to the event queue.
+    // Returns whether any event was delivered.
+    bool ProcessMessages() override;
+    void Terminate() override;
+    void SetTitle(const std::string& title) override { title_ = title; }
+    std::string Title() const override { return title_; }
+    void DestroyMainWindowLater() override;
+
+    // The window that DestroyMainWindowLater destroys.
+    void SetMainWindow(QWidget* window) { mainWindow_ = window; }
+    bool TerminateRequested() const { return terminateRequested_; }
+
+    // The message loop until Terminate; returns 0 at once when Terminate ran before it started.
+    int Run();
+
+    // The handler guard brackets every handler with these, so the window is destroyed only once
+    // no handler runs on it any more.
+    void EnterHandler() { ++handlerDepth_; }
+    void LeaveHandler();
+
+  private:
+    class DeliveryCounter;
+    void DestroyPendingWindow();
+
+    std::string title_;
+    std::unique_ptr<DeliveryCounter> deliveries_;
+    std::chrono::steady_clock::time_point lastDispatch_{};
+    std::chrono::steady_clock::time_point lastClockCheck_{};
+    long callsUntilClockCheck_ = 0;
+    long callsPerClockCheck_ = 1;
+    QPointer<QWidget> mainWindow_;
+    int handlerDepth_ = 0;
+    bool destroyPending_ = false;
+    bool terminateRequested_ = false;
+};
+
+}  // namespace velmora::qt

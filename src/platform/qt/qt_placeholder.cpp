@@ -1,1 +1,0 @@
-// Placeholder; the Qt services are added here.

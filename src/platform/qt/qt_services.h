@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <string>
+
+#include "platform/clipboard.h"
+#include "platform/message_box.h"
+#include "platform/screen.h"
+#include "platform/shell.h"
+
+namespace velmora::qt {
+
+// Screen.Cursor: the hourglass is an override cursor over every window of the program.
+class QtScreen final : public platform::Screen {
+  public:
+    void SetCursor(int cursor) override;
+    int Cursor() const override { return cursor_; }
+
+  private:
+    int cursor_ = platform::crDefault;
+};
+
+// Modal boxes with one OK button, over the main window while it is shown.
+class QtMessageBox final : public platform::MessageBox {
+  public:
+    void SetParentWindow(QWidget* window) { parent_ = window; }
+    void ShowError(const std::string& caption, const std::string& text) override;
+    void ShowMessage(const std::string& caption, const std::string& text) override;
+
+  private:
+    void Show(bool error, const std::string& caption, const std::string& text);
+    QPointer<QWidget> parent_;
+};
+
+class QtClipboard final : public platform::Clipboard {
+  public:
+    void SetText(const std::string& utf8) override;
+};
+
+class QtShell final : public platform::Shell {
+  public:
+    void OpenWithAssociatedApplication(const std::string& path) override;
+    void StartCalculator() override;
+};
+
+}  // namespace velmora::qt

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <string>
+
+#include "platform/list_box.h"
+#include "platform/qt/entry_list_view.h"
+#include "platform/qt/list_models.h"
+
+namespace velmora::qt {
+namespace {
+
+class NavigationListTest : public ::testing::Test {
+  protected:
+    NavigationListTest() {
+        view.setModel(model);
+        view.resize(145, 80);
+        view.show();
+        QCoreApplication::processEvents();
+    }
+
+    platform::ListBox list{"ListBox1"};
+    EntryListView view{nullptr};
+    NavigationListModel* model = new NavigationListModel(list, &view);
+};
+
+TEST_F(NavigationListTest, AMillionAppendsAreAnnouncedInBatchesAfterAPump) {
+    QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+    for (int i = 0; i < 1000000; ++i) list.Add("entry " + std::to_string(i));
+    // Nothing dispatched yet: the view knows of no row, so it reads none of them.
+    EXPECT_EQ(model->rowCount(), 0);
+    EXPECT_EQ(inserted.count(), 0);
+
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model->rowCount(), 1000000);
+    EXPECT_EQ(view.model()->rowCount(), 1000000);
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted[0][1].toInt(), 0);
+    EXPECT_EQ(inserted[0][2].toInt(), 999999);
+    EXPECT_EQ(model->index(999999, 0).data().toString(), QStringLiteral("entry 999999"));
+
+    list.Add("one more");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model->rowCount(), 1000001);
+    ASSERT_EQ(inserted.count(), 2);
+    EXPECT_EQ(inserted[1][1].toInt(), 1000000);
+}
+
+TEST_F(NavigationListTest, ClearingResetsAtOnceAlsoWithAppendsPending) {
+    for (int i = 0; i < 10; ++i) list.Add("old");
+    QCoreApplication::processEvents();
+    QSignalSpy reset(model, &QAbstractItemModel::modelReset);
+
+    list.Clear();
+    EXPECT_EQ(reset.count(), 1);
+    EXPECT_EQ(model->rowCount(), 0);
+
+    // A refill inside one handler: the pending announcement covers only the new entries.
+    list.Add("new 0");
+    list.Add("new 1");
+    list.Clear();
+    list.Add("newest");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model->rowCount(), 1);
+    EXPECT_EQ(model->index(0, 0).data().toString(), QStringLiteral("newest"));
+}
+
+TEST_F(NavigationListTest, EntriesShowDecodedAndOnlyTheirStart) {
+    list.Add("\x83\x41\x83\x43\r\n");  // "アイ" and a line break
+    list.Add(std::string(10'000'000, 'x'));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model->index(0, 0).data().toString(), QString::fromUtf8("アイ←↓"));
+    const QString shown = model->index(1, 0).data().toString();
+    EXPECT_GT(shown.size(), 1000);
+    EXPECT_LT(shown.size(), 10000);
+}
+
+TEST_F(NavigationListTest, TheUserSelectsWithMouseAndKeysTheLogicWithoutAReport) {
+    for (int i = 0; i < 5; ++i) list.Add("entry " + std::to_string(i));
+    QCoreApplication::processEvents();
+    std::vector<int> clicks;
+    list.OnClick = [&] { clicks.push_back(list.ItemIndex()); };
+    EntryListView& shown = view;
+    QObject::connect(&shown, &EntryListView::userSelected, &shown,
+                     [&](int row) { list.UserSelect(row); });
+    QObject::connect(model, &NavigationListModel::itemIndexChanged, &shown,
+                     &EntryListView::ShowItemIndex);
+
+    const QPoint row1 = view.visualRect(model->index(1, 0)).center();
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, row1);
+    // A second click on the same entry is reported again (a heading is jumped to again).
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, row1);
+    QTest::mouseClick(view.viewport(), Qt::RightButton, {},
+                      view.visualRect(model->index(3, 0)).center());
+    QTest::keyClick(&view, Qt::Key_Down);
+    EXPECT_EQ(clicks, (std::vector<int>{1, 1, 2}));
+
+    list.SetItemIndex(4);
+    EXPECT_EQ(view.currentIndex().row(), 4);
+    EXPECT_TRUE(view.selectionModel()->isRowSelected(4, {}));
+    EXPECT_EQ(clicks.size(), 3u);
+}
+
+}  // namespace
+}  // namespace velmora::qt

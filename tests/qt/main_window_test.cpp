@@ -1,0 +1,180 @@
+#include "platform/qt/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "app/form1.h"
+#include "platform/qt/entry_list_view.h"
+#include "platform/qt/handler_guard.h"
+#include "platform/qt/qt_application.h"
+#include "platform/qt/view/text_view.h"
+#include "platform/qt/window_placement.h"
+#include "support/fake_platform.h"
+#include "support/temp_folder.h"
+
+namespace velmora::qt {
+namespace {
+
+using platform::Bounds;
+
+class MainWindowTest : public ::testing::Test {
+  protected:
+    MainWindowTest() {
+        form.Panel1.OnResize = [this] { resized.push_back("Panel1"); };
+        form.Panel2.OnResize = [this] { resized.push_back("Panel2"); };
+        window->show();
+        QCoreApplication::processEvents();
+    }
+    ~MainWindowTest() override { delete window; }
+
+    QWidget* WidgetAt(const Bounds& inClientArea, QPoint offset) const {
+        return window->centralWidget()->childAt(QPoint(inClientArea.Left, inClientArea.Top) +
+                                                offset);
+    }
+    // The list view placed for a list control of the left pane.
+    EntryListView* ListViewOf(const platform::Control& control) const {
+        QWidget* viewport = WidgetAt(control.GetBounds(), QPoint(4, 4));
+        return viewport ? qobject_cast<EntryListView*>(viewport->parentWidget()) : nullptr;
+    }
+    static int RowOf(const EntryListView& view, const QString& text) {
+        for (int row = 0; row < view.model()->rowCount(); ++row)
+            if (view.model()->index(row, 0).data().toString() == text) return row;
+        return -1;
+    }
+
+    testing::FakePlatform platform;
+    TForm1 form{platform.Services(), {}};
+    QtApplication app;
+    testing::FakeMessageBox box;
+    HandlerGuard guard{app, box};
+    MainWindow* window = new MainWindow(form, guard);
+    std::vector<std::string> resized;
+};
+
+TEST_F(MainWindowTest, ThePanesStandAtTheirDesignPlaces) {
+    EXPECT_EQ(window->centralWidget()->size(), QSize(512, 344));
+    EXPECT_EQ(form.Panel1.GetBounds(), (Bounds{0, 0, 161, 344}));
+    EXPECT_EQ(form.Panel3.GetBounds(), (Bounds{161, 0, 1, 344}));
+    EXPECT_EQ(form.Panel2.GetBounds(), (Bounds{162, 0, 350, 344}));
+    EXPECT_EQ(form.RichEdit1.GetBounds(), (Bounds{1, 1, 348, 342}));
+    EXPECT_EQ(window->View().geometry(), QRect(1, 1, 348, 342));
+    EXPECT_TRUE(resized.empty());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Velmora ver.1.13"));
+}
+
+TEST_F(MainWindowTest, MovingADockedPaneReDocksTheOthersAndRunsTheirResize) {
+    form.Panel1.SetWidth(200);
+    EXPECT_EQ(form.Panel3.GetBounds(), (Bounds{200, 0, 1, 344}));
+    EXPECT_EQ(form.Panel2.GetBounds(), (Bounds{201, 0, 311, 344}));
+    EXPECT_EQ(form.RichEdit1.GetBounds(), (Bounds{1, 1, 309, 342}));
+    EXPECT_EQ(window->View().parentWidget()->geometry(), QRect(201, 0, 311, 344));
+    std::sort(resized.begin(), resized.end());
+    EXPECT_EQ(resized, (std::vector<std::string>{"Panel1", "Panel2"}));
+
+    // Squeezed beyond the window's right edge, the right pane is 0 wide, never negative.
+    form.Panel1.SetWidth(600);
+    EXPECT_EQ(form.Panel2.Width(), 0);
+}
+
+TEST_F(MainWindowTest, AResizeOfTheWindowReachesTheDockedPanes) {
+    window->resize(window->width() + 40, window->height() + 100);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.Panel1.GetBounds(), (Bounds{0, 0, 161, 444}));
+    EXPECT_EQ(form.Panel2.GetBounds(), (Bounds{162, 0, 390, 444}));
+    EXPECT_EQ(resized, (std::vector<std::string>{"Panel1", "Panel2"}));
+}
+
+TEST_F(MainWindowTest, ABarReportsPressAndReleaseRelativeToItselfKeepingTheLeftButton) {
+    std::vector<std::string> events;
+    form.Panel6.OnMouseDown = [&](int x, int y) {
+        events.push_back("down " + std::to_string(x) + "," + std::to_string(y));
+    };
+    form.Panel6.OnMouseUp = [&](int x, int y) {
+        events.push_back("up " + std::to_string(x) + "," + std::to_string(y));
+    };
+    // Panel6 lies in Panel1; its filter box leaves its top 6 pixels free.
+    QWidget* bar = WidgetAt({8, 137, 0, 0}, QPoint(10, 2));
+    ASSERT_NE(bar, nullptr);
+    QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(10, 2));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(10, -40));
+    QTest::mousePress(bar, Qt::RightButton, {}, QPoint(10, 2));
+    QTest::mouseRelease(bar, Qt::RightButton, {}, QPoint(10, -40));
+    EXPECT_EQ(events, (std::vector<std::string>{"down 10,2", "up 10,-40", "down 10,2"}));
+}
+
+TEST_F(MainWindowTest, TheUserOpensAFileWithAClickAndAFolderWithADoubleClickOrEnter) {
+    testing::TempFolder folder;
+    std::filesystem::create_directory(folder.path + "/sub");
+    std::ofstream(folder.path + "/a.txt", std::ios::binary) << "A\r\n";
+    form.FormCreate();
+    form.DirectoryListBox1.SetDirectory(folder.path);
+    QCoreApplication::processEvents();
+
+    EntryListView* files = ListViewOf(form.FileListBox1);
+    ASSERT_NE(files, nullptr);
+    const int fileRow = RowOf(*files, QStringLiteral("a.txt"));
+    ASSERT_GE(fileRow, 0);
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, {},
+                      files->visualRect(files->model()->index(fileRow, 0)).center());
+    EXPECT_EQ(form.RichEdit1.Text(), "A\r\n");
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("a.txt - Velmora ver.1.13"));
+
+    EntryListView* folders = ListViewOf(form.DirectoryListBox1);
+    ASSERT_NE(folders, nullptr);
+    const int subRow = RowOf(*folders, QStringLiteral("sub"));
+    ASSERT_GE(subRow, 0);
+    QTest::mouseDClick(folders->viewport(), Qt::LeftButton, {},
+                       folders->visualRect(folders->model()->index(subRow, 0)).center());
+    EXPECT_EQ(form.DirectoryListBox1.Directory(), folder.path + "/sub");
+
+    // Enter opens the selected entry: the folder above.
+    QTest::keyClick(folders, Qt::Key_Up);
+    QTest::keyClick(folders, Qt::Key_Return);
+    EXPECT_EQ(form.DirectoryListBox1.Directory(), folder.path);
+    EXPECT_TRUE(box.shown.empty());
+}
+
+TEST_F(MainWindowTest, TheCaptionFollowsTheForm) {
+    form.Form1.SetCaption("a.txt - Velmora ver.1.13");
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("a.txt - Velmora ver.1.13"));
+}
+
+TEST_F(MainWindowTest, TheContextMenuOpensWhereTheViewAsksForIt) {
+    emit window->View().contextMenuRequestedAt(window->mapToGlobal(QPoint(300, 100)));
+    EXPECT_TRUE(window->PopupMenu().isVisible());
+    window->PopupMenu().hide();
+}
+
+TEST_F(MainWindowTest, TheWindowIsDestroyedWithoutTouchingTheForm) {
+    delete window;
+    window = nullptr;
+    // The form lives on; its components no longer reach widgets.
+    form.Form1.SetCaption("x");
+    form.Panel1.SetWidth(100);
+    form.ListBox1.Add("entry");
+    form.ComboBox1.SetText("text");
+    form.Copy1->SetEnabled(false);
+}
+
+TEST(WindowPlacementTest, CentresRoundingTowardZeroAndNeverAboveOrLeftOfTheScreen) {
+    struct Case {
+        QSize screen, window;
+        QPoint expected;
+    } cases[] = {
+        {{1024, 768}, {520, 390}, {252, 189}},
+        {{1025, 769}, {520, 390}, {252, 189}},
+        {{1024, 768}, {521, 391}, {251, 188}},
+        {{400, 300}, {520, 390}, {0, 0}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CentredOrigin(c.screen, c.window), c.expected);
+}
+
+}  // namespace
+}  // namespace velmora::qt

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "platform/failure.h"
+#include "platform/menu_item.h"
+#include "platform/qt/handler_guard.h"
+#include "platform/qt/menu_bindings.h"
+#include "platform/qt/qt_application.h"
+#include "support/fake_platform.h"
+
+namespace velmora::qt {
+namespace {
+
+using platform::CtrlShortCut;
+using D = platform::MenuItem::Design;
+
+// A window with a main menu Edit (Copy Ctrl+C, All Ctrl+A, two radio items) and an edit
+// field that has the focus, as the search box may have it.
+class MenuTest : public ::testing::Test {
+  protected:
+    MenuTest() {
+        edit = &root.Add(D{"Edit1", "編集(&E)"});
+        copy = &edit->Add(D{"Copy2", "コピー(&C)", CtrlShortCut('C'), 0, false, false});
+        all = &edit->Add(D{"All1", "すべて選択(&A)", CtrlShortCut('A')});
+        edit->Add(D{"N1", "-"});
+        small = &edit->Add(D{"Small", "小", 0, 1, true, true, true});
+        large = &edit->Add(D{"Large", "大", 0, 1, true});
+        for (platform::MenuItem* item : {edit, copy, all, small, large})
+            item->OnClick = [this, item] { ran.push_back(item->Name()); };
+
+        field = new QLineEdit(QStringLiteral("some text"), &window);
+        window.setCentralWidget(field);
+        BuildMainMenu(*window.menuBar(), window, root, guard);
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        field->setFocus();
+        field->deselect();
+    }
+
+    QAction* ActionOf(const char* caption) const {
+        const QString text = QString::fromUtf8(caption);
+        for (QAction* action : window.findChildren<QAction*>())
+            if (action->text() == text || action->text().startsWith(text + QLatin1Char('\t')))
+                return action;
+        return nullptr;
+    }
+    QMenu* EditMenu() const { return window.menuBar()->actions().at(0)->menu(); }
+
+    QtApplication app;
+    testing::FakeMessageBox box;
+    HandlerGuard guard{app, box};
+    platform::MenuItem root{D{"MainMenu1", ""}};
+    platform::MenuItem *edit, *copy, *all, *small, *large;
+    std::vector<std::string> ran;
+    QMainWindow window;
+    QLineEdit* field;
+};
+
+TEST_F(MenuTest, AShortcutRunsTheMenusAboveTheItemFirst) {
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(ran, (std::vector<std::string>{"Edit1", "All1"}));
+    // The keystroke went to the menu, not to the focused field.
+    EXPECT_TRUE(field->selectedText().isEmpty());
+}
+
+TEST_F(MenuTest, AShortcutOfADisabledItemRunsOnlyTheMenusAboveItAndIsConsumed) {
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(ran, (std::vector<std::string>{"Edit1"}));
+
+    // The menu's handler may enable the item in time for its own shortcut.
+    edit->OnClick = [this] { copy->SetEnabled(true); };
+    QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(ran, (std::vector<std::string>{"Edit1", "Copy2"}));
+}
+
+TEST_F(MenuTest, ItemsShowCaptionShortcutAndTheCoreItemsState) {
+    QAction* copyAction = ActionOf("コピー(&C)");
+    ASSERT_NE(copyAction, nullptr);
+    EXPECT_EQ(copyAction->text(), QString::fromUtf8("コピー(&C)\tCtrl+C"));
+    EXPECT_FALSE(copyAction->isEnabled());
+    EXPECT_TRUE(copyAction->shortcut().isEmpty());
+    copy->SetEnabled(true);
+    EXPECT_TRUE(copyAction->isEnabled());
+
+    QAction* smallAction = ActionOf("小");
+    QAction* largeAction = ActionOf("大");
+    ASSERT_TRUE(smallAction && largeAction);
+    EXPECT_TRUE(smallAction->isChecked());
+    EXPECT_FALSE(largeAction->isChecked());
+    ASSERT_NE(smallAction->actionGroup(), nullptr);
+    EXPECT_TRUE(smallAction->actionGroup()->isExclusive());  // drawn with a radio dot
+
+    large->SetChecked(true);
+    EXPECT_FALSE(smallAction->isChecked());
+    EXPECT_TRUE(largeAction->isChecked());
+}
+
+TEST_F(MenuTest, ChoosingAnItemRunsItsClickAndKeepsTheCoreItemsCheck) {
+    QMenu* menu = EditMenu();
+    ASSERT_NE(menu, nullptr);
+    emit menu->aboutToShow();
+    EXPECT_EQ(ran, (std::vector<std::string>{"Edit1"}));
+
+    // Qt would uncheck a checked action on a click; the item's own state stands.
+    ActionOf("小")->trigger();
+    EXPECT_EQ(ran, (std::vector<std::string>{"Edit1", "Small"}));
+    EXPECT_TRUE(ActionOf("小")->isChecked());
+}
+
+TEST_F(MenuTest, AFailureInAHandlerIsReportedAndGoesNoFurther) {
+    app.SetTitle("Velmora ver.1.13");
+    all->OnClick = [] { throw Failure("ﾌｧｲﾙ /x は開けません"); };
+    ActionOf("すべて選択(&A)")->trigger();
+    ASSERT_EQ(box.shown.size(), 1u);
+    EXPECT_EQ(box.shown[0].caption, "Velmora ver.1.13");
+    EXPECT_EQ(box.shown[0].text, "ﾌｧｲﾙ /x は開けません.");
+    EXPECT_TRUE(box.shown[0].error);
+
+    all->OnClick = [] { throw 42; };
+    ActionOf("すべて選択(&A)")->trigger();
+    ASSERT_EQ(box.shown.size(), 2u);
+    EXPECT_TRUE(box.shown[1].error);
+}
+
+}  // namespace
+}  // namespace velmora::qt

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <chrono>
+#include <vector>
+
+#include "platform/qt/handler_guard.h"
+#include "platform/qt/qt_application.h"
+#include "platform/qt/qt_services.h"
+#include "platform/screen.h"
+#include "support/fake_platform.h"
+
+namespace velmora::qt {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Leaves nothing queued from earlier tests.
+void Drain() {
+    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+}
+
+TEST(QtApplicationTest, PumpingWithNothingQueuedReportsNothing) {
+    QtApplication app;
+    Drain();
+    const auto end = Clock::now() + std::chrono::milliseconds(30);
+    long calls = 0;
+    while (Clock::now() < end) {
+        ASSERT_FALSE(app.ProcessMessages()) << "call " << calls;
+        ++calls;
+    }
+}
+
+TEST(QtApplicationTest, DispatchesQueuedEventsAtMostEveryFewMilliseconds) {
+    QtApplication app;
+    Drain();
+    // An event is always waiting; the pumps that take one are spaced by the throttle.
+    QObject receiver;
+    int posted = 0;
+    int ran = 0;
+    std::vector<Clock::time_point> dispatches;
+    const auto start = Clock::now();
+    while (dispatches.size() < 5 && Clock::now() - start < std::chrono::seconds(5)) {
+        if (ran == posted) {
+            QMetaObject::invokeMethod(
+                &receiver, [&] { ++ran; }, Qt::QueuedConnection);
+            ++posted;
+        }
+        if (app.ProcessMessages()) dispatches.push_back(Clock::now());
+    }
+    ASSERT_EQ(dispatches.size(), 5u);
+    for (std::size_t i = 1; i < dispatches.size(); ++i)
+        EXPECT_GE(dispatches[i] - dispatches[i - 1], std::chrono::milliseconds(4));
+    EXPECT_EQ(ran, static_cast<int>(dispatches.size()));
+}
+
+TEST(QtApplicationTest, TerminateEndsTheLoopWithExitCodeZero) {
+    QtApplication app;
+    QTimer::singleShot(0, [&] { app.Terminate(); });
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_TRUE(app.TerminateRequested());
+}
+
+TEST(QtApplicationTest, TerminateBeforeTheLoopStartsEndsItAtOnce) {
+    QtApplication app;
+    app.Terminate();
+    // A loop started now would never see the quit: Run must not start it.
+    bool loopRan = false;
+    QTimer::singleShot(0, [&] { loopRan = true; });
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_FALSE(loopRan);
+    Drain();
+}
+
+TEST(QtApplicationTest, AHandlerThatTakesTheQuitInItsPumpRunsToItsEnd) {
+    QtApplication app;
+    testing::FakeMessageBox box;
+    const HandlerGuard guard(app, box);
+    bool handlerFinished = false;
+    bool quitSeenInside = false;
+    QTimer::singleShot(0, [&] {
+        guard([&] {
+            QTimer::singleShot(0, [&] { guard([&] { app.Terminate(); }); });
+            const auto end = Clock::now() + std::chrono::milliseconds(30);
+            while (Clock::now() < end)
+                if (app.ProcessMessages())
+                    quitSeenInside = app.TerminateRequested() || quitSeenInside;
+            handlerFinished = true;
+        });
+    });
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_TRUE(quitSeenInside);
+    EXPECT_TRUE(handlerFinished);
+}
+
+TEST(QtApplicationTest, TheWindowIsDestroyedOnlyOnceNoHandlerRunsOnIt) {
+    QtApplication app;
+    testing::FakeMessageBox box;
+    const HandlerGuard guard(app, box);
+    QPointer<QWidget> window = new QWidget;
+    app.SetMainWindow(window);
+    bool aliveAfterNestedExit = false;
+    QTimer::singleShot(0, [&] {
+        guard([&] {
+            // The exit command chosen inside this handler's pump.
+            QTimer::singleShot(0, [&] {
+                guard([&] {
+                    app.DestroyMainWindowLater();
+                    app.Terminate();
+                });
+            });
+            const auto end = Clock::now() + std::chrono::milliseconds(30);
+            while (Clock::now() < end) app.ProcessMessages();
+            aliveAfterNestedExit = !window.isNull();
+        });
+    });
+    app.Run();
+    Drain();
+    EXPECT_TRUE(aliveAfterNestedExit);
+    EXPECT_TRUE(window.isNull());
+    delete window.data();
+}
+
+TEST(QtScreenTest, TheHourglassIsOneOverrideThatDefaultRemoves) {
+    QtScreen screen;
+    screen.SetCursor(platform::crHourGlass);
+    screen.SetCursor(platform::crHourGlass);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    EXPECT_EQ(screen.Cursor(), platform::crHourGlass);
+    screen.SetCursor(platform::crDefault);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(screen.Cursor(), platform::crDefault);
+}
+
+}  // namespace
+}  // namespace velmora::qt
