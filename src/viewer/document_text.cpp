@@ -77,14 +77,12 @@ LineIndex DocumentText::LineOf(Position p) const {
 
 Position DocumentText::SyncPointBefore(Position p) const {
     const Position lineStart = LineStart(LineOf(p));
+    // The last walk's end is a boundary too; walks that move forward through a long line go on
+    // from there, so each byte of the line is walked over about once.
+    const Position known = walkedTo_ >= lineStart && walkedTo_ <= p ? walkedTo_ : lineStart;
     // A byte that can never be a trail byte ends a character, so a boundary follows it.
     Position q = p;
-    while (q > lineStart) {
-        const std::uint8_t b = At(q - 1);
-        if (!cp932::IsTrailByte(b)) break;
-        --q;
-    }
-    if (walkedTo_ > q && walkedTo_ <= p && LineOf(walkedTo_) == LineOf(p)) return walkedTo_;
+    while (q > known && cp932::IsTrailByte(At(q - 1))) --q;
     return q;
 }
 
@@ -93,7 +91,7 @@ bool DocumentText::IsCharBoundary(Position p) const {
     Position q = SyncPointBefore(p);
     const std::string_view text = Bytes();
     while (q < p) q += cp932::CharLength(text, static_cast<std::size_t>(q));
-    if (q == p) walkedTo_ = p;
+    walkedTo_ = q;
     return q == p;
 }
 

@@ -68,6 +68,15 @@ TEST(DocumentText, BoundariesWalkFromTheLineStart) {
     EXPECT_TRUE(text.IsCharBoundary(5));
 }
 
+TEST(DocumentText, HitsAlongALongLineOfTrailBytesAreAllFound) {
+    // Every byte here may be a trail byte, so no boundary shows from the bytes themselves; the
+    // walk must not start over from the line start for each hit.
+    const DocumentText text(std::string(400000, 'a'));
+    Position hits = 0;
+    for (Position at = text.Find("a", 0, -1); at >= 0; at = text.Find("a", at + 2, -1)) ++hits;
+    EXPECT_EQ(hits, 200000);
+}
+
 TEST(DocumentText, SliceIsCutAtTheEnd) {
     const DocumentText text(std::string("abcdef"));
     EXPECT_EQ(text.Slice(4, 64), "ef");

@@ -1,0 +1,73 @@
+#include <optional>
+#include <string>
+
+#include "app/form1.h"
+#include "navigation/search.h"
+#include "navigation/search_file.h"
+
+namespace velmora {
+namespace {
+
+// Lists every hit of the search box's text in the shown document, pumping messages once per
+// hit. The text is taken again from the box after every pump that dispatched something, since
+// only then can it have been edited.
+void SearchShownFile(TForm1& form, std::optional<std::string> key) {
+    platform::ListBox& list = form.ListBox1;
+    Viewer& viewer = form.RichEdit1;
+    platform::Application& app = form.Services().app;
+    list.Clear();
+    form.ListMode = lmSearchHits;
+    const std::uint64_t generation = list.Generation();
+    const std::uint64_t revision = viewer.Revision();
+    std::size_t count = 0;
+    Position start = 0;
+    // The table's last entry ends the list.
+    while (count < PositionTableCapacity) {
+        if (app.ProcessMessages()) {
+            // A handler inside the pump that refilled or emptied the list, or replaced the
+            // text, leaves this search with nothing it could still add to, so it ends; the
+            // list and the table stay in step.
+            if (list.Generation() != generation || viewer.Revision() != revision) return;
+            key = SearchKey(form.ComboBox1.Text());
+        }
+        // An emptied box ends the search, and a text without a code page 932 form has no hit.
+        if (!key || key->empty()) return;
+        const Position hit = viewer.FindText(*key, start, viewer.GetTextLen() - start);
+        if (hit < 0) return;
+        list.Add(HitExcerpt(viewer.Document(), hit));
+        form.PositionTable[count] = static_cast<std::int32_t>(hit);
+        ++count;
+        start = hit + HitStep;
+    }
+}
+
+// Removes from the file list every file whose text does not hold the key, from the last entry
+// to the first, so the indexes still to visit stay valid. Pumps no messages. A file that cannot
+// be opened ends the command; the entries after it stay narrowed.
+void NarrowFileList(FileListBox& files, const std::optional<std::string>& key) {
+    for (std::size_t j = files.Count(); j-- > 0;) {
+        // A text without a code page 932 form is in no file.
+        if (!key || !FileContainsText(files.Item(j), *key)) files.Delete(j);
+    }
+}
+
+}  // namespace
+
+void TForm1::BitBtn1Click() {
+    platform::HourGlass hourGlass(services_.screen);
+    const std::string text = ComboBox1.Text();
+    if (text.empty()) return;
+    RecordSearchText(ComboBox1, text);
+    if (!FileListBox1.FileName().empty()) {
+        SearchShownFile(*this, SearchKey(text));
+    } else {
+        NarrowFileList(FileListBox1, SearchKey(text));
+    }
+}
+
+void TForm1::SelectSearchHit(int index) {
+    RichEdit1.SetSelStart(PositionTable[index]);
+    RichEdit1.SetSelLength(SelectionLength(ComboBox1.Text()));
+}
+
+}  // namespace velmora
