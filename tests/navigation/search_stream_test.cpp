@@ -131,11 +131,7 @@ TEST(StreamSearchRandom, AgreesOnLongTextsCutIntoLargePieces) {
 
 class FileContainsTextTest : public ::testing::Test {
 protected:
-    std::string Write(const std::string& name, const std::string& bytes) {
-        const std::string path = folder.path + "/" + name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
+    std::string Write(const std::string& name, const std::string& bytes) { return folder.Write(name, bytes); }
     testing::TempFolder folder;
 };
 

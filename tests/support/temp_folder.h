@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace velmora::testing {
@@ -19,6 +20,13 @@ struct TempFolder {
         std::filesystem::remove_all(path, ignored);
     }
     TempFolder(const TempFolder&) = delete;
+
+    // Writes a file of these bytes into the folder and returns its path.
+    std::string Write(const std::string& name, const std::string& bytes) const {
+        const std::string file = path + "/" + name;
+        std::ofstream(file, std::ios::binary) << bytes;
+        return file;
+    }
     TempFolder& operator=(const TempFolder&) = delete;
 
     std::filesystem::path previousDirectory;
