@@ -1,5 +1,7 @@
 #include "platform/qt/main_window.h"
 
+#include "platform/qt/window_icon.h"
+
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QMenuBar>
@@ -60,6 +62,7 @@ class MainWindow::ClientArea final : public QWidget {
 
 MainWindow::MainWindow(TForm1& form, const HandlerGuard& guard) : form_(form), guard_(guard) {
     setFont(WindowFont());
+    setWindowIcon(WindowIcon());
     client_ = new ClientArea(*this);
     setCentralWidget(client_);
     BuildLeftPane();

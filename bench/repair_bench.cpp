@@ -1,0 +1,154 @@
+// The two repair commands on generated documents, against glibc's iconv on the same files in
+// the same run (best of three runs each): an EUC-JP document through EUC1Click against
+// `iconv -f EUC-JP -t CP932`, and an ISO-2022-JP document through JIS1Click against
+// `iconv -f ISO-2022-JP -t CP932`. Each command is timed whole (working copy, passes,
+// write-back, heading list) on a platform whose pump never finds anything waiting. The peak
+// memory covers loading the document and repairing it; the result is checked against the
+// Shift-JIS text the document was made from.
+//   repair_bench [document size in MiB, default 100] [folder for the generated files]
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "app/form1.h"
+#include "bench_support.h"
+
+using namespace velmora;
+
+namespace {
+
+// Writes about `bytes` bytes of Shift-JIS text: lines of hiragana, kanji, full-width katakana,
+// punctuation and ASCII, a blank line between paragraphs, and, for EUC-JP, half-width
+// katakana too (ISO-2022-JP has none).
+void WriteShiftJisDocument(const std::string& path, long long bytes, bool halfWidthKatakana) {
+    static const char* const kWords[] = {
+        "\x82\xB1\x82\xEA\x82\xCD",                          // これは
+        "\x93\xFA\x96\x7B\x8C\xEA",                          // 日本語
+        "\x82\xCC\x95\xB6\x8F\xCD",                          // の文章
+        "\x82\xC5\x82\xB7\x81\x42",                          // です。
+        "\x8A\xBF\x8E\x9A",                                  // 漢字
+        "\x83\x4A\x83\x5E\x83\x4A\x83\x69",                  // カタカナ
+        "\x81\x75\x95\xB6\x8E\x9A\x89\xBB\x82\xAF\x81\x76",  // 「文字化け」
+        "ASCII text, ",
+        "0123456789 ",
+        "\xB6\xC0\xB6\xC5",  // ｶﾀｶﾅ
+    };
+    const std::size_t words = sizeof kWords / sizeof *kWords - (halfWidthKatakana ? 0 : 1);
+    std::mt19937 random(7);
+    std::ofstream out(path, std::ios::binary);
+    std::string buffer;
+    long long written = 0;
+    long long line = 0;
+    while (written < bytes) {
+        buffer.clear();
+        while (buffer.size() < (1u << 20)) {
+            if (line++ % 8 == 7) {
+                buffer += "\r\n";
+                continue;
+            }
+            const int count = 3 + static_cast<int>(random() % 12);
+            for (int w = 0; w < count; ++w) buffer += kWords[random() % words];
+            buffer += "\r\n";
+        }
+        out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        written += static_cast<long long>(buffer.size());
+    }
+}
+
+// Whether the viewer shows exactly the file's bytes; reads the file piece by piece.
+bool ShowsFile(const Viewer& viewer, const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    const std::string_view shown = viewer.Document().Bytes();
+    std::string piece(1 << 20, '\0');
+    std::size_t at = 0;
+    while (file.read(piece.data(), static_cast<std::streamsize>(piece.size())) ||
+           file.gcount() > 0) {
+        const auto n = static_cast<std::size_t>(file.gcount());
+        if (shown.substr(at, n) != std::string_view(piece.data(), n)) return false;
+        at += n;
+    }
+    return at == shown.size();
+}
+
+// Starts a new peak: the kernel's high-water mark of resident memory goes back to the current
+// resident size.
+void ResetPeakResidentBytes() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+struct Run {
+    const char* name;
+    const char* iconvName;
+    bool halfWidthKatakana;
+    void (TForm1::*command)();
+};
+
+// One document: generated, encoded, then repaired three times. The peak memory is that of the
+// first time, when the process holds nothing else.
+int Measure(const Run& run, long long mib, const std::string& folder) {
+    const std::string sjis = folder + "/velmora-repair-bench.sjis.txt";
+    const std::string garbled = folder + "/velmora-repair-bench.txt";
+    WriteShiftJisDocument(sjis, mib << 20, run.halfWidthKatakana);
+    const std::string encode =
+        std::string("iconv -f CP932 -t ") + run.iconvName + " '" + sjis + "' > '" + garbled + "'";
+    if (std::system(encode.c_str()) != 0) {
+        std::fprintf(stderr, "failed: %s\n", encode.c_str());
+        return 1;
+    }
+    bench::QuietPlatform platform;
+    double iconv = 1e9;
+    double ours = 1e9;
+    long long peak = 0;
+    bool exact = true;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        iconv = std::min(iconv, bench::SecondsOfCommand(std::string("iconv -f ") + run.iconvName +
+                                                        " -t CP932 '" + garbled + "'"));
+        TForm1 form(platform.Services(), {});
+        ResetPeakResidentBytes();
+        // As opening it from the file list does: the garbled text's headings are listed while
+        // it is repaired.
+        form.RichEdit1.LoadFromFile(garbled);
+        form.SetList1();
+        ours = std::min(ours, bench::SecondsOf([&] { (form.*run.command)(); }));
+        if (attempt == 0) peak = bench::PeakResidentBytes();
+        exact = exact && ShowsFile(form.RichEdit1, sjis);
+    }
+    const auto size = static_cast<double>(std::filesystem::file_size(garbled));
+    std::printf("%-12s %7.1fMiB %9.3fs %9.3fs %7.2fx %9.2fx %8s\n", run.name, size / (1 << 20),
+                ours, iconv, ours / iconv, static_cast<double>(peak) / size,
+                exact ? "exact" : "WRONG");
+    std::filesystem::remove(sjis);
+    std::filesystem::remove(garbled);
+    return exact ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const long long mib = argc > 1 ? std::stoll(argv[1]) : 100;
+    const std::string folder = argc > 2 ? argv[2] : std::filesystem::temp_directory_path().string();
+    const Run runs[] = {
+        {"EUC-JP", "EUC-JP", true, &TForm1::EUC1Click},
+        {"ISO-2022-JP", "ISO-2022-JP", false, &TForm1::JIS1Click},
+    };
+    std::printf("%-12s %10s %10s %10s %8s %10s %8s\n", "document", "size", "repair", "iconv",
+                "ratio", "peak/size", "result");
+    int failures = 0;
+    for (const Run& run : runs) {
+        std::fflush(stdout);
+        // Each document in a process of its own, so that the peak memory is the document's.
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const int result = Measure(run, mib, folder);
+            std::fflush(stdout);
+            ::_exit(result);
+        }
+        int status = 0;
+        if (child < 0 || ::waitpid(child, &status, 0) != child || status != 0) ++failures;
+    }
+    return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,60 @@
+#include <span>
+#include <string>
+#include <utility>
+
+#include "app/form1.h"
+#include "coderepair/repair_passes.h"
+#include "coderepair/working_copy.h"
+#include "platform/screen.h"
+
+namespace velmora {
+namespace {
+
+// What a pass sees of the window between two iterations.
+class WindowHooks {
+public:
+    explicit WindowHooks(TForm1& form)
+        : app_(form.Services().app), viewer_(form.RichEdit1), abortFlag_(form.AbortFlag) {}
+    bool Pump() { return app_.ProcessMessages(); }
+    Position ViewerLength() const { return viewer_.GetTextLen(); }
+    bool AbortRequested() const { return abortFlag_ != 0; }
+
+private:
+    platform::Application& app_;
+    const Viewer& viewer_;
+    const int& abortFlag_;
+};
+
+// Both repairs: one working copy of the viewer's text, converted in place by `runPasses`
+// (which returns the copy's new length), and shown only when no navigation asked to abort.
+// Another repair may run to its end inside a pump; it sets AbortFlag to 0 itself, and its
+// result is replaced by this one's.
+template <class Passes>
+void RunRepair(TForm1& form, Passes runPasses) {
+    platform::HourGlass hourGlass(form.Services().screen);
+    form.AbortFlag = 0;
+    std::string workingCopy = coderepair::MakeWorkingCopy(form.RichEdit1.Document().Bytes());
+    WindowHooks hooks(form);
+    workingCopy.resize(runPasses(std::span<char>(workingCopy), hooks));
+    if (form.AbortFlag != 0) return;
+    // A conversion can produce a zero byte, which the viewer drops; the text goes on after it.
+    form.RichEdit1.SetText(std::move(workingCopy));
+    form.SetList1();
+}
+
+}  // namespace
+
+void TForm1::EUC1Click() {
+    RunRepair(*this, [](std::span<char> text, WindowHooks& hooks) {
+        return coderepair::EucPass(text, hooks);
+    });
+}
+
+void TForm1::JIS1Click() {
+    RunRepair(*this, [](std::span<char> text, WindowHooks& hooks) {
+        coderepair::FirstJisPass(text, hooks);
+        return coderepair::SecondJisPass(text, hooks);
+    });
+}
+
+}  // namespace velmora

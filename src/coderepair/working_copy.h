@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace velmora::coderepair {
+
+// A repair's private copy of the viewer's text, converted in place and then handed to the
+// viewer whole. For a text of hundreds of MB, mapping the fresh memory page by page costs
+// several times the copy itself, so the copy asks the system for large pages where it offers
+// them; that changes nothing but the time.
+std::string MakeWorkingCopy(std::string_view text);
+
+}  // namespace velmora::coderepair

@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "app/form1.h"
+#include "coderepair/repair_passes.h"
+#include "coderepair/repair_test_support.h"
+#include "platform/failure.h"
+#include "support/fake_platform.h"
+#include "support/temp_folder.h"
+
+namespace velmora {
+namespace {
+
+using platform::crDefault;
+using platform::crHourGlass;
+using testing::Hex;
+using testing::ScriptedHooks;
+using testing::ToHex;
+
+std::string Repeat(const std::string& bytes, int times) {
+    std::string repeated;
+    for (int i = 0; i < times; ++i) repeated += bytes;
+    return repeated;
+}
+
+// The pumps that the passes of a command make on `text` when nothing happens meanwhile: the
+// last one belongs to the last iteration.
+long PassPumps(platform::MenuItem* TForm1::*command, std::string text) {
+    ScriptedHooks hooks{static_cast<Position>(text.size())};
+    if (command == &TForm1::EUC1) {
+        coderepair::EucPass(std::span<char>(text), hooks);
+    } else {
+        coderepair::FirstJisPass(std::span<char>(text), hooks);
+        coderepair::SecondJisPass(std::span<char>(text), hooks);
+    }
+    return hooks.pumps;
+}
+
+// The window with a folder of files shown in its lists.
+class RepairCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override { form.DirectoryListBox1.SetDirectory(folder.path); }
+
+    void Write(const std::string& name, const std::string& bytes) {
+        std::ofstream(folder.path + "/" + name, std::ios::binary) << bytes;
+        form.FileListBox1.Update();
+    }
+    // The user clicks the file in the file list.
+    void ClickFile(const std::string& name) {
+        for (std::size_t i = 0; i < form.FileListBox1.Count(); ++i)
+            if (form.FileListBox1.Item(i) == name)
+                form.FileListBox1.UserSelect(static_cast<int>(i));
+    }
+    void Open(const std::string& name, const std::string& bytes) {
+        Write(name, bytes);
+        ClickFile(name);
+        ASSERT_EQ(form.RichEdit1.Text(), bytes);
+    }
+    // The user double-clicks the folder that the folder list shows.
+    void DoubleClickShownFolder() {
+        const auto& entries = form.DirectoryListBox1.Entries();
+        int shown = -1;
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].path == form.DirectoryListBox1.Directory()) shown = static_cast<int>(i);
+        fake.Dispatch([&] { form.DirectoryListBox1.UserDoubleClick(shown); });
+    }
+    // Search hits listed by hand, as a search leaves them.
+    void ListSearchHits() {
+        form.ListBox1.Clear();
+        form.ListBox1.Add("hit one");
+        form.ListBox1.Add("hit two");
+        form.ListMode = lmSearchHits;
+    }
+    void Choose(platform::MenuItem* TForm1::*command) {
+        fake.screen.history.clear();
+        fake.Dispatch([&] { (form.*command)->Click(); });
+    }
+    std::vector<std::string> Headings() {
+        std::vector<std::string> entries;
+        for (std::size_t i = 0; i < form.ListBox1.Count(); ++i)
+            entries.push_back(ToHex(form.ListBox1.Item(i)));
+        return entries;
+    }
+    std::string Shown() { return ToHex(form.RichEdit1.Text()); }
+
+    testing::TempFolder folder;
+    testing::FakePlatform fake;
+    TForm1 form{fake.Services(), {}};
+};
+
+struct CommandCase {
+    platform::MenuItem* TForm1::*command;
+    std::string garbled;
+};
+
+// あい, a blank line, 漢字 and a line break, as each command expects it.
+const CommandCase kCommands[] = {
+    {&TForm1::EUC1, Hex("A4 A2 A4 A4 0D 0A 0D 0A B4 C1 BB FA 0D 0A")},
+    {&TForm1::JIS1,
+     Hex("1B 24 42 24 22 24 24 1B 28 42 0D 0A 0D 0A 1B 24 42 34 41 3B 7A 1B 28 42 0D 0A")},
+};
+const char* const kRepaired = "82 A0 82 A2 0D 0A 0D 0A 8A BF 8E 9A 0D 0A";
+
+TEST_F(RepairCommandTest, ConvertsTheShownTextAndReplacesSearchHitsWithItsHeadings) {
+    for (const CommandCase& c : kCommands) {
+        Open("garbled.txt", c.garbled);
+        ListSearchHits();
+        Choose(c.command);
+        EXPECT_EQ(Shown(), kRepaired);
+        EXPECT_EQ(form.ListMode, lmHeadings);
+        EXPECT_EQ(Headings(), (std::vector<std::string>{"82 A0 82 A2", "8A BF 8E 9A"}));
+        EXPECT_EQ(fake.screen.history, (std::vector<int>{crHourGlass, crDefault}));
+        EXPECT_TRUE(fake.messageBox.shown.empty());
+        // The file on disk stays as it was.
+        std::ifstream file(folder.path + "/garbled.txt", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), c.garbled);
+    }
+}
+
+TEST_F(RepairCommandTest, ATextOfTwoBytesOrFewerIsWrittenBackAndTheHeadingsRebuilt) {
+    struct ShortCase {
+        const char* shown;
+        const char* afterEuc;
+    };
+    const ShortCase cases[] = {
+        {"", ""}, {"41", "41"}, {"A4", "A4"}, {"41 42", "41 42"}, {"A4 A2", "82 A0"}};
+    for (const ShortCase& c : cases) {
+        for (const CommandCase& command : kCommands) {
+            form.RichEdit1.SetText(Hex(c.shown));
+            ListSearchHits();
+            const std::uint64_t listedHits = form.ListBox1.Generation();
+            Choose(command.command);
+            EXPECT_EQ(Shown(), command.command == &TForm1::EUC1 ? c.afterEuc : c.shown) << c.shown;
+            EXPECT_EQ(form.ListMode, lmHeadings);
+            EXPECT_NE(form.ListBox1.Generation(), listedHits) << "the list was filled anew";
+            EXPECT_EQ(fake.screen.Cursor(), crDefault);
+        }
+    }
+}
+
+TEST_F(RepairCommandTest, AZeroByteFromAConversionIsDroppedAndTheTextGoesOn) {
+    form.RichEdit1.SetText(Hex("81 61 0D 0A 41 42 43 0D 0A"));
+    Choose(&TForm1::EUC1);
+    EXPECT_EQ(Shown(), "71 0D 0A 41 42 43 0D 0A");
+}
+
+TEST_F(RepairCommandTest, AFileClickedDuringTheRepairAbortsItAndTheClickedFileStaysShown) {
+    const std::string other = Hex("41 42 43 0D 0A 0D 0A 44 45 46 0D 0A");
+    Write("other.txt", other);
+    for (const CommandCase& c : kCommands) {
+        // In the first iteration's pump and in the last one's.
+        for (const long pump : {1L, PassPumps(c.command, c.garbled)}) {
+            Open("garbled.txt", c.garbled);
+            fake.app.PostAtPump(pump, [&] { ClickFile("other.txt"); });
+            Choose(c.command);
+            EXPECT_EQ(form.RichEdit1.Text(), other) << "pump " << pump;
+            EXPECT_EQ(Headings(), (std::vector<std::string>{"41 42 43", "44 45 46"}));
+            EXPECT_EQ(form.AbortFlag, 1);
+            EXPECT_EQ(fake.screen.history, (std::vector<int>{crHourGlass, crDefault}));
+        }
+    }
+}
+
+TEST_F(RepairCommandTest,
+       ADoubleClickOnTheShownFolderBringsTheDocumentBackConvertedUpToWhereThePassStopped) {
+    // In the fifth pump the viewer turns to the 34 bytes of the no-file text: the pass goes on
+    // while its iterations lie within them.
+    Open("euc.txt", Repeat(Hex("A4 A2"), 40) + Hex("0D 0A"));
+    fake.app.PostAtPump(5, [&] { DoubleClickShownFolder(); });
+    Choose(&TForm1::EUC1);
+    EXPECT_EQ(Shown(), ToHex(Repeat(Hex("82 A0"), 17) + Repeat(Hex("A4 A2"), 23) + Hex("0D 0A")));
+    EXPECT_EQ(form.AbortFlag, 0);
+    EXPECT_EQ(form.ListMode, lmHeadings);
+    EXPECT_EQ(form.ListBox1.Count(), 1u);
+    EXPECT_EQ(fake.screen.Cursor(), crDefault);
+
+    // The first JIS pass stops within the 34 bytes too, and the second removes the escape
+    // sequences that it reaches before the 32nd position of the shortened text.
+    Open("jis.txt", Hex("1B 24 42") + Repeat(Hex("24 22"), 40) + Hex("1B 28 42 0D 0A"));
+    fake.app.PostAtPump(5, [&] { DoubleClickShownFolder(); });
+    Choose(&TForm1::JIS1);
+    EXPECT_EQ(Shown(),
+              ToHex(Repeat(Hex("82 A0"), 15) + Repeat(Hex("24 22"), 25) + Hex("1B 28 42 0D 0A")));
+}
+
+TEST_F(RepairCommandTest, ARepairStartedInsideAnotherRunsToItsEndAndTheOuterOneWritesLast) {
+    // The inner JIS repair removes the escape sequence, so the outer EUC pass sees a shorter
+    // viewer text and stops earlier; its own copy still holds the sequence.
+    form.RichEdit1.SetText(Hex("1B 28 42 41 0D 0A A4 A2 A4 A2 A4 A2 A4 A2"));
+    std::string innerResult;
+    fake.app.PostAtPump(2, [&] {
+        fake.Dispatch([&] { form.JIS1->Click(); });
+        innerResult = Shown();
+    });
+    Choose(&TForm1::EUC1);
+    EXPECT_EQ(innerResult, "41 0D 0A A4 A2 A4 A2 A4 A2 A4 A2");
+    EXPECT_EQ(Shown(), "1B 28 42 41 0D 0A 82 A0 82 A0 A4 A2 A4 A2");
+    EXPECT_EQ(fake.screen.history,
+              (std::vector<int>{crHourGlass, crHourGlass, crDefault, crDefault}));
+}
+
+TEST_F(RepairCommandTest, AnInnerRepairAfterANavigationHidesTheAbortFromTheOuterOne) {
+    // The navigation sets AbortFlag, the inner repair clears it again; the outer pass then sees
+    // a viewer text longer than its copy and ends at the copy's end.
+    Write("long.txt", Repeat(Hex("A4 A2"), 50));
+    Open("short.txt", Hex("41 A4 A2 A4 A2 A4"));
+    fake.app.PostAtPump(2, [&] {
+        ClickFile("long.txt");
+        fake.Dispatch([&] { form.EUC1->Click(); });
+    });
+    Choose(&TForm1::EUC1);
+    EXPECT_EQ(Shown(), "41 82 A0 82 A0 A4");
+    EXPECT_EQ(form.AbortFlag, 0);
+}
+
+TEST_F(RepairCommandTest, AFailureInsideThePumpEndsTheRepairWithTheCursorBack) {
+    form.RichEdit1.SetText(Hex("A4 A2 A4 A2 0D 0A"));
+    fake.app.PostAtPump(1, [] { throw Failure("メモリが不足しています"); });
+    Choose(&TForm1::EUC1);
+    EXPECT_EQ(Shown(), "A4 A2 A4 A2 0D 0A");
+    EXPECT_EQ(fake.screen.history, (std::vector<int>{crHourGlass, crDefault}));
+    ASSERT_EQ(fake.messageBox.shown.size(), 1u);
+    EXPECT_EQ(fake.messageBox.shown[0].text, "メモリが不足しています.");
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,193 @@
+// The repairs against an independent converter, glibc's iconv. Its EUC-JP, ISO-2022-JP and
+// SHIFT_JIS tables give each JIS X 0208 character the same code point (ICU's EUC-JP and
+// Windows tables differ for a few, such as the wave dash), so going through Unicode with them
+// pairs each character's forms exactly; for JIS X 0208 and half-width katakana the standard
+// Shift-JIS bytes are those of code page 932.
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <cerrno>
+#include <optional>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/form1.h"
+#include "coderepair/repair_test_support.h"
+#include "support/fake_platform.h"
+
+namespace velmora {
+namespace {
+
+using testing::RunEucPass;
+using testing::RunJisPasses;
+using testing::ToHex;
+
+// Converts text from one encoding to another.
+class Iconv {
+public:
+    Iconv(const char* to, const char* from) : converter_(iconv_open(to, from)) {
+        if (converter_ == reinterpret_cast<iconv_t>(-1))
+            throw std::runtime_error(std::string("no converter to ") + to);
+    }
+    ~Iconv() { iconv_close(converter_); }
+    Iconv(const Iconv&) = delete;
+    Iconv& operator=(const Iconv&) = delete;
+
+    // The text in the other encoding, or nullopt when a character has no form there.
+    std::optional<std::string> operator()(std::string_view text) {
+        std::string out(text.size() * 4 + 16, '\0');
+        char* in = const_cast<char*>(text.data());
+        std::size_t inLeft = text.size();
+        char* next = out.data();
+        std::size_t outLeft = out.size();
+        bool ok = iconv(converter_, &in, &inLeft, &next, &outLeft) != static_cast<std::size_t>(-1);
+        // Back to the initial shift state: ISO-2022-JP ends with ESC ( B.
+        ok = ok &&
+             iconv(converter_, nullptr, nullptr, &next, &outLeft) != static_cast<std::size_t>(-1);
+        iconv(converter_, nullptr, nullptr, nullptr, nullptr);
+        if (!ok) return std::nullopt;
+        out.resize(out.size() - outLeft);
+        return out;
+    }
+
+private:
+    iconv_t converter_;
+};
+
+Iconv& EucToUtf8() {
+    static Iconv c("UTF-8", "EUC-JP");
+    return c;
+}
+Iconv& Utf8ToEuc() {
+    static Iconv c("EUC-JP", "UTF-8");
+    return c;
+}
+Iconv& Utf8ToIso2022Jp() {
+    static Iconv c("ISO-2022-JP", "UTF-8");
+    return c;
+}
+// ISO-2022-JP-3 writes half-width katakana with ESC ( I, and JIS X 0208 with ESC $ B.
+Iconv& Utf8ToIso2022Jp3() {
+    static Iconv c("ISO-2022-JP-3", "UTF-8");
+    return c;
+}
+Iconv& Utf8ToShiftJis() {
+    static Iconv c("SHIFT_JIS", "UTF-8");
+    return c;
+}
+
+// One character in UTF-8 and its forms.
+struct Character {
+    std::string utf8;
+    std::string euc;
+    std::string jis;
+    std::string sjis;
+};
+
+// Every character of JIS X 0208 (rows 1 to 84, unassigned cells skipped), then the 63
+// half-width katakana, which ISO-2022-JP reaches only with ESC ( I, as ISO-2022-JP-3 writes it.
+const std::vector<Character>& JapaneseCharacters() {
+    static const std::vector<Character> characters = [] {
+        std::vector<Character> all;
+        const auto add = [&all](const std::string& utf8, Iconv& toJis) {
+            all.push_back({utf8, Utf8ToEuc()(utf8).value(), toJis(utf8).value(),
+                           Utf8ToShiftJis()(utf8).value()});
+        };
+        for (int row = 1; row <= 84; ++row) {
+            for (int cell = 1; cell <= 94; ++cell) {
+                const std::string code{static_cast<char>(0xA0 + row),
+                                       static_cast<char>(0xA0 + cell)};
+                if (const auto utf8 = EucToUtf8()(code)) add(*utf8, Utf8ToIso2022Jp());
+            }
+        }
+        for (char32_t kana = U'\uFF61'; kana <= U'\uFF9F'; ++kana) {
+            const std::string utf8{static_cast<char>(0xE0 | (kana >> 12)),
+                                   static_cast<char>(0x80 | ((kana >> 6) & 0x3F)),
+                                   static_cast<char>(0x80 | (kana & 0x3F))};
+            add(utf8, Utf8ToIso2022Jp3());
+        }
+        return all;
+    }();
+    return characters;
+}
+
+TEST(RepairOracleTest, EveryJisX0208CharacterAndHalfWidthKatakanaRepairsToItsShiftJisBytes) {
+    const auto& characters = JapaneseCharacters();
+    ASSERT_EQ(characters.size(), 6879u + 63u);
+    std::vector<std::string> wrong;
+    for (const Character& c : characters) {
+        // Alone (so also as the text's last character) and followed by a line break.
+        const bool euc =
+            RunEucPass(c.euc) == c.sjis && RunEucPass(c.euc + "\r\n") == c.sjis + "\r\n";
+        const bool jis =
+            RunJisPasses(c.jis) == c.sjis && RunJisPasses(c.jis + "\r\n") == c.sjis + "\r\n";
+        if (!euc) wrong.push_back("EUC " + ToHex(c.euc) + " -> " + ToHex(RunEucPass(c.euc)));
+        if (!jis) wrong.push_back("JIS " + ToHex(c.jis) + " -> " + ToHex(RunJisPasses(c.jis)));
+    }
+    EXPECT_TRUE(wrong.empty()) << wrong.size() << " wrong, first: " << wrong.front();
+}
+
+// A few thousand lines of ASCII, kana, kanji, symbols and half-width katakana, with blank
+// lines between paragraphs; the last line has no line break and ends with a kanji.
+std::string MixedDocument() {
+    const auto& characters = JapaneseCharacters();
+    const std::string_view ascii = "The quick brown fox, 0123456789 (a\\b~c) ";
+    std::mt19937 random(20240613);
+    std::string utf8;
+    for (int line = 0; line < 4000; ++line) {
+        if (line % 7 == 6) {
+            utf8 += "\r\n";
+            continue;
+        }
+        const int runs = 1 + static_cast<int>(random() % 6);
+        for (int r = 0; r < runs; ++r) {
+            if (random() % 3 == 0) {
+                utf8 += ascii.substr(random() % 20, 1 + random() % 20);
+                continue;
+            }
+            const int length = 1 + static_cast<int>(random() % 12);
+            // Runs of one kind, as text has them: katakana runs come from the last 63 entries.
+            const bool halfWidth = random() % 4 == 0;
+            for (int i = 0; i < length; ++i) {
+                const std::size_t pick = halfWidth ? characters.size() - 63 + random() % 63
+                                                   : random() % (characters.size() - 63);
+                utf8 += characters[pick].utf8;
+            }
+        }
+        utf8 += "\r\n";
+    }
+    utf8 += "終";
+    return utf8;
+}
+
+class MixedDocumentTest : public ::testing::Test {
+protected:
+    std::string Repaired(const std::string& shown, void (TForm1::*command)()) {
+        form.RichEdit1.SetText(shown);
+        fake.Dispatch([&] { (form.*command)(); });
+        return form.RichEdit1.Text();
+    }
+
+    const std::string utf8 = MixedDocument();
+    const std::string sjis = Utf8ToShiftJis()(utf8).value();
+    velmora::testing::FakePlatform fake;
+    TForm1 form{fake.Services(), {}};
+};
+
+TEST_F(MixedDocumentTest, EucJpRepairsToTheShiftJisDocument) {
+    const std::string euc = Utf8ToEuc()(utf8).value();
+    ASSERT_NE(euc, sjis);
+    EXPECT_TRUE(Repaired(euc, &TForm1::EUC1Click) == sjis);
+}
+
+TEST_F(MixedDocumentTest, Iso2022JpRepairsToTheShiftJisDocument) {
+    const std::string jis = Utf8ToIso2022Jp3()(utf8).value();
+    ASSERT_NE(jis.find("\x1B(I"), std::string::npos);
+    EXPECT_TRUE(Repaired(jis, &TForm1::JIS1Click) == sjis);
+}
+
+}  // namespace
+}  // namespace velmora

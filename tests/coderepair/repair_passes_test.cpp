@@ -1,0 +1,192 @@
+#include "coderepair/repair_passes.h"
+
+#include <gtest/gtest.h>
+
+#include <span>
+#include <string>
+
+#include "coderepair/repair_test_support.h"
+
+namespace velmora {
+namespace {
+
+using testing::Hex;
+using testing::RunEucPass;
+using testing::RunFirstJisPass;
+using testing::RunJisPasses;
+using testing::ScriptedHooks;
+using testing::ToHex;
+
+struct EucCase {
+    const char* before;
+    const char* after;
+    const char* why;
+};
+
+TEST(EucPassTest, ConvertsByTheTable) {
+    const EucCase cases[] = {
+        {"A4 A2 0D 0A", "82 A0 0D 0A", "あ, first byte even"},
+        {"A5 A2 0D 0A", "83 41 0D 0A", "ア, first byte odd, second at most DF"},
+        {"B1 E0 0D 0A", "89 80 0D 0A", "園, first byte odd, second E0 or more"},
+        {"B4 C1 BB FA 0D 0A", "8A BF 8E 9A 0D 0A", "漢字"},
+        {"DF A1 0D 0A", "E0 40 0D 0A", "漾, first byte DF or more"},
+        {"41 42 A4 A2 43 0D 0A", "41 42 82 A0 43 0D 0A", "ASCII stays"},
+        {"8E B1 0D 0A", "B1 0D 0A", "half-width katakana becomes its single byte"},
+        {"8E B1 8E B2 A4 A2 0D 0A", "B1 B2 82 A0 0D 0A", "the text after katakana moves up"},
+        {"8F B0 A1 0D 0A", "81 AC 0D 0A", "JIS X 0212 becomes the geta mark"},
+        {"0D 0A A4 A2", "0D 0A 82 A0", "a character in the last two bytes"},
+        {"0D 0A 8E B1", "0D 0A B1", "katakana in the last two bytes"},
+        {"41 8F B0 A1", "41 81 AC", "JIS X 0212 in the last three bytes"},
+        {"41 A4 0D 0A", "41 82 0B 0A", "a lone high byte takes the CR as its second byte"},
+        {"82 A0 0D 0A", "71 9E 0D 0A", "Shift-JIS text is garbled like any other"},
+        {"81 61 0D 0A", "71 00 0D 0A", "a conversion can produce a zero byte"},
+        {"8E 41 0D 0A", "77 3F 0D 0A", "0x8E without a katakana byte starts a pair"},
+        {"8F B0 0D 0A", "78 4F 0D 0A", "0x8F without two character bytes starts a pair"},
+        {"A4 A2 A4 41", "82 A0 A4 41", "garbage in the last two bytes stays"},
+        {"8F B0 A1 8F", "81 AC 8F", "a lone high byte at the end stays, after a shorter text"},
+        {"0D 0A A4", "0D 0A A4", "a high byte as the last byte stays"},
+        {"41 42", "41 42", "two bytes of ASCII"},
+        {"A4", "A4", "one high byte"},
+        {"", "", "empty"},
+    };
+    for (const EucCase& c : cases)
+        EXPECT_EQ(ToHex(RunEucPass(Hex(c.before))), c.after) << c.why << ": " << c.before;
+}
+
+struct JisCase {
+    const char* before;
+    const char* afterFirstPass;
+    const char* afterSecondPass;
+    const char* why;
+};
+
+TEST(JisPassesTest, ConvertByTheTable) {
+    const JisCase cases[] = {
+        {"1B 24 42 24 22 1B 28 42 0D 0A", "1B 82 C0 82 A0 1B 28 42 0D 0A", "82 A0 0D 0A", "あ"},
+        {"1B 24 42 34 41 3B 7A 1B 28 42 0D 0A", "1B 82 C0 8A BF 8E 9A 1B 28 42 0D 0A",
+         "8A BF 8E 9A 0D 0A", "漢字"},
+        {"1B 24 40 24 22 1B 28 4A 0D 0A", "1B 82 BE 82 A0 1B 28 4A 0D 0A", "82 A0 0D 0A",
+         "ESC $ @ and ESC ( J"},
+        {"1B 24 42 24 22 0D 0A 24 24 1B 28 42 0D 0A", "1B 82 C0 82 A0 77 29 82 A2 1B 28 42 0D 0A",
+         "82 A0 77 29 82 A2 0D 0A", "CR LF inside two-byte mode is converted as a pair"},
+        {"1B 28 49 31 32 1B 28 42 0D 0A", "1B 28 49 B1 B2 1B 28 42 0D 0A", "B1 B2 0D 0A",
+         "ESC ( I: half-width katakana"},
+        {"1B 28 49 21 5F 60 0D 0A 31 1B 28 42 31", "1B 28 49 A1 DF 60 0D 0A B1 1B 28 42 31",
+         "A1 DF 60 0D 0A B1 31",
+         "katakana mode lifts 21 to 5F only, across lines, until the next designation"},
+        {"1B 24 42 24 22 24 1B 28 42 0D 0A", "1B 82 C0 82 A0 82 99 84 C0 0D 0A",
+         "82 A0 82 99 84 C0 0D 0A", "an odd run swallows the ESC of ESC ( B"},
+        {"1B 24 42 24 22 24 24", "1B 82 C0 82 A0 82 A2", "82 A0 82 A2",
+         "a run that ends with the text converts whole"},
+        {"1B 28 49 31", "1B 28 49 B1", "B1", "katakana as the last byte"},
+        {"41 1B 58 42 43 0D 0A", "41 1B 58 42 43 0D 0A", "41 43 0D 0A",
+         "ESC and another byte in one-byte mode"},
+        {"1B 24 42 24 22 1B 58 24 24 22 1B 28 42 0D 0A",
+         "1B 82 C0 82 A0 1B 9C A2 82 A0 1B 28 42 0D 0A", "82 A0 82 A0 0D 0A",
+         "ESC and another byte in two-byte mode: the two bytes after it form a pair"},
+        {"41 42 0D 0A 1B 24", "41 42 0D 0A 1B 24", "41 42 0D 0A 1B 24",
+         "ESC $ at the very end stays"},
+        {"1B 28 42 41 0D 0A 1B 24", "1B 28 42 41 0D 0A 1B 24", "41 0D 0A",
+         "an ESC in the last two bytes goes when an earlier sequence went"},
+        {"41 42 0D 0A", "41 42 0D 0A", "41 42 0D 0A", "ASCII stays"},
+        {"1B 24", "1B 24", "1B 24", "two bytes"},
+        {"", "", "", "empty"},
+    };
+    for (const JisCase& c : cases) {
+        EXPECT_EQ(ToHex(RunFirstJisPass(Hex(c.before))), c.afterFirstPass)
+            << c.why << ": " << c.before;
+        EXPECT_EQ(ToHex(RunJisPasses(Hex(c.before))), c.afterSecondPass)
+            << c.why << ": " << c.before;
+    }
+}
+
+TEST(PairRuleTest, TheLookupTablesGiveTheRulesResultForEveryPair) {
+    for (int a = 0; a < 256; ++a) {
+        for (int b = 0; b < 256; ++b) {
+            const auto first = static_cast<std::uint8_t>(a);
+            const auto second = static_cast<std::uint8_t>(b);
+            if (a >= 0x80) {
+                ASSERT_EQ(coderepair::detail::kEucPairs(first, second),
+                          coderepair::EucToShiftJis(first, second))
+                    << a << " " << b;
+            }
+            ASSERT_EQ(coderepair::detail::kJisPairs(first, second),
+                      coderepair::JisToShiftJis(first, second))
+                << a << " " << b;
+        }
+    }
+}
+
+// Eight EUC-JP characters "あ".
+std::string EightEucCharacters() { return Hex("A4 A2 A4 A2 A4 A2 A4 A2 A4 A2 A4 A2 A4 A2 A4 A2"); }
+
+TEST(PassIterationTest, PumpsOncePerIterationAndReadsTheWindowOnlyAfterADispatch) {
+    std::string text = Hex("41 A4 A2 8E B1 0D 0A");
+    ScriptedHooks hooks{static_cast<Position>(text.size())};
+    coderepair::EucPass(std::span<char>(text), hooks);
+    EXPECT_EQ(hooks.pumps, 5);  // 41, A4 A2, 8E B1, 0D, 0A
+    EXPECT_EQ(hooks.windowReads, 1);
+
+    hooks.atPump[2] = [](ScriptedHooks&) {};
+    hooks.pumps = hooks.windowReads = 0;
+    text = Hex("41 A4 A2 8E B1 0D 0A");
+    coderepair::EucPass(std::span<char>(text), hooks);
+    EXPECT_EQ(hooks.windowReads, 2);
+}
+
+TEST(PassIterationTest, AnAbortInsideAPumpEndsThePassAfterThatIteration) {
+    std::string text = EightEucCharacters();
+    ScriptedHooks hooks{static_cast<Position>(text.size())};
+    hooks.atPump[3] = [](ScriptedHooks& h) { h.aborted = true; };
+    text.resize(coderepair::EucPass(std::span<char>(text), hooks));
+    EXPECT_EQ(ToHex(text), "82 A0 82 A0 82 A0 A4 A2 A4 A2 A4 A2 A4 A2 A4 A2");
+    EXPECT_EQ(hooks.pumps, 3);
+
+    // The second JIS pass after an aborted first one ends at its first iteration.
+    std::string jis = Hex("1B 24 42 24 22 24 22 1B 28 42");
+    hooks = ScriptedHooks{static_cast<Position>(jis.size())};
+    hooks.atPump[1] = [](ScriptedHooks& h) { h.aborted = true; };
+    coderepair::FirstJisPass(std::span<char>(jis), hooks);
+    jis.resize(coderepair::SecondJisPass(std::span<char>(jis), hooks));
+    EXPECT_EQ(ToHex(jis), "1B 82 C0 24 22 24 22 1B 28 42");
+}
+
+TEST(PassIterationTest, AShorterViewerTextEndsThePassEarly) {
+    // The viewer's text becomes four bytes long during the first pump: the pass goes on while
+    // its characters lie within those four bytes, and the rest comes back unconverted.
+    std::string text = Hex("8E B1") + EightEucCharacters();
+    ScriptedHooks hooks{static_cast<Position>(text.size())};
+    hooks.atPump[1] = [](ScriptedHooks& h) { h.length = 4; };
+    text.resize(coderepair::EucPass(std::span<char>(text), hooks));
+    EXPECT_EQ(ToHex(text), "B1 82 A0 A4 A2 A4 A2 A4 A2 A4 A2 A4 A2 A4 A2 A4 A2");
+
+    // The second JIS pass compares L with the position in the shortened text.
+    std::string jis = Hex("1B 28 42 41 42 43 44 45 1B 28 42 46");
+    hooks = ScriptedHooks{static_cast<Position>(jis.size())};
+    hooks.atPump[1] = [](ScriptedHooks& h) { h.length = 6; };
+    jis.resize(coderepair::SecondJisPass(std::span<char>(jis), hooks));
+    EXPECT_EQ(ToHex(jis), "41 42 43 44 45 1B 28 42 46");
+}
+
+TEST(PassIterationTest, AViewerTextLongerThanTheCopyEndsThePassAtTheCopysEnd) {
+    std::string euc = Hex("41 A4 A2 A4");
+    ScriptedHooks hooks{100};
+    euc.resize(coderepair::EucPass(std::span<char>(euc), hooks));
+    EXPECT_EQ(ToHex(euc), "41 82 A0 A4");
+
+    std::string jis = Hex("1B 24 42 24 22 24");
+    hooks = ScriptedHooks{100};
+    coderepair::FirstJisPass(std::span<char>(jis), hooks);
+    EXPECT_EQ(ToHex(jis), "1B 82 C0 82 A0 24");
+    jis.resize(coderepair::SecondJisPass(std::span<char>(jis), hooks));
+    EXPECT_EQ(ToHex(jis), "82 A0 24");
+
+    std::string escapes = Hex("41 1B 24");
+    hooks = ScriptedHooks{100};
+    coderepair::FirstJisPass(std::span<char>(escapes), hooks);
+    escapes.resize(coderepair::SecondJisPass(std::span<char>(escapes), hooks));
+    EXPECT_EQ(ToHex(escapes), "41");
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "coderepair/repair_passes.h"
+
+namespace velmora::testing {
+
+// "41 A4 0D 0A" -> the four bytes.
+inline std::string Hex(std::string_view spaced) {
+    std::string bytes;
+    std::size_t i = 0;
+    while (i < spaced.size()) {
+        if (spaced[i] == ' ') {
+            ++i;
+            continue;
+        }
+        bytes.push_back(
+            static_cast<char>(std::stoi(std::string(spaced.substr(i, 2)), nullptr, 16)));
+        i += 2;
+    }
+    return bytes;
+}
+
+// The bytes as "41 A4 0D 0A", for readable failures.
+inline std::string ToHex(std::string_view bytes) {
+    std::string spaced;
+    for (unsigned char b : bytes) {
+        char digits[4];
+        std::snprintf(digits, sizeof digits, spaced.empty() ? "%02X" : " %02X", b);
+        spaced += digits;
+    }
+    return spaced;
+}
+
+// A window seen by a pass: L and the abort request are fixed unless a pump changes them.
+// `atPump[n]` runs inside pump n (counted from 1) and counts as a dispatch.
+struct ScriptedHooks {
+    explicit ScriptedHooks(Position viewerLength) : length(viewerLength) {}
+
+    Position length;
+    bool aborted = false;
+    long pumps = 0;
+    mutable long windowReads = 0;
+    std::map<long, std::function<void(ScriptedHooks&)>> atPump;
+
+    bool Pump() {
+        const auto action = atPump.find(++pumps);
+        if (action == atPump.end()) return false;
+        action->second(*this);
+        return true;
+    }
+    Position ViewerLength() const {
+        ++windowReads;
+        return length;
+    }
+    bool AbortRequested() const { return aborted; }
+};
+
+// The passes on a copy of `text` while the viewer shows a text of the same length and nothing
+// else happens.
+inline std::string RunEucPass(std::string text) {
+    ScriptedHooks hooks{static_cast<Position>(text.size())};
+    text.resize(coderepair::EucPass(std::span<char>(text), hooks));
+    return text;
+}
+
+inline std::string RunFirstJisPass(std::string text) {
+    ScriptedHooks hooks{static_cast<Position>(text.size())};
+    coderepair::FirstJisPass(std::span<char>(text), hooks);
+    return text;
+}
+
+// Both JIS passes, the second on the first one's result.
+inline std::string RunJisPasses(std::string text) {
+    ScriptedHooks hooks{static_cast<Position>(text.size())};
+    coderepair::FirstJisPass(std::span<char>(text), hooks);
+    text.resize(coderepair::SecondJisPass(std::span<char>(text), hooks));
+    return text;
+}
+
+}  // namespace velmora::testing
