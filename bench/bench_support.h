@@ -7,6 +7,8 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -16,7 +18,11 @@ namespace velmora::bench {
 // does nothing: what a long operation costs by itself.
 struct QuietPlatform : platform::Application, platform::Screen, platform::MessageBox, platform::Clipboard,
                        platform::Shell {
-    bool ProcessMessages() override { return false; }
+    // Like the toolkit's pump when nothing waits: it asks itself only every few thousand calls.
+    bool CheckAndDispatch() override {
+        SkipNextChecks(4095);
+        return false;
+    }
     void Terminate() override {}
     void SetTitle(const std::string& t) override { title = t; }
     std::string Title() const override { return title; }
@@ -53,20 +59,10 @@ inline long long PeakResidentBytes() {
     return 0;
 }
 
-// Writes a Shift-JIS document of about `bytes` bytes: lines of mixed hiragana, kanji and ASCII
-// with CR LF, a blank line every few lines. Deterministic for a given seed.
-inline void WriteJapaneseDocument(const std::string& path, long long bytes, unsigned seed = 1) {
-    static const char* const kWords[] = {
-        "\x82\xB1\x82\xEA\x82\xCD",          // これは
-        "\x93\xFA\x96\x7B\x8C\xEA",          // 日本語
-        "\x82\xCC\x95\xB6\x8F\xCD",          // の文章
-        "\x82\xC5\x82\xB7\x81\x42",          // です。
-        "\x8A\xBF\x8E\x9A",                  // 漢字
-        "\x83\x4A\x83\x5E\x83\x4A\x83\x69",  // カタカナ
-        "ASCII text ",
-        "0123456789 ",
-        "\xB6\xC0\xB6\xC5",                  // ｶﾀｶﾅ
-    };
+// Writes a document of about `bytes` bytes: lines of 3 to 14 words drawn from `words`, each
+// ended by CR LF, and a blank line as every `blankLineEvery`-th line. Deterministic for a seed.
+inline void WriteDocument(const std::string& path, long long bytes, const std::vector<std::string_view>& words,
+                          int blankLineEvery, unsigned seed) {
     std::mt19937 random(seed);
     std::ofstream out(path, std::ios::binary);
     std::string buffer;
@@ -75,17 +71,35 @@ inline void WriteJapaneseDocument(const std::string& path, long long bytes, unsi
     while (written < bytes) {
         buffer.clear();
         while (buffer.size() < (1u << 20)) {
-            if (line++ % 5 == 4) {
+            if (line++ % blankLineEvery == blankLineEvery - 1) {
                 buffer += "\r\n";
                 continue;
             }
-            const int words = 3 + static_cast<int>(random() % 12);
-            for (int w = 0; w < words; ++w) buffer += kWords[random() % (sizeof kWords / sizeof *kWords)];
+            const int count = 3 + static_cast<int>(random() % 12);
+            for (int w = 0; w < count; ++w) buffer += words[random() % words.size()];
             buffer += "\r\n";
         }
         out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
         written += static_cast<long long>(buffer.size());
     }
+}
+
+// A Shift-JIS document of mixed hiragana, kanji, katakana and ASCII lines, a blank line every
+// five lines.
+inline void WriteJapaneseDocument(const std::string& path, long long bytes, unsigned seed = 1) {
+    WriteDocument(path, bytes,
+                  {
+                      "\x82\xB1\x82\xEA\x82\xCD",          // これは
+                      "\x93\xFA\x96\x7B\x8C\xEA",          // 日本語
+                      "\x82\xCC\x95\xB6\x8F\xCD",          // の文章
+                      "\x82\xC5\x82\xB7\x81\x42",          // です。
+                      "\x8A\xBF\x8E\x9A",                  // 漢字
+                      "\x83\x4A\x83\x5E\x83\x4A\x83\x69",  // カタカナ
+                      "ASCII text ",
+                      "0123456789 ",
+                      "\xB6\xC0\xB6\xC5",  // ｶﾀｶﾅ
+                  },
+                  5, seed);
 }
 
 // Seconds that a shell command takes (its output is thrown away).

@@ -27,7 +27,7 @@ namespace {
 // punctuation and ASCII, a blank line between paragraphs, and, for EUC-JP, half-width
 // katakana too (ISO-2022-JP has none).
 void WriteShiftJisDocument(const std::string& path, long long bytes, bool halfWidthKatakana) {
-    static const char* const kWords[] = {
+    std::vector<std::string_view> words = {
         "\x82\xB1\x82\xEA\x82\xCD",                          // これは
         "\x93\xFA\x96\x7B\x8C\xEA",                          // 日本語
         "\x82\xCC\x95\xB6\x8F\xCD",                          // の文章
@@ -37,28 +37,9 @@ void WriteShiftJisDocument(const std::string& path, long long bytes, bool halfWi
         "\x81\x75\x95\xB6\x8E\x9A\x89\xBB\x82\xAF\x81\x76",  // 「文字化け」
         "ASCII text, ",
         "0123456789 ",
-        "\xB6\xC0\xB6\xC5",  // ｶﾀｶﾅ
     };
-    const std::size_t words = sizeof kWords / sizeof *kWords - (halfWidthKatakana ? 0 : 1);
-    std::mt19937 random(7);
-    std::ofstream out(path, std::ios::binary);
-    std::string buffer;
-    long long written = 0;
-    long long line = 0;
-    while (written < bytes) {
-        buffer.clear();
-        while (buffer.size() < (1u << 20)) {
-            if (line++ % 8 == 7) {
-                buffer += "\r\n";
-                continue;
-            }
-            const int count = 3 + static_cast<int>(random() % 12);
-            for (int w = 0; w < count; ++w) buffer += kWords[random() % words];
-            buffer += "\r\n";
-        }
-        out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-        written += static_cast<long long>(buffer.size());
-    }
+    if (halfWidthKatakana) words.push_back("\xB6\xC0\xB6\xC5");  // ｶﾀｶﾅ
+    bench::WriteDocument(path, bytes, words, 8, 7);
 }
 
 // Whether the viewer shows exactly the file's bytes; reads the file piece by piece.

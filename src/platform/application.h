@@ -12,7 +12,13 @@ public:
     // Dispatches the messages already queued, then returns. Returns whether anything was
     // dispatched: the document, AbortFlag and the lists can only change when it did, so a loop
     // may skip re-reading them after a pump that returned false.
-    virtual bool ProcessMessages() = 0;
+    // Long loops pump once per byte, so the calls between two of the toolkit's own checks are
+    // an inline countdown: no call at all.
+    bool ProcessMessages() {
+        if (--callsUntilCheck_ > 0) return false;
+        callsUntilCheck_ = 0;
+        return CheckAndDispatch();
+    }
 
     // Posts the quit message; the program ends with exit code 0 when the loop takes it.
     virtual void Terminate() = 0;
@@ -23,6 +29,14 @@ public:
     // Destroys the main window with all its controls and menus once control is back at the top
     // of the message loop, so a handler that is still pumping never touches a destroyed window.
     virtual void DestroyMainWindowLater() = 0;
+
+protected:
+    // Looks whether messages wait and dispatches them; may let the next calls pass unasked.
+    virtual bool CheckAndDispatch() = 0;
+    void SkipNextChecks(long calls) { callsUntilCheck_ = calls + 1; }
+
+private:
+    long callsUntilCheck_ = 0;
 };
 
 }  // namespace velmora::platform

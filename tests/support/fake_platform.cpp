@@ -2,7 +2,7 @@
 
 namespace velmora::testing {
 
-bool FakeApplication::ProcessMessages() {
+bool FakeApplication::CheckAndDispatch() {
     ++pumps;
     bool dispatched = false;
     // Actions queued by the actions themselves wait for a later pump.

@@ -15,7 +15,7 @@ namespace velmora::testing {
 // first pump after the call). This makes what happens inside a long operation's pump exact.
 class FakeApplication : public platform::Application {
 public:
-    bool ProcessMessages() override;
+    bool CheckAndDispatch() override;
     void Terminate() override { ++terminateCount; }
     void SetTitle(const std::string& title) override { title_ = title; }
     std::string Title() const override { return title_; }

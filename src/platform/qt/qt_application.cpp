@@ -44,15 +44,14 @@ QtApplication::QtApplication() : deliveries_(std::make_unique<DeliveryCounter>()
 
 QtApplication::~QtApplication() = default;
 
-bool QtApplication::ProcessMessages() {
-    if (--callsUntilClockCheck_ > 0) return false;
+bool QtApplication::CheckAndDispatch() {
     const Clock::time_point now = Clock::now();
     const Clock::duration sinceCheck = now - lastClockCheck_;
     if (sinceCheck < kClockCheckTarget / 2)
         callsPerClockCheck_ = std::min(callsPerClockCheck_ * 2, kMaxCallsPerClockCheck);
     else if (sinceCheck > kClockCheckTarget * 2)
         callsPerClockCheck_ = std::max(callsPerClockCheck_ / 2, 1L);
-    callsUntilClockCheck_ = callsPerClockCheck_;
+    SkipNextChecks(callsPerClockCheck_ - 1);
     lastClockCheck_ = now;
     if (now - lastDispatch_ < kDispatchInterval) return false;
 

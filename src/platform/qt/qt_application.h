@@ -21,7 +21,7 @@ class QtApplication final : public platform::Application {
     // Dispatches only when a few milliseconds of work have passed since the last dispatch, so a
     // loop that pumps once per byte pays for a counter, not for a visit to the event queue.
     // Returns whether any event was delivered.
-    bool ProcessMessages() override;
+    bool CheckAndDispatch() override;
     void Terminate() override;
     void SetTitle(const std::string& title) override { title_ = title; }
     std::string Title() const override { return title_; }
@@ -47,7 +47,6 @@ class QtApplication final : public platform::Application {
     std::unique_ptr<DeliveryCounter> deliveries_;
     std::chrono::steady_clock::time_point lastDispatch_{};
     std::chrono::steady_clock::time_point lastClockCheck_{};
-    long callsUntilClockCheck_ = 0;
     long callsPerClockCheck_ = 1;
     QPointer<QWidget> mainWindow_;
     int handlerDepth_ = 0;
