@@ -32,10 +32,10 @@ DocumentText::DocumentText(std::string_view bytes) : DocumentText(ByteBuffer(byt
 
 DocumentText::DocumentText(ByteBuffer bytes) : bytes_(std::move(bytes)) { IndexLines(); }
 
+// The loader's index keeps the room it reserved: the pages never written hold no memory, and
+// shrinking would copy the whole index once more.
 DocumentText::DocumentText(ByteBuffer bytes, std::vector<std::uint32_t> lineStarts)
-    : bytes_(std::move(bytes)), lineStarts_(std::move(lineStarts)) {
-    lineStarts_.shrink_to_fit();
-}
+    : bytes_(std::move(bytes)), lineStarts_(std::move(lineStarts)) {}
 
 void DocumentText::IndexLines() {
     lineStarts_.clear();

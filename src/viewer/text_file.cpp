@@ -195,6 +195,8 @@ DocumentText LoadTextFile(const std::string& path) {
     const auto fileSize = static_cast<std::size_t>(std::max<off_t>(st.st_size, 0));
     out.Reserve(std::min(fileSize, static_cast<std::size_t>(kMaxTextLength)) + fileSize / 32 + 64);
     LineBreakNormalizer normalizer;
+    // Texts average well over 32 bytes a line; reserving spares the index its regrowth copies.
+    normalizer.ReserveLines(fileSize / 32 + 16);
     std::string piece;
     for (;;) {
         // Read straight to the end of the text; only a piece that needs changing is copied out

@@ -23,6 +23,8 @@ public:
     bool TakeAsItStands(std::string_view piece, std::size_t at);
     // Ends the stream (a CR still waiting becomes CR LF).
     void Finish(ByteBuffer& out);
+    // Makes room for the starts of about this many lines in one allocation.
+    void ReserveLines(std::size_t lines) { lineStarts_.reserve(lines); }
     // The offsets of the line starts of the text written so far, 0 first.
     std::vector<std::uint32_t> TakeLineStarts() { return std::move(lineStarts_); }
 
