@@ -23,6 +23,8 @@ struct HeadingCase {
     Entries expected;
 };
 
+void PrintTo(const HeadingCase& c, std::ostream* os) { *os << c.name; }
+
 class HeadingScan : public ::testing::TestWithParam<HeadingCase> {};
 
 TEST_P(HeadingScan, ListsFirstLinesAfterBlankLines) { EXPECT_EQ(Scan(GetParam().text), GetParam().expected); }

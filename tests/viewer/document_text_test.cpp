@@ -14,6 +14,8 @@ struct FindCase {
     Position expected;
 };
 
+void PrintTo(const FindCase& c, std::ostream* os) { *os << c.name; }
+
 class DocumentFind : public ::testing::TestWithParam<FindCase> {};
 
 TEST_P(DocumentFind, ReportsTheFirstOccurrenceWhollyInsideTheRange) {

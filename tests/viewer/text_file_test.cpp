@@ -21,6 +21,8 @@ struct BreakCase {
     std::string text;
 };
 
+void PrintTo(const BreakCase& c, std::ostream* os) { *os << c.name; }
+
 class LineBreaks : public ::testing::TestWithParam<BreakCase> {};
 
 TEST_P(LineBreaks, BecomeCrLfAndNulIsDropped) {
