@@ -73,8 +73,16 @@ void NavigationListModel::ItemIndexChanged() {
     emit itemIndexChanged(row);
 }
 
+void BrowserListModel::EntriesChanged() {
+    beginResetModel();
+    endResetModel();
+    emit itemIndexChanged(SelectedRow());
+}
+
+void BrowserListModel::ItemIndexChanged() { emit itemIndexChanged(SelectedRow()); }
+
 FileListModel::FileListModel(FileListBox& list, QObject* parent)
-    : QAbstractListModel(parent), list_(list) {
+    : BrowserListModel(parent), list_(list) {
     list_.SetPeer(this);
 }
 
@@ -91,16 +99,8 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
     return DecodeName(list_.Item(static_cast<std::size_t>(index.row())));
 }
 
-void FileListModel::EntriesChanged() {
-    beginResetModel();
-    endResetModel();
-    emit itemIndexChanged(list_.ItemIndex());
-}
-
-void FileListModel::ItemIndexChanged() { emit itemIndexChanged(list_.ItemIndex()); }
-
 DirectoryListModel::DirectoryListModel(DirectoryListBox& list, QObject* parent)
-    : QAbstractListModel(parent), list_(list) {
+    : BrowserListModel(parent), list_(list) {
     list_.SetPeer(this);
 }
 
@@ -126,13 +126,5 @@ QVariant DirectoryListModel::data(const QModelIndex& index, int role) const {
             return {};
     }
 }
-
-void DirectoryListModel::EntriesChanged() {
-    beginResetModel();
-    endResetModel();
-    emit itemIndexChanged(list_.ItemIndex());
-}
-
-void DirectoryListModel::ItemIndexChanged() { emit itemIndexChanged(list_.ItemIndex()); }
 
 }  // namespace velmora::qt

@@ -38,8 +38,25 @@ class NavigationListModel final : public QAbstractListModel, public platform::Li
     bool announcementQueued_ = false;
 };
 
+// The rows of a file-browser list, reset whenever its control rebuilds its entries.
+class BrowserListModel : public QAbstractListModel, public platform::BrowserControlPeer {
+    Q_OBJECT
+  public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void EntriesChanged() override;
+    void ItemIndexChanged() override;
+
+  signals:
+    void itemIndexChanged(int row);
+
+  protected:
+    // The control's selected entry, -1 when none.
+    virtual int SelectedRow() const = 0;
+};
+
 // The file list's entries: bare names in the file system's encoding, decoded for display only.
-class FileListModel final : public QAbstractListModel, public platform::BrowserControlPeer {
+class FileListModel final : public BrowserListModel {
     Q_OBJECT
   public:
     FileListModel(FileListBox& list, QObject* parent);
@@ -48,19 +65,14 @@ class FileListModel final : public QAbstractListModel, public platform::BrowserC
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
-    void EntriesChanged() override;
-    void ItemIndexChanged() override;
-
-  signals:
-    void itemIndexChanged(int row);
-
   private:
+    int SelectedRow() const override { return list_.ItemIndex(); }
     FileListBox& list_;
 };
 
 // The folder list's entries: the path from the root down, indented per level, the open
 // folders with an open-folder icon, then the sub-folders.
-class DirectoryListModel final : public QAbstractListModel, public platform::BrowserControlPeer {
+class DirectoryListModel final : public BrowserListModel {
     Q_OBJECT
   public:
     DirectoryListModel(DirectoryListBox& list, QObject* parent);
@@ -69,13 +81,8 @@ class DirectoryListModel final : public QAbstractListModel, public platform::Bro
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
-    void EntriesChanged() override;
-    void ItemIndexChanged() override;
-
-  signals:
-    void itemIndexChanged(int row);
-
   private:
+    int SelectedRow() const override { return list_.ItemIndex(); }
     DirectoryListBox& list_;
 };
 
