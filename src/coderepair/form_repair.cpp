@@ -16,6 +16,8 @@ public:
     explicit WindowHooks(TForm1& form)
         : app_(form.Services().app), viewer_(form.RichEdit1), abortFlag_(form.AbortFlag) {}
     bool Pump() { return app_.ProcessMessages(); }
+    long FreeIterations() const { return app_.PumpsWithoutCheck(); }
+    void CountPumps(long n) { app_.CountPumps(n); }
     Position ViewerLength() const { return viewer_.GetTextLen(); }
     bool AbortRequested() const { return abortFlag_ != 0; }
 

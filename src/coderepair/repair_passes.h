@@ -1,9 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <tuple>
+#include <utility>
 
 #include "coderepair/code_rules.h"
 #include "viewer/document_text.h"
@@ -16,9 +19,13 @@
 //     bool Pump();                      // pumps once; true when a message was dispatched
 //     Position ViewerLength() const;    // L
 //     bool AbortRequested() const;      // AbortFlag is 1
+//     long FreeIterations() const;      // pumps sure not to dispatch: they need not be called
+//     void CountPumps(long n);          // n such pumps were done without calling
 // L and the abort request can only change while a message is dispatched, so the pass reads
 // them at its start and again only after a pump that dispatched; everything else it does per
-// iteration is a few byte operations.
+// iteration is a few byte operations. Between the toolkit's own looks at its queue, a pump
+// is sure not to dispatch; the passes run such stretches of iterations in tight loops without
+// the per-iteration pump and bound tests, and count the pumps afterwards.
 //
 // Which iterations run: those that start before L - 2, and also, nearer the end, those whose
 // valid character lies wholly within L, so that a valid text converts up to its last byte
@@ -48,6 +55,14 @@ public:
     // The pump of an iteration within reach; the iteration does its work whatever it changed.
     void Pump() {
         if (hooks_.Pump()) ReadWindow();
+    }
+
+    // How many iterations may run now without a pump call of their own: nothing is dispatched
+    // during them, so L and the abort request stay as Bound() says.
+    long FreeIterations() const { return hooks_.FreeIterations(); }
+    // Accounts for the pumps of that many iterations run without the call.
+    void CountFree(long iterations) {
+        if (iterations > 0) hooks_.CountPumps(iterations);
     }
 
 private:
@@ -114,13 +129,47 @@ std::size_t EucPass(std::span<char> text, Hooks& hooks) {
     IterationGate<Hooks> gate(hooks);
     Position read = 0;
     Position write = 0;
+    // The work of one iteration. The positions go in and out by value: the bytes written may
+    // alias anything, so positions kept behind references would be reloaded after every store.
+    const auto convert = [t, size](Position r, Position w) -> std::pair<Position, Position> {
+        const std::uint8_t c1 = t[r];
+        if (c1 < 0x80) {
+            t[w] = c1;
+            return {r + 1, w + 1};
+        }
+        const std::uint8_t c2 = t[r + 1];
+        if (c1 == kSingleShift2 && IsEucKanaByte(c2)) {
+            t[w] = c2;
+            return {r + 2, w + 1};
+        }
+        if (c1 == kSingleShift3 && r + 2 < size && IsEucCharByte(c2) && IsEucCharByte(t[r + 2])) {
+            t[w] = kGetaMark.first;
+            t[w + 1] = kGetaMark.second;
+            return {r + 3, w + 2};
+        }
+        const BytePair sjis = detail::kEucPairs(c1, c2);
+        t[w] = sjis.first;
+        t[w + 1] = sjis.second;
+        return {r + 2, w + 2};
+    };
     while (read < size) {
+        // Well before L's end and the copy's, every iteration is within reach.
+        if (const long free = gate.FreeIterations(); free > 0) {
+            const Position limit = std::min(gate.Bound() - 2, size - 1);
+            long done = 0;
+            Position r = read;
+            Position w = write;
+            for (; done < free && r < limit; ++done) std::tie(r, w) = convert(r, w);
+            read = r;
+            write = w;
+            gate.CountFree(done);
+            if (done > 0) continue;
+        }
         const std::uint8_t c1 = t[read];
         if (c1 < 0x80) {
             if (!gate.Reaches(read, true, 1)) break;
             gate.Pump();
-            t[write++] = c1;
-            ++read;
+            std::tie(read, write) = convert(read, write);
             continue;
         }
         // A pair at the copy's last byte would reach past its end.
@@ -133,20 +182,7 @@ std::size_t EucPass(std::span<char> text, Hooks& hooks) {
             if (!gate.Reaches(read, valid, 2)) break;
         }
         gate.Pump();
-        if (c1 == kSingleShift2 && IsEucKanaByte(c2)) {
-            t[write++] = c2;
-            read += 2;
-        } else if (c1 == kSingleShift3 && read + 2 < size && IsEucCharByte(c2) &&
-                   IsEucCharByte(t[read + 2])) {
-            t[write++] = kGetaMark.first;
-            t[write++] = kGetaMark.second;
-            read += 3;
-        } else {
-            const BytePair sjis = detail::kEucPairs(c1, c2);
-            t[write++] = sjis.first;
-            t[write++] = sjis.second;
-            read += 2;
-        }
+        std::tie(read, write) = convert(read, write);
     }
     return detail::JoinUnreachedTail(text, read, write);
 }
@@ -175,6 +211,27 @@ void FirstJisPass(std::span<char> text, Hooks& hooks) {
         t[at + 1] = sjis.second;
     };
     while (p < size) {
+        // Well before L's end and the copy's, every iteration but a designation's is within
+        // reach; a designation takes the iteration below.
+        if (const long free = gate.FreeIterations(); free > 0) {
+            const Position limit = std::min(gate.Bound() - 2, size - 1);
+            long done = 0;
+            if (mode == JisMode::kOneByte) {
+                const Position run = std::min<Position>(free, limit - p);
+                if (run > 0) {
+                    const void* escape = std::memchr(t + p, kEscape, static_cast<std::size_t>(run));
+                    done = escape ? static_cast<const std::uint8_t*>(escape) - (t + p) : run;
+                    p += done;
+                }
+            } else if (mode == JisMode::kTwoByte) {
+                for (; done < free && p < limit && t[p] != kEscape; ++done, p += 2) convertPair(p);
+            } else {
+                for (; done < free && p < limit && t[p] != kEscape; ++done, ++p)
+                    if (IsJisKanaByte(t[p])) t[p] = static_cast<std::uint8_t>(t[p] + 0x80);
+            }
+            gate.CountFree(done);
+            if (done > 0) continue;
+        }
         if (t[p] == kEscape) {
             // A whole escape sequence is three bytes, so every one that the text holds starts
             // before L - 2: no valid character here that reaches further.
@@ -227,6 +284,28 @@ std::size_t SecondJisPass(std::span<char> text, Hooks& hooks) {
     Position read = 0;
     Position write = 0;  // p
     while (write < gate.Bound() - 2 && read < size) {
+        if (const long free = gate.FreeIterations(); free > 0) {
+            // Runs of plain bytes move up in one piece; each byte is one iteration, and so is
+            // each escape sequence removed.
+            const Position bound = gate.Bound();
+            long done = 0;
+            while (done < free && write < bound - 2 && read < size) {
+                const Position most = std::min<Position>({free - done, bound - 2 - write, size - read});
+                const void* escape = std::memchr(t + read, kEscape, static_cast<std::size_t>(most));
+                const Position run = escape ? static_cast<const std::uint8_t*>(escape) - (t + read) : most;
+                if (run > 0) {
+                    if (write != read) std::memmove(t + write, t + read, static_cast<std::size_t>(run));
+                    write += run;
+                    read += run;
+                    done += run;
+                    continue;
+                }
+                read = read + 3 < size ? read + 3 : size;
+                ++done;
+            }
+            gate.CountFree(done);
+            continue;
+        }
         gate.Pump();
         if (t[read] == kEscape)
             read = read + 3 < size ? read + 3 : size;

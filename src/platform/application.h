@@ -20,6 +20,13 @@ public:
         return CheckAndDispatch();
     }
 
+    // How many of the next calls are sure to return false without asking the toolkit. A loop
+    // may do that many iterations without calling, since nothing can change meanwhile, and
+    // then account for them with CountPumps.
+    long PumpsWithoutCheck() const { return callsUntilCheck_ > 1 ? callsUntilCheck_ - 1 : 0; }
+    // Stands for `calls` calls that PumpsWithoutCheck allowed.
+    void CountPumps(long calls) { callsUntilCheck_ -= calls; }
+
     // Posts the quit message; the program ends with exit code 0 when the loop takes it.
     virtual void Terminate() = 0;
 

@@ -177,16 +177,26 @@ protected:
     TForm1 form{fake.Services(), {}};
 };
 
+// The pump passes calls unasked between its looks at the queue, as the toolkit's does: the
+// passes then run stretches without pump calls, which must convert the same.
+constexpr long kCallsBetweenChecks[] = {0, 7, 100000};
+
 TEST_F(MixedDocumentTest, EucJpRepairsToTheShiftJisDocument) {
     const std::string euc = Utf8ToEuc()(utf8).value();
     ASSERT_NE(euc, sjis);
-    EXPECT_TRUE(Repaired(euc, &TForm1::EUC1Click) == sjis);
+    for (const long calls : kCallsBetweenChecks) {
+        fake.app.callsBetweenChecks = calls;
+        EXPECT_TRUE(Repaired(euc, &TForm1::EUC1Click) == sjis) << calls << " calls between checks";
+    }
 }
 
 TEST_F(MixedDocumentTest, Iso2022JpRepairsToTheShiftJisDocument) {
     const std::string jis = Utf8ToIso2022Jp3()(utf8).value();
     ASSERT_NE(jis.find("\x1B(I"), std::string::npos);
-    EXPECT_TRUE(Repaired(jis, &TForm1::JIS1Click) == sjis);
+    for (const long calls : kCallsBetweenChecks) {
+        fake.app.callsBetweenChecks = calls;
+        EXPECT_TRUE(Repaired(jis, &TForm1::JIS1Click) == sjis) << calls << " calls between checks";
+    }
 }
 
 }  // namespace

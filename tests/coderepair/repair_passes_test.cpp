@@ -49,8 +49,10 @@ TEST(EucPassTest, ConvertsByTheTable) {
         {"A4", "A4", "one high byte"},
         {"", "", "empty"},
     };
-    for (const EucCase& c : cases)
-        EXPECT_EQ(ToHex(RunEucPass(Hex(c.before))), c.after) << c.why << ": " << c.before;
+    for (const long free : testing::kFreeStretches)
+        for (const EucCase& c : cases)
+            EXPECT_EQ(ToHex(RunEucPass(Hex(c.before), free)), c.after)
+                << c.why << ": " << c.before << " (stretches of " << free << ")";
 }
 
 struct JisCase {
@@ -92,11 +94,13 @@ TEST(JisPassesTest, ConvertByTheTable) {
         {"1B 24", "1B 24", "1B 24", "two bytes"},
         {"", "", "", "empty"},
     };
-    for (const JisCase& c : cases) {
-        EXPECT_EQ(ToHex(RunFirstJisPass(Hex(c.before))), c.afterFirstPass)
-            << c.why << ": " << c.before;
-        EXPECT_EQ(ToHex(RunJisPasses(Hex(c.before))), c.afterSecondPass)
-            << c.why << ": " << c.before;
+    for (const long free : testing::kFreeStretches) {
+        for (const JisCase& c : cases) {
+            EXPECT_EQ(ToHex(RunFirstJisPass(Hex(c.before), free)), c.afterFirstPass)
+                << c.why << ": " << c.before << " (stretches of " << free << ")";
+            EXPECT_EQ(ToHex(RunJisPasses(Hex(c.before), free)), c.afterSecondPass)
+                << c.why << ": " << c.before << " (stretches of " << free << ")";
+        }
     }
 }
 

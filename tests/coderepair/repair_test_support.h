@@ -38,6 +38,10 @@ inline std::string ToHex(std::string_view bytes) {
     return spaced;
 }
 
+// Stretches a pass may run without pump calls: none (a call per iteration), a few (stretches
+// that end anywhere), and more than any test text.
+inline constexpr long kFreeStretches[] = {0, 1, 2, 5, 1L << 20};
+
 // A window seen by a pass: L and the abort request are fixed unless a pump changes them.
 // `atPump[n]` runs inside pump n (counted from 1) and counts as a dispatch.
 struct ScriptedHooks {
@@ -60,25 +64,33 @@ struct ScriptedHooks {
         return length;
     }
     bool AbortRequested() const { return aborted; }
+    // Stretches of iterations that may run without a pump call, as between the toolkit's
+    // looks at its queue; only for hooks without scripted pumps.
+    long freeIterations = 0;
+    long FreeIterations() const { return freeIterations; }
+    void CountPumps(long n) { pumps += n; }
 };
 
 // The passes on a copy of `text` while the viewer shows a text of the same length and nothing
-// else happens.
-inline std::string RunEucPass(std::string text) {
+// else happens; `freeIterations` lets them run stretches without pump calls.
+inline std::string RunEucPass(std::string text, long freeIterations = 0) {
     ScriptedHooks hooks{static_cast<Position>(text.size())};
+    hooks.freeIterations = freeIterations;
     text.resize(coderepair::EucPass(std::span<char>(text), hooks));
     return text;
 }
 
-inline std::string RunFirstJisPass(std::string text) {
+inline std::string RunFirstJisPass(std::string text, long freeIterations = 0) {
     ScriptedHooks hooks{static_cast<Position>(text.size())};
+    hooks.freeIterations = freeIterations;
     coderepair::FirstJisPass(std::span<char>(text), hooks);
     return text;
 }
 
 // Both JIS passes, the second on the first one's result.
-inline std::string RunJisPasses(std::string text) {
+inline std::string RunJisPasses(std::string text, long freeIterations = 0) {
     ScriptedHooks hooks{static_cast<Position>(text.size())};
+    hooks.freeIterations = freeIterations;
     coderepair::FirstJisPass(std::span<char>(text), hooks);
     text.resize(coderepair::SecondJisPass(std::span<char>(text), hooks));
     return text;

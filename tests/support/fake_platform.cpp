@@ -12,6 +12,7 @@ bool FakeApplication::CheckAndDispatch() {
         dispatched = true;
         action();
     }
+    if (callsBetweenChecks > 0) SkipNextChecks(callsBetweenChecks);
     return dispatched;
 }
 

@@ -23,8 +23,11 @@ public:
 
     void Post(std::function<void()> action) { PostAtPump(1, std::move(action)); }
     void PostAtPump(long pumpNumber, std::function<void()> action);
-    // Pumps counted since the start.
+    // Pumps that looked at the queue since the start.
     long pumps = 0;
+    // Like the toolkit's pump when nothing waits: after each look at the queue the next so many
+    // calls pass unasked. 0 asks at every call, so actions run at exact pumps.
+    long callsBetweenChecks = 0;
     int terminateCount = 0;
     bool destroyRequested = false;
 
