@@ -4,6 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <span>
 #include <tuple>
 #include <utility>
@@ -116,6 +120,66 @@ constexpr PairTable MakePairTable() {
 inline constexpr PairTable kEucPairs = MakePairTable<EucToShiftJis>();
 inline constexpr PairTable kJisPairs = MakePairTable<JisToShiftJis>();
 
+// For the second JIS pass: keeps the bytes from `read` on up to the first ESC among the next
+// sixteen (all of them when none is an ESC), moving them down to `write`, when all sixteen are
+// iterations within reach and within `free`. Returns how many it kept: 0 when the stretch is
+// too short to look at sixteen bytes, or the next byte is an ESC.
+inline Position KeepUpToSixteen(std::uint8_t* t, Position read, Position size, Position write, Position bound,
+                                long free) {
+    if (read + 16 > size || write + 16 > bound - 2 || free < 16) return 0;
+#if defined(__SSE2__)
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + read));
+    const auto escapes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(kEscape))));
+    const Position kept = escapes == 0 ? 16 : static_cast<Position>(__builtin_ctz(escapes));
+    // All sixteen can be stored when only bytes already read lie under them: the whole block
+    // when it is kept, or once the removed sequences have opened a gap of sixteen.
+    if (kept == 16 || read - write >= 16) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(t + write), bytes);
+        return kept;
+    }
+#else
+    Position kept = 0;
+    while (kept < 16 && t[read + kept] != kEscape) ++kept;
+#endif
+    if (write != read)
+        for (Position i = 0; i < kept; ++i) t[write + i] = t[read + i];
+    return kept;
+}
+
+// Eight JIS pairs at once by the pair rule's arithmetic, unless an ESC stands where one of the
+// pairs starts (the caller then takes the pairs one by one). Returns whether it converted.
+inline bool ConvertEightJisPairs(std::uint8_t* at) {
+#if defined(__SSE2__)
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const __m128i low = _mm_set1_epi16(0xFF);
+    const __m128i j1 = _mm_and_si128(bytes, low);
+    const __m128i j2 = _mm_srli_epi16(bytes, 8);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(j1, _mm_set1_epi16(kEscape))) != 0) return false;
+    // first = (j1 + 1) / 2 + (j1 < 0x5F ? 0x70 : 0xB0)
+    const __m128i belowRow = _mm_cmplt_epi16(j1, _mm_set1_epi16(0x5F));
+    const __m128i rowOffset = _mm_sub_epi16(_mm_set1_epi16(0xB0), _mm_and_si128(belowRow, _mm_set1_epi16(0x40)));
+    const __m128i first = _mm_add_epi16(_mm_srli_epi16(_mm_add_epi16(j1, _mm_set1_epi16(1)), 1), rowOffset);
+    // second = j2 + (j1 even ? 0x7E : j2 <= 0x5F ? 0x1F : 0x20)
+    const __m128i odd = _mm_cmpeq_epi16(_mm_and_si128(j1, _mm_set1_epi16(1)), _mm_set1_epi16(1));
+    const __m128i lowCell = _mm_cmplt_epi16(j2, _mm_set1_epi16(0x60));
+    const __m128i oddOffset = _mm_sub_epi16(_mm_set1_epi16(0x20), _mm_and_si128(lowCell, _mm_set1_epi16(1)));
+    const __m128i cellOffset = _mm_or_si128(_mm_and_si128(odd, oddOffset), _mm_andnot_si128(odd, _mm_set1_epi16(0x7E)));
+    const __m128i second = _mm_add_epi16(j2, cellOffset);
+    const __m128i pairs = _mm_or_si128(_mm_and_si128(first, low), _mm_slli_epi16(second, 8));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), pairs);
+    return true;
+#else
+    for (int i = 0; i < 16; i += 2)
+        if (at[i] == kEscape) return false;
+    for (int i = 0; i < 16; i += 2) {
+        const BytePair sjis = kJisPairs(at[i], at[i + 1]);
+        at[i] = sjis.first;
+        at[i + 1] = sjis.second;
+    }
+    return true;
+#endif
+}
+
 }  // namespace detail
 
 // EUC-JP to Shift-JIS. Half-width katakana (0x8E and its byte) become their single byte and
@@ -210,25 +274,52 @@ void FirstJisPass(std::span<char> text, Hooks& hooks) {
         t[at] = sjis.first;
         t[at + 1] = sjis.second;
     };
+    // The iteration at an ESC whose designation's bytes are all in the copy: the new mode, the
+    // pair after ESC $ converted, and where the next iteration starts. Positions and the mode
+    // go in and out by value, as the bytes written may alias anything.
+    const auto designate = [t, convertPair](Position at, JisMode current) -> std::pair<Position, JisMode> {
+        const std::uint8_t designation = t[at + 1];
+        const bool katakana = designation == '(' && t[at + 2] == 'I';
+        if (designation == '$') current = JisMode::kTwoByte;
+        if (designation == '(') current = katakana ? JisMode::kKatakana : JisMode::kOneByte;
+        if (current == JisMode::kTwoByte) {
+            convertPair(at + 1);
+            return {at + 3, current};
+        }
+        // The final byte "I" lies in the katakana range itself: step over it.
+        return {at + (katakana ? 3 : 2), current};
+    };
     while (p < size) {
-        // Well before L's end and the copy's, every iteration but a designation's is within
-        // reach; a designation takes the iteration below.
+        // Well before L's end and the copy's, every iteration is within reach.
         if (const long free = gate.FreeIterations(); free > 0) {
             const Position limit = std::min(gate.Bound() - 2, size - 1);
             long done = 0;
-            if (mode == JisMode::kOneByte) {
-                const Position run = std::min<Position>(free, limit - p);
-                if (run > 0) {
-                    const void* escape = std::memchr(t + p, kEscape, static_cast<std::size_t>(run));
-                    done = escape ? static_cast<const std::uint8_t*>(escape) - (t + p) : run;
-                    p += done;
+            Position q = p;
+            JisMode m = mode;
+            while (done < free && q < limit) {
+                if (t[q] == kEscape) {
+                    if (q + 2 >= size) break;
+                    std::tie(q, m) = designate(q, m);
+                    ++done;
+                } else if (m == JisMode::kOneByte) {
+                    const Position run = std::min<Position>(free - done, limit - q);
+                    const void* escape = std::memchr(t + q, kEscape, static_cast<std::size_t>(run));
+                    const Position plain = escape ? static_cast<const std::uint8_t*>(escape) - (t + q) : run;
+                    q += plain;
+                    done += plain;
+                } else if (m == JisMode::kTwoByte) {
+                    while (done + 8 <= free && q + 16 <= limit && detail::ConvertEightJisPairs(t + q)) {
+                        done += 8;
+                        q += 16;
+                    }
+                    for (; done < free && q < limit && t[q] != kEscape; ++done, q += 2) convertPair(q);
+                } else {
+                    for (; done < free && q < limit && t[q] != kEscape; ++done, ++q)
+                        if (IsJisKanaByte(t[q])) t[q] = static_cast<std::uint8_t>(t[q] + 0x80);
                 }
-            } else if (mode == JisMode::kTwoByte) {
-                for (; done < free && p < limit && t[p] != kEscape; ++done, p += 2) convertPair(p);
-            } else {
-                for (; done < free && p < limit && t[p] != kEscape; ++done, ++p)
-                    if (IsJisKanaByte(t[p])) t[p] = static_cast<std::uint8_t>(t[p] + 0x80);
             }
+            p = q;
+            mode = m;
             gate.CountFree(done);
             if (done > 0) continue;
         }
@@ -236,19 +327,20 @@ void FirstJisPass(std::span<char> text, Hooks& hooks) {
             // A whole escape sequence is three bytes, so every one that the text holds starts
             // before L - 2: no valid character here that reaches further.
             if (!gate.Reaches(p, false, 3) || p + 1 >= size) break;
-            const std::uint8_t designation = t[p + 1];
-            const bool katakana = designation == '(' && p + 2 < size && t[p + 2] == 'I';
-            if (designation == '$') mode = JisMode::kTwoByte;
-            if (designation == '(') mode = katakana ? JisMode::kKatakana : JisMode::kOneByte;
-            if (mode == JisMode::kTwoByte && p + 2 >= size) break;
-            gate.Pump();
-            if (mode == JisMode::kTwoByte) {
-                convertPair(p + 1);
-                p += 3;
-            } else {
-                // The final byte "I" lies in the katakana range itself: step over it.
-                p += katakana ? 3 : 2;
+            if (p + 2 >= size) {
+                // ESC and one byte end the copy: in two-byte mode the pair after the ESC would
+                // reach past it; otherwise the iteration steps on to the last byte.
+                JisMode next = mode;
+                if (t[p + 1] == '$') next = JisMode::kTwoByte;
+                if (t[p + 1] == '(') next = JisMode::kOneByte;
+                if (next == JisMode::kTwoByte) break;
+                gate.Pump();
+                mode = next;
+                p += 2;
+                continue;
             }
+            gate.Pump();
+            std::tie(p, mode) = designate(p, mode);
             continue;
         }
         if (mode == JisMode::kTwoByte) {
@@ -285,22 +377,19 @@ std::size_t SecondJisPass(std::span<char> text, Hooks& hooks) {
     Position write = 0;  // p
     while (write < gate.Bound() - 2 && read < size) {
         if (const long free = gate.FreeIterations(); free > 0) {
-            // Runs of plain bytes move up in one piece; each byte is one iteration, and so is
-            // each escape sequence removed.
+            // Each byte kept is one iteration, and so is each escape sequence removed.
             const Position bound = gate.Bound();
             long done = 0;
             while (done < free && write < bound - 2 && read < size) {
-                const Position most = std::min<Position>({free - done, bound - 2 - write, size - read});
-                const void* escape = std::memchr(t + read, kEscape, static_cast<std::size_t>(most));
-                const Position run = escape ? static_cast<const std::uint8_t*>(escape) - (t + read) : most;
-                if (run > 0) {
-                    if (write != read) std::memmove(t + write, t + read, static_cast<std::size_t>(run));
-                    write += run;
-                    read += run;
-                    done += run;
-                    continue;
-                }
-                read = read + 3 < size ? read + 3 : size;
+                const Position kept = detail::KeepUpToSixteen(t, read, size, write, bound, free - done);
+                write += kept;
+                read += kept;
+                done += kept;
+                if (kept == 16 || done >= free || write >= bound - 2 || read >= size) continue;
+                if (t[read] == kEscape)
+                    read = read + 3 < size ? read + 3 : size;
+                else
+                    t[write++] = t[read++];
                 ++done;
             }
             gate.CountFree(done);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <span>
 #include <string>
 
@@ -104,6 +105,47 @@ TEST(JisPassesTest, ConvertByTheTable) {
     }
 }
 
+TEST(PassIterationTest, StretchesWithoutPumpCallsConvertAsIterationsOneByOne) {
+    // Garbage rich in what the passes look at: ESC, designations, katakana, high bytes, breaks.
+    const std::string alphabet = Hex("1B 24 28 42 40 4A 49 21 5F 60 7E 8E 8F A1 DF FE 0D 0A 41");
+    std::mt19937 random(5);
+    for (int round = 0; round < 300; ++round) {
+        std::string text(static_cast<std::size_t>(random() % 200), ' ');
+        for (char& c : text) c = alphabet[random() % alphabet.size()];
+        const std::string euc = RunEucPass(text);
+        const std::string jis = RunJisPasses(text);
+        for (const long free : testing::kFreeStretches) {
+            ASSERT_EQ(RunEucPass(text, free), euc) << ToHex(text) << " (stretches of " << free << ")";
+            ASSERT_EQ(RunJisPasses(text, free), jis) << ToHex(text) << " (stretches of " << free << ")";
+        }
+    }
+}
+
+TEST(PairRuleTest, EightPairsAtOnceGiveTheRulesResultForEveryPair) {
+    // Every pair, eight to a block; a block with an ESC where a pair starts is refused whole.
+    for (int j1 = 0; j1 < 256; ++j1) {
+        for (int j2 = 0; j2 < 256; j2 += 8) {
+            std::uint8_t block[16];
+            for (int i = 0; i < 8; ++i) {
+                block[2 * i] = static_cast<std::uint8_t>(j1);
+                block[2 * i + 1] = static_cast<std::uint8_t>(j2 + i);
+            }
+            const bool converted = coderepair::detail::ConvertEightJisPairs(block);
+            ASSERT_EQ(converted, j1 != 0x1B) << j1;
+            for (int i = 0; converted && i < 8; ++i) {
+                const coderepair::BytePair expected = coderepair::JisToShiftJis(static_cast<std::uint8_t>(j1),
+                                                                    static_cast<std::uint8_t>(j2 + i));
+                ASSERT_EQ(block[2 * i], expected.first) << j1 << " " << j2 + i;
+                ASSERT_EQ(block[2 * i + 1], expected.second) << j1 << " " << j2 + i;
+            }
+        }
+    }
+    // An ESC taken into a pair as its second byte is converted like any other byte.
+    std::uint8_t block[16] = {0x24, 0x1B, 0x24, 0x22, 0x24, 0x22, 0x24, 0x22,
+                              0x24, 0x22, 0x24, 0x22, 0x24, 0x22, 0x24, 0x22};
+    EXPECT_TRUE(coderepair::detail::ConvertEightJisPairs(block));
+}
+
 TEST(PairRuleTest, TheLookupTablesGiveTheRulesResultForEveryPair) {
     for (int a = 0; a < 256; ++a) {
         for (int b = 0; b < 256; ++b) {
@@ -185,11 +227,23 @@ TEST(PassIterationTest, AViewerTextLongerThanTheCopyEndsThePassAtTheCopysEnd) {
     jis.resize(coderepair::SecondJisPass(std::span<char>(jis), hooks));
     EXPECT_EQ(ToHex(jis), "82 A0 24");
 
-    std::string escapes = Hex("41 1B 24");
-    hooks = ScriptedHooks{100};
-    coderepair::FirstJisPass(std::span<char>(escapes), hooks);
-    escapes.resize(coderepair::SecondJisPass(std::span<char>(escapes), hooks));
-    EXPECT_EQ(ToHex(escapes), "41");
+    // An ESC and one byte end the copy: ESC $, and any ESC in two-byte mode, would start a
+    // pair past the end and end the pass; the second pass removes what is left of them.
+    const std::pair<const char*, const char*> endings[] = {
+        {"41 1B 24", "41"},
+        {"41 1B 28", "41"},
+        {"1B 24 42 24 22 1B 58", "82 A0"},
+    };
+    for (const long free : testing::kFreeStretches) {
+        for (const auto& [before, after] : endings) {
+            std::string escapes = Hex(before);
+            hooks = ScriptedHooks{100};
+            hooks.freeIterations = free;
+            coderepair::FirstJisPass(std::span<char>(escapes), hooks);
+            escapes.resize(coderepair::SecondJisPass(std::span<char>(escapes), hooks));
+            EXPECT_EQ(ToHex(escapes), after) << before << " (stretches of " << free << ")";
+        }
+    }
 }
 
 }  // namespace
