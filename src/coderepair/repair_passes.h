@@ -64,6 +64,9 @@ public:
     // How many iterations may run now without a pump call of their own: nothing is dispatched
     // during them, so L and the abort request stay as Bound() says.
     long FreeIterations() const { return hooks_.FreeIterations(); }
+    // Where a stretch of such iterations ends: every iteration that starts before it is within
+    // reach and has the byte after it in the copy.
+    Position StretchEnd(Position size) const { return std::min(bound_ - 2, size - 1); }
     // Accounts for the pumps of that many iterations run without the call.
     void CountFree(long iterations) {
         if (iterations > 0) hooks_.CountPumps(iterations);
@@ -219,7 +222,7 @@ std::size_t EucPass(std::span<char> text, Hooks& hooks) {
     while (read < size) {
         // Well before L's end and the copy's, every iteration is within reach.
         if (const long free = gate.FreeIterations(); free > 0) {
-            const Position limit = std::min(gate.Bound() - 2, size - 1);
+            const Position limit = gate.StretchEnd(size);
             long done = 0;
             Position r = read;
             Position w = write;
@@ -292,7 +295,7 @@ void FirstJisPass(std::span<char> text, Hooks& hooks) {
     while (p < size) {
         // Well before L's end and the copy's, every iteration is within reach.
         if (const long free = gate.FreeIterations(); free > 0) {
-            const Position limit = std::min(gate.Bound() - 2, size - 1);
+            const Position limit = gate.StretchEnd(size);
             long done = 0;
             Position q = p;
             JisMode m = mode;
