@@ -9,17 +9,7 @@
 #endif
 
 #include "platform/failure.h"
-
-#if defined(_WIN32)
-#include <windows.h>
-#else
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#endif
+#include "viewer/unshared_file.h"
 
 namespace velmora {
 namespace {
@@ -144,55 +134,12 @@ std::string NormalizeLineBreaks(std::string_view bytes) {
     return std::string(out.View());
 }
 
-#if defined(_WIN32)
-
 DocumentText LoadTextFile(const std::string& path) {
+    UnsharedFile file(path);
     const auto fail = [&] { return Failure(CannotOpenFileMessage(path)); };
-    // Share mode 0: nobody else may have the file open, and nobody can open it while we read.
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) throw fail();
-    struct Closer {
-        HANDLE h;
-        ~Closer() { CloseHandle(h); }
-    } closer{h};
-    LARGE_INTEGER size{};
-    if (GetFileType(h) != FILE_TYPE_DISK || !GetFileSizeEx(h, &size)) throw fail();
-    ByteBuffer out;
-    out.Reserve(static_cast<std::size_t>(std::min<long long>(size.QuadPart, kMaxTextLength)) + 64);
-    LineBreakNormalizer normalizer;
-    std::string piece(kPieceSize, '\0');
-    for (;;) {
-        DWORD got = 0;
-        if (!ReadFile(h, piece.data(), static_cast<DWORD>(piece.size()), &got, nullptr) || got == 0) break;
-        normalizer.Feed(std::string_view(piece.data(), got), out);
-        if (out.Size() > static_cast<std::size_t>(kMaxTextLength)) throw fail();
-    }
-    normalizer.Finish(out);
-    if (out.Size() > static_cast<std::size_t>(kMaxTextLength)) throw fail();
-    out.ShrinkToFit();
-    return DocumentText(std::move(out), normalizer.TakeLineStarts());
-}
-
-#else
-
-DocumentText LoadTextFile(const std::string& path) {
-    const auto fail = [&] { return Failure(CannotOpenFileMessage(path)); };
-    // O_NONBLOCK keeps a FIFO from blocking the open; such a file is refused below anyway.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) throw fail();
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) throw fail();
-    // Unshared: a file that another process holds locked cannot be opened, and ours keeps
-    // cooperating writers out while we read. File systems without flock do not stop the load.
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EAGAIN)) throw fail();
-
     ByteBuffer out;
     // Pages of the reservation that are never written cost no memory.
-    const auto fileSize = static_cast<std::size_t>(std::max<off_t>(st.st_size, 0));
+    const auto fileSize = static_cast<std::size_t>(std::max(file.Size(), 0LL));
     out.Reserve(std::min(fileSize, static_cast<std::size_t>(kMaxTextLength)) + fileSize / 32 + 64);
     LineBreakNormalizer normalizer;
     // Texts average well over 32 bytes a line; reserving spares the index its regrowth copies.
@@ -203,11 +150,9 @@ DocumentText LoadTextFile(const std::string& path) {
         // and fed through the normalizer.
         EnsureRoom(out, kPieceSize * 2 + 2);
         char* at = out.MutableData() + out.Size();
-        const ssize_t got = ::read(fd, at, kPieceSize);
-        if (got < 0 && errno == EINTR) continue;
-        // A read error keeps what was read so far.
-        if (got <= 0) break;
-        const std::string_view read(at, static_cast<std::size_t>(got));
+        const std::size_t got = file.Read(at, kPieceSize);
+        if (got == 0) break;
+        const std::string_view read(at, got);
         if (normalizer.TakeAsItStands(read, out.Size())) {
             out.SetSize(out.Size() + read.size());
         } else {
@@ -221,7 +166,5 @@ DocumentText LoadTextFile(const std::string& path) {
     out.ShrinkToFit();
     return DocumentText(std::move(out), normalizer.TakeLineStarts());
 }
-
-#endif
 
 }  // namespace velmora

@@ -1,0 +1,69 @@
+#include "viewer/unshared_file.h"
+
+#include "platform/failure.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
+namespace velmora {
+
+#if defined(_WIN32)
+
+UnsharedFile::UnsharedFile(const std::string& path) {
+    // Share mode 0: nobody else may have the file open, and nobody can open it while we read.
+    handle_ = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle_ == INVALID_HANDLE_VALUE) throw Failure(CannotOpenFileMessage(path));
+    LARGE_INTEGER size{};
+    if (GetFileType(handle_) != FILE_TYPE_DISK || !GetFileSizeEx(handle_, &size)) {
+        CloseHandle(handle_);
+        throw Failure(CannotOpenFileMessage(path));
+    }
+    size_ = size.QuadPart;
+}
+
+UnsharedFile::~UnsharedFile() { CloseHandle(handle_); }
+
+std::size_t UnsharedFile::Read(char* into, std::size_t count) {
+    DWORD got = 0;
+    if (!ReadFile(handle_, into, static_cast<DWORD>(count), &got, nullptr)) return 0;
+    return got;
+}
+
+#else
+
+UnsharedFile::UnsharedFile(const std::string& path) {
+    // O_NONBLOCK keeps a FIFO from blocking the open; such a file is refused below anyway.
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd_ < 0) throw Failure(CannotOpenFileMessage(path));
+    struct stat st {};
+    // Unshared: a file that another process holds locked cannot be opened, and ours keeps
+    // cooperating writers out while we read. File systems without flock do not stop the read.
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) ||
+        (::flock(fd_, LOCK_EX | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EAGAIN))) {
+        ::close(fd_);
+        throw Failure(CannotOpenFileMessage(path));
+    }
+    size_ = st.st_size;
+}
+
+UnsharedFile::~UnsharedFile() { ::close(fd_); }
+
+std::size_t UnsharedFile::Read(char* into, std::size_t count) {
+    for (;;) {
+        const ssize_t got = ::read(fd_, into, count);
+        if (got >= 0) return static_cast<std::size_t>(got);
+        if (errno != EINTR) return 0;
+    }
+}
+
+#endif
+
+}  // namespace velmora
