@@ -84,22 +84,24 @@ inline void WriteDocument(const std::string& path, long long bytes, const std::v
     }
 }
 
+// Words of kana and kanji in Shift-JIS that the generated documents are made of.
+inline std::vector<std::string_view> JapaneseWords() {
+    return {
+        "\x82\xB1\x82\xEA\x82\xCD",          // これは
+        "\x93\xFA\x96\x7B\x8C\xEA",          // 日本語
+        "\x82\xCC\x95\xB6\x8F\xCD",          // の文章
+        "\x82\xC5\x82\xB7\x81\x42",          // です。
+        "\x8A\xBF\x8E\x9A",                  // 漢字
+        "\x83\x4A\x83\x5E\x83\x4A\x83\x69",  // カタカナ
+    };
+}
+
 // A Shift-JIS document of mixed hiragana, kanji, katakana and ASCII lines, a blank line every
 // five lines.
 inline void WriteJapaneseDocument(const std::string& path, long long bytes, unsigned seed = 1) {
-    WriteDocument(path, bytes,
-                  {
-                      "\x82\xB1\x82\xEA\x82\xCD",          // これは
-                      "\x93\xFA\x96\x7B\x8C\xEA",          // 日本語
-                      "\x82\xCC\x95\xB6\x8F\xCD",          // の文章
-                      "\x82\xC5\x82\xB7\x81\x42",          // です。
-                      "\x8A\xBF\x8E\x9A",                  // 漢字
-                      "\x83\x4A\x83\x5E\x83\x4A\x83\x69",  // カタカナ
-                      "ASCII text ",
-                      "0123456789 ",
-                      "\xB6\xC0\xB6\xC5",  // ｶﾀｶﾅ
-                  },
-                  5, seed);
+    std::vector<std::string_view> words = JapaneseWords();
+    words.insert(words.end(), {"ASCII text ", "0123456789 ", "\xB6\xC0\xB6\xC5" /* ｶﾀｶﾅ */});
+    WriteDocument(path, bytes, words, 5, seed);
 }
 
 // Seconds that a shell command takes (its output is thrown away).

@@ -27,17 +27,12 @@ namespace {
 // punctuation and ASCII, a blank line between paragraphs, and, for EUC-JP, half-width
 // katakana too (ISO-2022-JP has none).
 void WriteShiftJisDocument(const std::string& path, long long bytes, bool halfWidthKatakana) {
-    std::vector<std::string_view> words = {
-        "\x82\xB1\x82\xEA\x82\xCD",                          // これは
-        "\x93\xFA\x96\x7B\x8C\xEA",                          // 日本語
-        "\x82\xCC\x95\xB6\x8F\xCD",                          // の文章
-        "\x82\xC5\x82\xB7\x81\x42",                          // です。
-        "\x8A\xBF\x8E\x9A",                                  // 漢字
-        "\x83\x4A\x83\x5E\x83\x4A\x83\x69",                  // カタカナ
-        "\x81\x75\x95\xB6\x8E\x9A\x89\xBB\x82\xAF\x81\x76",  // 「文字化け」
-        "ASCII text, ",
-        "0123456789 ",
-    };
+    std::vector<std::string_view> words = bench::JapaneseWords();
+    words.insert(words.end(), {
+                                  "\x81\x75\x95\xB6\x8E\x9A\x89\xBB\x82\xAF\x81\x76",  // 「文字化け」
+                                  "ASCII text, ",
+                                  "0123456789 ",
+                              });
     if (halfWidthKatakana) words.push_back("\xB6\xC0\xB6\xC5");  // ｶﾀｶﾅ
     bench::WriteDocument(path, bytes, words, 8, 7);
 }
