@@ -2,17 +2,12 @@
 
 #include "app/form1.h"
 #include "browser/filter_table.h"
+#include "browser/folder_reading.h"
 #include "browser/path_rules.h"
 #include "platform/failure.h"
 
 namespace velmora {
 namespace {
-
-std::string CurrentDirectory() {
-    std::error_code error;
-    const auto cwd = std::filesystem::current_path(error);
-    return error ? std::string("/") : cwd.string();
-}
 
 // A path without a dot in its last component counts as a folder; when it names a file
 // (README), the browser shows the file's folder and the viewer the no-file state.
@@ -44,9 +39,7 @@ void TForm1::FormShow() {
         // The caption and the messages show the path as typed; the browser works with its
         // absolute form, since entering the folder changes the current directory.
         const std::string absolute = paths::MakeAbsolute(StartPath, CurrentDirectory());
-        std::vector<std::string> mountPoints;
-        for (const auto& drive : DriveComboBox1.Drives()) mountPoints.push_back(drive.mountPoint);
-        DriveComboBox1.SetDrive(paths::DriveOf(absolute, mountPoints));
+        DriveComboBox1.SetDrive(DriveComboBox1.DriveOf(absolute));
         const bool namesFile = paths::NamesFile(StartPath);
         DirectoryListBox1.SetDirectory(namesFile || IsExistingNonFolder(absolute) ? paths::FolderPart(absolute)
                                                                                   : absolute);

@@ -46,7 +46,7 @@ void DriveComboBox::ShowFolderOn(const std::string& mountPoint) {
 }
 
 void DriveComboBox::FolderShown(const std::string& folder) {
-    const std::string drive = paths::DriveOf(folder, MountPoints());
+    const std::string drive = DriveOf(folder);
     lastFolder_[drive] = folder;
     SetCurrent(drive);
 }
@@ -56,6 +56,8 @@ void DriveComboBox::SetCurrent(const std::string& mountPoint) {
     drive_ = mountPoint;
     if (peer_) peer_->ItemIndexChanged();
 }
+
+std::string DriveComboBox::DriveOf(const std::string& path) const { return paths::DriveOf(path, MountPoints()); }
 
 std::vector<std::string> DriveComboBox::MountPoints() const {
     std::vector<std::string> mountPoints;

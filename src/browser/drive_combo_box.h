@@ -33,6 +33,8 @@ public:
 
     // The mount point of the current drive.
     const std::string& GetDrive() const { return drive_; }
+    // The drive that holds an absolute path: its longest mount-point prefix among the drives.
+    std::string DriveOf(const std::string& path) const;
     // A drive that differs from the current one moves the folder list to the folder last shown
     // on it during this run (or its mount point), whose OnChange fires first, then this list's
     // OnChange. The current drive changes nothing. When the remembered folder cannot be entered
