@@ -4,23 +4,9 @@
 #include <cstring>
 
 #include "viewer/cp932.h"
+#include "viewer/document_text.h"
 
 namespace velmora {
-namespace {
-
-// The first occurrence of the key in [first, last), or nullptr.
-const char* FindBytes(const char* first, const char* last, std::string_view key) {
-    const auto size = static_cast<std::size_t>(last - first);
-#if defined(__GLIBC__)
-    return static_cast<const char*>(memmem(first, size, key.data(), key.size()));
-#else
-    const std::size_t at = std::string_view(first, size).find(key);
-    return at == std::string_view::npos ? nullptr : first + at;
-#endif
-}
-
-}  // namespace
-
 StreamTextSearch::StreamTextSearch(std::string_view key)
     : key_(key), normalize_(key.find_first_of("\r\n") != std::string_view::npos) {}
 
@@ -105,22 +91,14 @@ void StreamTextSearch::SearchBefore(Position limit) {
 bool StreamTextSearch::OnBoundaries(Position hit) const {
     // A byte that is never a trail byte always begins a character.
     if (cp932::IsTrailByte(At(hit)) && !IsCharBoundary(hit)) return false;
-    const std::string_view text = window_.View();
-    const Position end = hit + static_cast<Position>(key_.size());
-    Position q = hit;
-    while (q < end) q += cp932::CharLength(text, static_cast<std::size_t>(q));
-    return q == end;
+    return cp932::EndsOnBoundary(window_.View(), static_cast<std::size_t>(hit), key_.size());
 }
 
 bool StreamTextSearch::IsCharBoundary(Position p) const {
-    const Position lower = knownBoundary_ <= p ? knownBoundary_ : 0;
-    // A byte that can never be a trail byte ends a character, so a boundary follows it.
-    Position q = p;
-    while (q > lower && cp932::IsTrailByte(At(q - 1))) --q;
-    const std::string_view text = window_.View();
-    while (q < p) q += cp932::CharLength(text, static_cast<std::size_t>(q));
-    knownBoundary_ = q;
-    return q == p;
+    const Position known = knownBoundary_ <= p ? knownBoundary_ : 0;
+    knownBoundary_ = static_cast<Position>(
+        cp932::BoundaryAtOrAfter(window_.View(), static_cast<std::size_t>(known), static_cast<std::size_t>(p)));
+    return knownBoundary_ == p;
 }
 
 void StreamTextSearch::DropSearchedBytes() {

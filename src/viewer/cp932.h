@@ -21,6 +21,24 @@ inline int CharLength(std::string_view text, std::size_t pos) {
     return 1;
 }
 
+// The first character boundary at or after p. `known` is a boundary at or before p (a line
+// start, or where an earlier walk ended): the walk goes back from p only as far as a byte that
+// can never be a trail byte, since a character ends with it, and then forward character by
+// character.
+inline std::size_t BoundaryAtOrAfter(std::string_view text, std::size_t known, std::size_t p) {
+    std::size_t q = p;
+    while (q > known && IsTrailByte(static_cast<std::uint8_t>(text[q - 1]))) --q;
+    while (q < p) q += static_cast<std::size_t>(CharLength(text, q));
+    return q;
+}
+
+// Whether the bytes [at, at + length), beginning on a boundary, end on one too.
+inline bool EndsOnBoundary(std::string_view text, std::size_t at, std::size_t length) {
+    std::size_t q = at;
+    while (q < at + length) q += static_cast<std::size_t>(CharLength(text, q));
+    return q == at + length;
+}
+
 // Shown for a byte or a pair that forms no character of the code page.
 constexpr char16_t kReplacementMark = u'\uFFFD';
 

@@ -75,32 +75,20 @@ LineIndex DocumentText::LineOf(Position p) const {
     return static_cast<LineIndex>(it - lineStarts_.begin()) - 1;
 }
 
-Position DocumentText::SyncPointBefore(Position p) const {
+bool DocumentText::IsCharBoundary(Position p) const {
+    if (p <= 0 || p >= Length()) return p == 0 || p == Length();
     const Position lineStart = LineStart(LineOf(p));
     // The last walk's end is a boundary too; walks that move forward through a long line go on
     // from there, so each byte of the line is walked over about once.
     const Position known = walkedTo_ >= lineStart && walkedTo_ <= p ? walkedTo_ : lineStart;
-    // A byte that can never be a trail byte ends a character, so a boundary follows it.
-    Position q = p;
-    while (q > known && cp932::IsTrailByte(At(q - 1))) --q;
-    return q;
+    walkedTo_ = static_cast<Position>(
+        cp932::BoundaryAtOrAfter(Bytes(), static_cast<std::size_t>(known), static_cast<std::size_t>(p)));
+    return walkedTo_ == p;
 }
 
-bool DocumentText::IsCharBoundary(Position p) const {
-    if (p <= 0 || p >= Length()) return p == 0 || p == Length();
-    Position q = SyncPointBefore(p);
-    const std::string_view text = Bytes();
-    while (q < p) q += cp932::CharLength(text, static_cast<std::size_t>(q));
-    walkedTo_ = q;
-    return q == p;
-}
-
-namespace {
-
-// The first occurrence of the needle in [first, last), or nullptr.
 const char* FindBytes(const char* first, const char* last, std::string_view needle) {
     const auto n = needle.size();
-    if (static_cast<std::size_t>(last - first) < n) return nullptr;
+    if (n == 0 || static_cast<std::size_t>(last - first) < n) return nullptr;
 #if defined(__GLIBC__)
     if (n >= 4) return static_cast<const char*>(memmem(first, static_cast<std::size_t>(last - first), needle.data(), n));
 #endif
@@ -114,16 +102,11 @@ const char* FindBytes(const char* first, const char* last, std::string_view need
     return nullptr;
 }
 
-}  // namespace
-
 bool DocumentText::StartsAndEndsOnBoundaries(Position hit, Position length) const {
     // A byte that is never a trail byte always begins a character: no walk is needed for it,
     // which covers the line-break searches of the heading scan.
     if (cp932::IsTrailByte(At(hit)) && !IsCharBoundary(hit)) return false;
-    const std::string_view text = Bytes();
-    Position q = hit;
-    while (q < hit + length) q += cp932::CharLength(text, static_cast<std::size_t>(q));
-    return q == hit + length;
+    return cp932::EndsOnBoundary(Bytes(), static_cast<std::size_t>(hit), static_cast<std::size_t>(length));
 }
 
 Position DocumentText::Find(std::string_view pattern, Position start, Position length) const {

@@ -9,6 +9,9 @@
 
 namespace velmora {
 
+// The first occurrence of the needle's bytes in [first, last), or nullptr.
+const char* FindBytes(const char* first, const char* last, std::string_view needle);
+
 // A byte offset into a document text. Texts are below 2 GiB, so every position fits the signed
 // 32-bit entries of the position table; arithmetic on positions is done in 64 bits.
 using Position = std::int64_t;
@@ -93,8 +96,6 @@ public:
 private:
     void IndexLines();
     bool StartsAndEndsOnBoundaries(Position hit, Position length) const;
-    // The nearest position at or before p from which a forward walk finds the boundaries.
-    Position SyncPointBefore(Position p) const;
 
     ByteBuffer bytes_;
     std::vector<std::uint32_t> lineStarts_;
