@@ -1,17 +1,11 @@
 #include "platform/qt/combo_bindings.h"
 
-#include <QFile>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
+#include "platform/qt/file_names.h"
+
 namespace velmora::qt {
-namespace {
-
-QString DecodeName(const std::string& name) {
-    return QFile::decodeName(QByteArray::fromStdString(name));
-}
-
-}  // namespace
 
 DriveComboBinding::DriveComboBinding(DriveComboBox& drives, QComboBox& combo,
                                      const HandlerGuard& guard)
@@ -32,7 +26,7 @@ void DriveComboBinding::EntriesChanged() {
     const QSignalBlocker quiet(combo_);
     combo_.clear();
     for (const DriveComboBox::Drive& drive : drives_.Drives())
-        combo_.addItem(DecodeName(drive.label));
+        combo_.addItem(DecodeFileName(drive.label));
     combo_.setCurrentIndex(drives_.ItemIndex());
 }
 

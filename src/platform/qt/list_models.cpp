@@ -1,13 +1,13 @@
 #include "platform/qt/list_models.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QIcon>
 #include <QMetaObject>
 #include <QStyle>
 
 #include "navigation/list_entry_text.h"
 #include "platform/qt/entry_list_view.h"
+#include "platform/qt/file_names.h"
 
 namespace velmora::qt {
 namespace {
@@ -15,10 +15,6 @@ namespace {
 // A row shows no more than this many bytes of its entry: far more than the widest list can
 // show, and a heading may be a whole line of many megabytes.
 constexpr std::size_t kShownBytes = 4096;
-
-QString DecodeName(const std::string& name) {
-    return QFile::decodeName(QByteArray::fromStdString(name));
-}
 
 }  // namespace
 
@@ -96,7 +92,7 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid() ||
         static_cast<std::size_t>(index.row()) >= list_.Count())
         return {};
-    return DecodeName(list_.Item(static_cast<std::size_t>(index.row())));
+    return DecodeFileName(list_.Item(static_cast<std::size_t>(index.row())));
 }
 
 DirectoryListModel::DirectoryListModel(DirectoryListBox& list, QObject* parent)
@@ -116,7 +112,7 @@ QVariant DirectoryListModel::data(const QModelIndex& index, int role) const {
     const DirectoryListBox::Entry& entry = entries[static_cast<std::size_t>(index.row())];
     switch (role) {
         case Qt::DisplayRole:
-            return DecodeName(entry.label);
+            return DecodeFileName(entry.label);
         case Qt::DecorationRole:
             return QApplication::style()->standardIcon(entry.open ? QStyle::SP_DirOpenIcon
                                                                   : QStyle::SP_DirClosedIcon);

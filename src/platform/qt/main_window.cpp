@@ -73,7 +73,7 @@ MainWindow::MainWindow(TForm1& form, const HandlerGuard& guard) : form_(form), g
     connect(view_, &TextView::contextMenuRequestedAt, popupMenu_,
             [this](QPoint at) { popupMenu_->popup(at); });
 
-    setWindowTitle(QString::fromUtf8(form_.Form1.Caption()));
+    CaptionChanged();
     form_.Form1.SetPeer(this);
     resize(kDesignClientSize.width(), kDesignClientSize.height() + menuBar()->sizeHint().height());
 }

@@ -3,11 +3,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
-#include <QFile>
 #include <QMessageBox>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
+
+#include "platform/qt/file_names.h"
 
 namespace velmora::qt {
 
@@ -47,7 +48,7 @@ void QtClipboard::SetText(const std::string& utf8) {
 
 void QtShell::OpenWithAssociatedApplication(const std::string& path) {
     QDesktopServices::openUrl(
-        QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(path))));
+        QUrl::fromLocalFile(DecodeFileName(path)));
 }
 
 void QtShell::StartCalculator() {
