@@ -66,6 +66,10 @@ public:
     std::string StartPath;
     int StartPathPending = 0;
     int AbortFlag = 0;
+    // How many navigations (a change of drive, folder or file) have run. A repair aborts when
+    // this moved since it started, also when a repair started inside it has set AbortFlag to 0
+    // again: it would otherwise write the previous file's text under the new file's name.
+    std::uint64_t NavigationCount = 0;
     int ListMode = lmHeadings;
     // Entry i belongs to entry i of ListBox1; allocated once for the run.
     std::unique_ptr<std::int32_t[]> PositionTable;
@@ -97,6 +101,9 @@ public:
     // --- Character-code repair ---
     void EUC1Click();
     void JIS1Click();
+    // A navigation's abort: every repair running now stops and drops its result, however deeply
+    // one runs inside another's pump; a repair started afterwards is not affected.
+    void AbortRepairs();
 
     platform::Services& Services() { return services_; }
     const std::vector<std::string>& Arguments() const { return arguments_; }

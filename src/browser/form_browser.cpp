@@ -5,7 +5,7 @@ namespace velmora {
 
 void TForm1::DriveComboBox1Change() {
     try {
-        AbortFlag = 1;
+        AbortRepairs();
         NoSelectedFile();
     } catch (...) {
         // A drive change reports nothing; a folder that cannot be read any more leaves the rest
@@ -15,7 +15,7 @@ void TForm1::DriveComboBox1Change() {
 
 void TForm1::DirectoryListBox1Change() {
     try {
-        AbortFlag = 1;
+        AbortRepairs();
         NoSelectedFile();
     } catch (...) {
         // As for a drive change.

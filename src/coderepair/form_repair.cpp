@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <span>
 #include <string>
 #include <utility>
@@ -14,23 +15,31 @@ namespace {
 class WindowHooks {
 public:
     explicit WindowHooks(TForm1& form)
-        : app_(form.Services().app), viewer_(form.RichEdit1), abortFlag_(form.AbortFlag) {}
+        : app_(form.Services().app),
+          viewer_(form.RichEdit1),
+          form_(form),
+          navigationsAtStart_(form.NavigationCount) {}
     bool Pump() { return app_.ProcessMessages(); }
     long FreeIterations() const { return app_.PumpsWithoutCheck(); }
     void CountPumps(long n) { app_.CountPumps(n); }
     Position ViewerLength() const { return viewer_.GetTextLen(); }
-    bool AbortRequested() const { return abortFlag_ != 0; }
+    // AbortFlag alone can be cleared again by a repair that started inside this one's pump
+    // after the navigation; the navigation count cannot.
+    bool AbortRequested() const {
+        return form_.AbortFlag != 0 || form_.NavigationCount != navigationsAtStart_;
+    }
 
 private:
     platform::Application& app_;
     const Viewer& viewer_;
-    const int& abortFlag_;
+    const TForm1& form_;
+    const std::uint64_t navigationsAtStart_;
 };
 
 // Both repairs: one working copy of the viewer's text, converted in place by `runPasses`
-// (which returns the copy's new length), and shown only when no navigation asked to abort.
-// Another repair may run to its end inside a pump; it sets AbortFlag to 0 itself, and its
-// result is replaced by this one's.
+// (which returns the copy's new length), and shown only when no navigation ran since the
+// start. Another repair may run to its end inside a pump; it sets AbortFlag to 0 itself, and
+// without a navigation its result is replaced by this one's.
 template <class Passes>
 void RunRepair(TForm1& form, Passes runPasses) {
     platform::HourGlass hourGlass(form.Services().screen);
@@ -38,13 +47,18 @@ void RunRepair(TForm1& form, Passes runPasses) {
     std::string workingCopy = coderepair::MakeWorkingCopy(form.RichEdit1.Document().Bytes());
     WindowHooks hooks(form);
     workingCopy.resize(runPasses(std::span<char>(workingCopy), hooks));
-    if (form.AbortFlag != 0) return;
+    if (hooks.AbortRequested()) return;
     // A conversion can produce a zero byte, which the viewer drops; the text goes on after it.
     form.RichEdit1.SetText(std::move(workingCopy));
     form.SetList1();
 }
 
 }  // namespace
+
+void TForm1::AbortRepairs() {
+    AbortFlag = 1;
+    ++NavigationCount;
+}
 
 void TForm1::EUC1Click() {
     RunRepair(*this, [](std::span<char> text, WindowHooks& hooks) {

@@ -6,7 +6,7 @@ namespace velmora {
 
 void TForm1::FileListBox1Click() {
     try {
-        AbortFlag = 1;
+        AbortRepairs();
         const std::string fileName = FileListBox1.FileName();
         RichEdit1.LoadFromFile(fileName);
         Form1.SetCaption(paths::LastComponent(fileName).substr(0, 255) + " - " + VersionTitle);

@@ -203,18 +203,47 @@ TEST_F(RepairCommandTest, ARepairStartedInsideAnotherRunsToItsEndAndTheOuterOneW
               (std::vector<int>{crHourGlass, crHourGlass, crDefault, crDefault}));
 }
 
-TEST_F(RepairCommandTest, AnInnerRepairAfterANavigationHidesTheAbortFromTheOuterOne) {
-    // The navigation sets AbortFlag, the inner repair clears it again; the outer pass then sees
-    // a viewer text longer than its copy and ends at the copy's end.
-    Write("long.txt", Repeat(Hex("A4 A2"), 50));
-    Open("short.txt", Hex("41 A4 A2 A4 A2 A4"));
-    fake.app.PostAtPump(2, [&] {
-        ClickFile("long.txt");
-        fake.Dispatch([&] { form.EUC1->Click(); });
+TEST_F(RepairCommandTest, ANavigationAbortsTheRunningRepairAlsoWhenARepairStartsAfterIt) {
+    // The EUC repair of a.txt runs; b.txt is clicked, and Ctrl+J comes while b.txt lists its
+    // headings. The JIS repair sets AbortFlag to 0 again, yet the EUC repair must not write
+    // a.txt's text under b.txt's caption; the JIS repair, started after the click, shows.
+    Write("b.txt", Hex("1B 24 42 24 22 1B 28 42 0D 0A"));
+    Open("a.txt", Hex("A4 A2 A4 A4 0D 0A"));
+    fake.app.PostAtPump(1, [&] {
+        fake.app.PostAtPump(1, [&] {
+            fake.Dispatch([&] {
+                platform::FindByShortCut(form.MainMenu1, platform::CtrlShortCut('J'))
+                    ->ChooseByShortCut();
+            });
+        });
+        ClickFile("b.txt");
     });
     Choose(&TForm1::EUC1);
-    EXPECT_EQ(Shown(), "41 82 A0 82 A0 A4");
-    EXPECT_EQ(form.AbortFlag, 0);
+    EXPECT_EQ(Shown(), "82 A0 0D 0A");
+    EXPECT_EQ(form.Form1.Caption(), "b.txt - " + form.VersionTitle);
+    EXPECT_EQ(Headings(), (std::vector<std::string>{"82 A0"}));
+    EXPECT_EQ(fake.screen.history,
+              (std::vector<int>{crHourGlass, crHourGlass, crDefault, crDefault}));
+}
+
+TEST_F(RepairCommandTest, ANavigationInsideAnInnerRepairAbortsItAndTheOuterOne) {
+    const std::string other = Hex("41 42 43 0D 0A");
+    Write("other.txt", other);
+    Open("garbled.txt", Hex("A4 A2 A4 A2 A4 A2 0D 0A"));
+    fake.app.PostAtPump(2, [&] {
+        fake.app.PostAtPump(2, [&] { ClickFile("other.txt"); });
+        fake.Dispatch([&] { form.JIS1->Click(); });
+    });
+    Choose(&TForm1::EUC1);
+    EXPECT_EQ(form.RichEdit1.Text(), other);
+    EXPECT_EQ(form.Form1.Caption(), "other.txt - " + form.VersionTitle);
+    EXPECT_EQ(fake.screen.history,
+              (std::vector<int>{crHourGlass, crHourGlass, crDefault, crDefault}));
+
+    // A repair chosen after the navigation converts as usual.
+    Open("garbled.txt", Hex("A4 A2 A4 A2 A4 A2 0D 0A"));
+    Choose(&TForm1::EUC1);
+    EXPECT_EQ(Shown(), "82 A0 82 A0 82 A0 0D 0A");
 }
 
 TEST_F(RepairCommandTest, AFailureInsideThePumpEndsTheRepairWithTheCursorBack) {
