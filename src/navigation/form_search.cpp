@@ -1,9 +1,14 @@
+#include <algorithm>
+#include <exception>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/form1.h"
+#include "navigation/navigation_texts.h"
 #include "navigation/search.h"
 #include "navigation/search_file.h"
+#include "platform/screen.h"
 
 namespace velmora {
 namespace {
@@ -43,26 +48,42 @@ void SearchShownFile(TForm1& form, std::optional<std::string> key) {
 
 // Removes from the file list every file whose text does not hold the key, from the last entry
 // to the first, so the indexes still to visit stay valid. Pumps no messages. A file that cannot
-// be opened ends the command; the entries after it stay narrowed.
-void NarrowFileList(FileListBox& files, const std::optional<std::string>& key) {
+// be read stays listed, since whether it holds the key is unknown, and the narrowing goes on
+// with the others. Returns the names of those files in list order.
+std::vector<std::string> NarrowFileList(FileListBox& files, const std::optional<std::string>& key) {
+    std::vector<std::string> unreadable;
     for (std::size_t j = files.Count(); j-- > 0;) {
         // A text without a code page 932 form is in no file.
-        if (!key || !FileContainsText(files.Item(j), *key)) files.Delete(j);
+        if (!key) {
+            files.Delete(j);
+            continue;
+        }
+        try {
+            if (!FileContainsText(files.Item(j), *key)) files.Delete(j);
+        } catch (const std::exception&) {
+            unreadable.push_back(files.Item(j));
+        }
     }
+    std::reverse(unreadable.begin(), unreadable.end());
+    return unreadable;
 }
 
 }  // namespace
 
 void TForm1::BitBtn1Click() {
-    platform::HourGlass hourGlass(services_.screen);
+    std::optional<platform::HourGlass> hourGlass(std::in_place, services_.screen);
     const std::string text = ComboBox1.Text();
     if (text.empty()) return;
     RecordSearchText(ComboBox1, text);
     if (!FileListBox1.FileName().empty()) {
         SearchShownFile(*this, SearchKey(text));
-    } else {
-        NarrowFileList(FileListBox1, SearchKey(text));
+        return;
     }
+    const std::vector<std::string> unreadable = NarrowFileList(FileListBox1, SearchKey(text));
+    // The report comes once the command has ended, as a failure's report would.
+    hourGlass.reset();
+    if (!unreadable.empty())
+        services_.messageBox.ShowError(VersionTitle, UnreadableFilesMessage(unreadable));
 }
 
 void TForm1::SelectSearchHit(int index) {

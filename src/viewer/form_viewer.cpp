@@ -1,19 +1,27 @@
 #include "app/form1.h"
 #include "browser/path_rules.h"
+#include "platform/failure.h"
 #include "viewer/no_file_text.h"
 
 namespace velmora {
 
 void TForm1::FileListBox1Click() {
+    AbortRepairs();
+    const std::string fileName = FileListBox1.FileName();
+    if (fileName.empty()) return;
     try {
-        AbortRepairs();
-        const std::string fileName = FileListBox1.FileName();
         RichEdit1.LoadFromFile(fileName);
+    } catch (...) {
+        // The document, the caption and the list stay as they were, while the file list shows
+        // the new entry selected: without a word that would look like the file's own content.
+        services_.messageBox.ShowError(VersionTitle, CannotOpenFileMessage(fileName) + ".");
+        return;
+    }
+    try {
         Form1.SetCaption(paths::LastComponent(fileName).substr(0, 255) + " - " + VersionTitle);
         SetList1();
     } catch (...) {
-        // Opening from the file list reports nothing: a file that cannot be opened leaves the
-        // document, the caption and the list as they were.
+        // The new document is shown; what the caption or the list could not take is dropped.
     }
 }
 

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "app/form1.h"
+#include "navigation/navigation_texts.h"
 #include "platform/failure.h"
 #include "support/fake_platform.h"
 #include "support/temp_folder.h"
+#include "support/unreadable_file.h"
 #include "viewer/cp932.h"
 
 namespace velmora {
@@ -299,17 +301,50 @@ TEST_F(NarrowingTest, AFileListedTwiceIsTestedTwice) {
     EXPECT_EQ(Files(), (std::vector<std::string>{"a.txt", "b.txt", "d.txt"}));
 }
 
-TEST_F(NarrowingTest, AFileThatCannotBeOpenedEndsTheCommand) {
+class NarrowingFailure : public NarrowingTest,
+                         public ::testing::WithParamInterface<testing::UnreadableWay> {};
+
+TEST_P(NarrowingFailure, KeepsTheUnreadableFileNarrowsTheRestAndSaysSoOnce) {
+    if (const auto reason = testing::WhyUnavailable(GetParam())) GTEST_SKIP() << *reason;
+    form.FormCreate();
     ReadFolder();
-    std::filesystem::remove(folder.path + "/c.txt");
-    Search("apple");
-    // e.txt and d.txt were examined; c.txt stopped the command, a.txt and b.txt were not reached.
+    const testing::UnreadableFile bad(GetParam(), folder.path + "/c.txt");
+    Search("pple");
+    // c.txt may or may not hold the text; the files before and after it are narrowed.
     EXPECT_EQ(Files(), (std::vector<std::string>{"a.txt", "b.txt", "c.txt", "d.txt"}));
     ASSERT_EQ(fake.messageBox.shown.size(), 1u);
-    EXPECT_EQ(fake.messageBox.shown[0].text, CannotOpenFileMessage("c.txt") + ".");
+    EXPECT_EQ(fake.messageBox.shown[0].text, "ﾌｧｲﾙ c.txt は開けません.");
+    EXPECT_EQ(fake.messageBox.shown[0].caption, "Velmora ver.1.13");
     EXPECT_TRUE(fake.messageBox.shown[0].error);
-    EXPECT_EQ(fake.screen.Cursor(), platform::crDefault);
-    EXPECT_EQ(History(), (std::vector<std::string>{"apple"}));
+    EXPECT_EQ(fake.screen.history, (std::vector<int>{platform::crHourGlass, platform::crDefault}));
+    EXPECT_EQ(History(), (std::vector<std::string>{"pple"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, NarrowingFailure, ::testing::ValuesIn(testing::kUnreadableWays),
+                         testing::UnreadableWayName());
+
+TEST_F(NarrowingTest, ManyUnreadableFilesAreNamedFirstFewThenCounted) {
+    form.FormCreate();
+    const std::vector<std::string> gone = {"u1.txt", "u2.txt", "u3.txt", "u4.txt",
+                                           "u5.txt", "u6.txt", "u7.txt"};
+    for (const std::string& name : gone) Write(name, "apple");
+    ReadFolder();
+    for (const std::string& name : gone) std::filesystem::remove(folder.path + "/" + name);
+    Search("pple");
+    std::vector<std::string> expected = {"a.txt", "b.txt", "d.txt"};
+    expected.insert(expected.end(), gone.begin(), gone.end());
+    EXPECT_EQ(Files(), expected);
+    ASSERT_EQ(fake.messageBox.shown.size(), 1u);
+    EXPECT_EQ(fake.messageBox.shown[0].text,
+              "ﾌｧｲﾙ u1.txt は開けません.\nﾌｧｲﾙ u2.txt は開けません.\nﾌｧｲﾙ u3.txt は開けません.\n"
+              "ﾌｧｲﾙ u4.txt は開けません.\nﾌｧｲﾙ u5.txt は開けません.\n"
+              "ほか 2 個のﾌｧｲﾙも開けません.");
+}
+
+TEST(GroupedNumber, PutsACommaBetweenEveryThreeDigits) {
+    const std::pair<std::size_t, const char*> cases[] = {
+        {0, "0"}, {999, "999"}, {1000, "1,000"}, {123456, "123,456"}, {1000000, "1,000,000"}};
+    for (const auto& [number, text] : cases) EXPECT_EQ(GroupedNumber(number), text);
 }
 
 }  // namespace

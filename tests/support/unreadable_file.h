@@ -1,0 +1,86 @@
+#pragma once
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace velmora::testing {
+
+// The ways in which a file that a list already shows can no longer be read.
+enum class UnreadableWay { Locked, NoPermission, Vanished, Folder };
+
+inline const char* NameOf(UnreadableWay way) {
+    switch (way) {
+        case UnreadableWay::Locked:
+            return "Locked";
+        case UnreadableWay::NoPermission:
+            return "NoPermission";
+        case UnreadableWay::Vanished:
+            return "Vanished";
+        case UnreadableWay::Folder:
+            return "Folder";
+    }
+    return "";
+}
+
+inline void PrintTo(UnreadableWay way, std::ostream* os) { *os << NameOf(way); }
+
+inline constexpr UnreadableWay kUnreadableWays[] = {
+    UnreadableWay::Locked, UnreadableWay::NoPermission, UnreadableWay::Vanished,
+    UnreadableWay::Folder};
+
+// Names the cases of a table over kUnreadableWays.
+struct UnreadableWayName {
+    template <class ParamInfo>
+    std::string operator()(const ParamInfo& info) const {
+        return NameOf(info.param);
+    }
+};
+
+// Why this way cannot be made here, or nullopt when it can: root reads every file whatever
+// its permissions say.
+inline std::optional<std::string> WhyUnavailable(UnreadableWay way) {
+    if (way == UnreadableWay::NoPermission && ::geteuid() == 0)
+        return "running as root, which reads a file without read permission";
+    return std::nullopt;
+}
+
+// Makes an existing file unreadable for as long as it lives: another holder locks it, its read
+// permission is taken away, it is deleted, or a folder of its name takes its place.
+class UnreadableFile {
+public:
+    UnreadableFile(UnreadableWay way, const std::string& path) {
+        switch (way) {
+            case UnreadableWay::Locked:
+                lockHolder_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+                if (lockHolder_ >= 0) ::flock(lockHolder_, LOCK_EX | LOCK_NB);
+                break;
+            case UnreadableWay::NoPermission:
+                ::chmod(path.c_str(), 0);
+                break;
+            case UnreadableWay::Vanished:
+                std::filesystem::remove(path);
+                break;
+            case UnreadableWay::Folder:
+                std::filesystem::remove(path);
+                std::filesystem::create_directory(path);
+                break;
+        }
+    }
+    ~UnreadableFile() {
+        if (lockHolder_ >= 0) ::close(lockHolder_);
+    }
+    UnreadableFile(const UnreadableFile&) = delete;
+    UnreadableFile& operator=(const UnreadableFile&) = delete;
+
+private:
+    int lockHolder_ = -1;
+};
+
+}  // namespace velmora::testing
