@@ -1,7 +1,8 @@
 // The two repair commands on generated documents, against glibc's iconv on the same files in
 // the same run (best of three runs each): an EUC-JP document through EUC1Click against
 // `iconv -f EUC-JP -t CP932`, and an ISO-2022-JP document through JIS1Click against
-// `iconv -f ISO-2022-JP -t CP932`. Each command is timed whole (working copy, passes,
+// `iconv -f ISO-2022-JP -t CP932`, and a UTF-8 document through UTF1Click against
+// `iconv -f UTF-8 -t CP932`. Each command is timed whole (working copy, passes,
 // write-back, heading list) on a platform whose pump never finds anything waiting. The peak
 // memory covers loading the document and repairing it; the result is checked against the
 // Shift-JIS text the document was made from.
@@ -110,6 +111,7 @@ int main(int argc, char** argv) {
     const Run runs[] = {
         {"EUC-JP", "EUC-JP", true, &TForm1::EUC1Click},
         {"ISO-2022-JP", "ISO-2022-JP", false, &TForm1::JIS1Click},
+        {"UTF-8", "UTF-8", true, &TForm1::UTF1Click},
     };
     std::printf("%-12s %10s %10s %10s %8s %10s %8s\n", "document", "size", "repair", "iconv",
                 "ratio", "peak/size", "result");

@@ -40,6 +40,7 @@ void TForm1::BuildMenus() {
     N8 = &Edit1->Add(D{"N8", "-"});
     EUC1 = &Edit1->Add(D{"EUC1", "文字化け（ｶﾀｶﾅ） EUC を ShiftJIS に変換", CtrlShortCut('E'), 1, true});
     JIS1 = &Edit1->Add(D{"JIS1", "文字化け（$B(B） JIS を ShiftJIS に変換", CtrlShortCut('J'), 1, true});
+    UTF1 = &Edit1->Add(D{"UTF1", "文字化け（縺） UTF-8 を ShiftJIS に変換", CtrlShortCut('U'), 1, true});
 
     View1 = &MainMenu1.Add(D{"View1", "表示(&V)"});
     Pitch1 = &View1->Add(D{"Pitch1", "可変幅フォント", 0, 1, true, true, true});
@@ -80,6 +81,7 @@ void TForm1::WireEvents() {
     Exit1->OnClick = [this] { Exit1Click(); };
     EUC1->OnClick = [this] { EUC1Click(); };
     JIS1->OnClick = [this] { JIS1Click(); };
+    UTF1->OnClick = [this] { UTF1Click(); };
 }
 
 }  // namespace velmora

@@ -55,7 +55,7 @@ public:
     platform::MenuItem MainMenu1{{"MainMenu1", ""}};
     platform::MenuItem PopupMenu1{{"PopupMenu1", ""}};
     platform::MenuItem *File1, *Show1, *Exit1;
-    platform::MenuItem *Edit1, *Copy2, *N6, *All1, *N8, *EUC1, *JIS1;
+    platform::MenuItem *Edit1, *Copy2, *N6, *All1, *N8, *EUC1, *JIS1, *UTF1;
     platform::MenuItem *View1, *Pitch1, *Pitch2, *N1, *Name11, *Name21, *N2;
     platform::MenuItem *FSize0, *FSize1, *FSize2, *FSize3, *FSize4, *FSize5, *N3, *Wrap1;
     platform::MenuItem *Help1, *Appli1, *Calc1, *N5, *About1;
@@ -101,6 +101,7 @@ public:
     // --- Character-code repair ---
     void EUC1Click();
     void JIS1Click();
+    void UTF1Click();
     // A navigation's abort: every repair running now stops and drops its result, however deeply
     // one runs inside another's pump; a repair started afterwards is not affected.
     void AbortRepairs();

@@ -5,6 +5,7 @@
 
 #include "app/form1.h"
 #include "coderepair/repair_passes.h"
+#include "coderepair/utf8_pass.h"
 #include "coderepair/working_copy.h"
 #include "platform/screen.h"
 
@@ -70,6 +71,12 @@ void TForm1::JIS1Click() {
     RunRepair(*this, [](std::span<char> text, WindowHooks& hooks) {
         coderepair::FirstJisPass(text, hooks);
         return coderepair::SecondJisPass(text, hooks);
+    });
+}
+
+void TForm1::UTF1Click() {
+    RunRepair(*this, [](std::span<char> text, WindowHooks& hooks) {
+        return coderepair::Utf8Pass(text, hooks);
     });
 }
 

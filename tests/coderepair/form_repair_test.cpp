@@ -8,6 +8,7 @@
 #include "app/form1.h"
 #include "coderepair/repair_passes.h"
 #include "coderepair/repair_test_support.h"
+#include "coderepair/utf8_pass.h"
 #include "platform/failure.h"
 #include "support/fake_platform.h"
 #include "support/temp_folder.h"
@@ -33,6 +34,8 @@ long PassPumps(platform::MenuItem* TForm1::*command, std::string text) {
     ScriptedHooks hooks{static_cast<Position>(text.size())};
     if (command == &TForm1::EUC1) {
         coderepair::EucPass(std::span<char>(text), hooks);
+    } else if (command == &TForm1::UTF1) {
+        coderepair::Utf8Pass(std::span<char>(text), hooks);
     } else {
         coderepair::FirstJisPass(std::span<char>(text), hooks);
         coderepair::SecondJisPass(std::span<char>(text), hooks);
@@ -102,6 +105,7 @@ const CommandCase kCommands[] = {
     {&TForm1::EUC1, Hex("A4 A2 A4 A4 0D 0A 0D 0A B4 C1 BB FA 0D 0A")},
     {&TForm1::JIS1,
      Hex("1B 24 42 24 22 24 24 1B 28 42 0D 0A 0D 0A 1B 24 42 34 41 3B 7A 1B 28 42 0D 0A")},
+    {&TForm1::UTF1, Hex("E3 81 82 E3 81 84 0D 0A 0D 0A E6 BC A2 E5 AD 97 0D 0A")},
 };
 const char* const kRepaired = "82 A0 82 A2 0D 0A 0D 0A 8A BF 8E 9A 0D 0A";
 
@@ -111,6 +115,7 @@ TEST_F(RepairCommandTest, ConvertsTheShownTextAndReplacesSearchHitsWithItsHeadin
         ListSearchHits();
         Choose(c.command);
         EXPECT_EQ(Shown(), kRepaired);
+        EXPECT_FALSE((form.*c.command)->Checked()) << "a repair never shows a check mark";
         EXPECT_EQ(form.ListMode, lmHeadings);
         EXPECT_EQ(Headings(), (std::vector<std::string>{"82 A0 82 A2", "8A BF 8E 9A"}));
         EXPECT_EQ(fake.screen.history, (std::vector<int>{crHourGlass, crDefault}));
@@ -140,6 +145,16 @@ TEST_F(RepairCommandTest, ATextOfTwoBytesOrFewerIsWrittenBackAndTheHeadingsRebui
             EXPECT_EQ(fake.screen.Cursor(), crDefault);
         }
     }
+}
+
+TEST_F(RepairCommandTest, CtrlUChoosesTheUtf8RepairAfterTheEditMenu) {
+    Open("garbled.txt", kCommands[2].garbled);
+    bool editMenuFirst = false;
+    form.Edit1->OnClick = [&] { editMenuFirst = form.RichEdit1.Text() == kCommands[2].garbled; };
+    ASSERT_EQ(form.UTF1->ShortCut(), platform::CtrlShortCut('U'));
+    fake.Dispatch([&] { form.UTF1->ChooseByShortCut(); });
+    EXPECT_TRUE(editMenuFirst);
+    EXPECT_EQ(Shown(), kRepaired);
 }
 
 TEST_F(RepairCommandTest, AZeroByteFromAConversionIsDroppedAndTheTextGoesOn) {

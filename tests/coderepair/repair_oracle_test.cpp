@@ -16,6 +16,7 @@
 
 #include "app/form1.h"
 #include "coderepair/repair_test_support.h"
+#include "coderepair/utf8_pass.h"
 #include "support/fake_platform.h"
 
 namespace velmora {
@@ -78,6 +79,37 @@ Iconv& Utf8ToShiftJis() {
     static Iconv c("SHIFT_JIS", "UTF-8");
     return c;
 }
+Iconv& Utf8ToCp932() {
+    static Iconv c("CP932", "UTF-8");
+    return c;
+}
+
+// The UTF-8 of one character.
+std::string Utf8Of(char32_t c) {
+    std::string utf8;
+    if (c < 0x80) {
+        utf8 += static_cast<char>(c);
+    } else if (c < 0x800) {
+        utf8 += static_cast<char>(0xC0 | (c >> 6));
+        utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        utf8 += static_cast<char>(0xE0 | (c >> 12));
+        utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        utf8 += static_cast<char>(0xF0 | (c >> 18));
+        utf8 += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return utf8;
+}
+
+std::string RunUtf8Pass(std::string text) {
+    testing::ScriptedHooks hooks{static_cast<Position>(text.size())};
+    text.resize(coderepair::Utf8Pass(std::span<char>(text), hooks));
+    return text;
+}
 
 // One character in UTF-8 and its forms.
 struct Character {
@@ -126,6 +158,20 @@ TEST(RepairOracleTest, EveryJisX0208CharacterAndHalfWidthKatakanaRepairsToItsShi
             RunJisPasses(c.jis) == c.sjis && RunJisPasses(c.jis + "\r\n") == c.sjis + "\r\n";
         if (!euc) wrong.push_back("EUC " + ToHex(c.euc) + " -> " + ToHex(RunEucPass(c.euc)));
         if (!jis) wrong.push_back("JIS " + ToHex(c.jis) + " -> " + ToHex(RunJisPasses(c.jis)));
+    }
+    EXPECT_TRUE(wrong.empty()) << wrong.size() << " wrong, first: " << wrong.front();
+}
+
+TEST(RepairOracleTest, EveryCharacterOfThePlaneRepairsFromUtf8AsGlibcWritesCodePage932) {
+    // glibc has no form for this private-use character, which ICU's Windows table maps.
+    const char32_t kOnlyInIcu = U'\uF86F';
+    std::vector<std::string> wrong;
+    for (char32_t c = 0x80; c <= 0xFFFF; ++c) {
+        if ((c >= 0xD800 && c <= 0xDFFF) || c == kOnlyInIcu) continue;
+        // After another character, so that U+FEFF is no byte-order mark.
+        const std::string utf8 = "A" + Utf8Of(c) + "\r\n";
+        const std::string expected = "A" + Utf8ToCp932()(Utf8Of(c)).value_or("\x81\xAC") + "\r\n";
+        if (RunUtf8Pass(utf8) != expected) wrong.push_back(ToHex(utf8) + " -> " + ToHex(RunUtf8Pass(utf8)));
     }
     EXPECT_TRUE(wrong.empty()) << wrong.size() << " wrong, first: " << wrong.front();
 }
@@ -187,6 +233,15 @@ TEST_F(MixedDocumentTest, EucJpRepairsToTheShiftJisDocument) {
     for (const long calls : kCallsBetweenChecks) {
         fake.app.callsBetweenChecks = calls;
         EXPECT_TRUE(Repaired(euc, &TForm1::EUC1Click) == sjis) << calls << " calls between checks";
+    }
+}
+
+TEST_F(MixedDocumentTest, Utf8RepairsToTheShiftJisDocument) {
+    // The document's UTF-8 comes from glibc's JIS-standard tables: its wave dash and the like
+    // are the twins of code page 932's characters. A byte-order mark goes too.
+    for (const long calls : kCallsBetweenChecks) {
+        fake.app.callsBetweenChecks = calls;
+        EXPECT_TRUE(Repaired("\xEF\xBB\xBF" + utf8, &TForm1::UTF1Click) == sjis) << calls << " calls between checks";
     }
 }
 

@@ -26,7 +26,7 @@ void DriveComboBinding::EntriesChanged() {
     const QSignalBlocker quiet(combo_);
     combo_.clear();
     for (const DriveComboBox::Drive& drive : drives_.Drives())
-        combo_.addItem(DecodeFileName(drive.label));
+        combo_.addItem(DisplayFileName(drive.label));
     combo_.setCurrentIndex(drives_.ItemIndex());
 }
 

@@ -92,7 +92,7 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid() ||
         static_cast<std::size_t>(index.row()) >= list_.Count())
         return {};
-    return DecodeFileName(list_.Item(static_cast<std::size_t>(index.row())));
+    return DisplayFileName(list_.Item(static_cast<std::size_t>(index.row())));
 }
 
 DirectoryListModel::DirectoryListModel(DirectoryListBox& list, QObject* parent)
@@ -112,7 +112,7 @@ QVariant DirectoryListModel::data(const QModelIndex& index, int role) const {
     const DirectoryListBox::Entry& entry = entries[static_cast<std::size_t>(index.row())];
     switch (role) {
         case Qt::DisplayRole:
-            return DecodeFileName(entry.label);
+            return DisplayFileName(entry.label);
         case Qt::DecorationRole:
             return QApplication::style()->standardIcon(entry.open ? QStyle::SP_DirOpenIcon
                                                                   : QStyle::SP_DirClosedIcon);

@@ -14,6 +14,7 @@
 #include "platform/qt/combo_bindings.h"
 #include "platform/qt/control_geometry.h"
 #include "platform/qt/entry_list_view.h"
+#include "platform/qt/file_names.h"
 #include "platform/qt/list_models.h"
 #include "platform/qt/menu_bindings.h"
 #include "platform/qt/view/text_view.h"
@@ -213,7 +214,7 @@ void MainWindow::DockPanes() {
     } while (redockPending_);
 }
 
-void MainWindow::CaptionChanged() { setWindowTitle(QString::fromUtf8(form_.Form1.Caption())); }
+void MainWindow::CaptionChanged() { setWindowTitle(DisplayFileName(form_.Form1.Caption())); }
 
 void MainWindow::ShowCentred() {
     // Before the window is first shown Qt does not know the frame that the window manager adds;
