@@ -3,20 +3,16 @@
 #include <QFont>
 #include <QString>
 
+#include "viewer/layout/view_faces.h"
+
 namespace velmora::qt {
 
 void RegisterFontSubstitutes() {
-    static const struct {
-        const char* face;
-        const char* substitute;
-    } kSubstitutes[] = {
-        {"ＭＳ Ｐゴシック", "IPAPGothic"},
-        {"ＭＳ ゴシック", "IPAGothic"},
-        {"ＭＳ Ｐ明朝", "IPAPMincho"},
-        {"ＭＳ 明朝", "IPAMincho"},
-    };
-    for (const auto& s : kSubstitutes)
-        QFont::insertSubstitution(QString::fromUtf8(s.face), QString::fromUtf8(s.substitute));
+    for (const ViewFace& face : ViewFaces()) {
+        QFont::insertSubstitution(QString::fromUtf8(face.name.data(), static_cast<qsizetype>(face.name.size())),
+                                  QString::fromUtf8(face.substitute.data(),
+                                                    static_cast<qsizetype>(face.substitute.size())));
+    }
 }
 
 }  // namespace velmora::qt

@@ -10,29 +10,16 @@
 #include <climits>
 #include <cmath>
 
-#include "platform/qt/view/font_substitutes.h"
-#include "platform/qt/view/scroll_math.h"
+#include "viewer/layout/scroll_math.h"
 
 namespace velmora::qt {
 namespace {
 
-QFont FontFor(const Viewer& viewer) {
-    RegisterFontSubstitutes();
-    QFont font(QString::fromUtf8(viewer.FontName()));
-    font.setPointSize(std::max(1, viewer.FontSize()));
-    // Text is drawn in runs placed at the sum of the characters' own advances; kerning
-    // would shift glyphs inside a run away from those places.
-    font.setKerning(false);
-    return font;
-}
+FontSpec FontOf(const Viewer& viewer) { return {viewer.FontName(), viewer.FontSize()}; }
 
-Advances AdvancesFor(const QFont& font) {
-    const QFontMetricsF metrics(font);
-    // A half-width cell is half an ideographic space: one byte of code page 932 in a
-    // fixed-pitch face.
-    double halfWidth = metrics.horizontalAdvance(QChar(0x3000)) / 2;
-    if (halfWidth <= 0) halfWidth = metrics.averageCharWidth();
-    return Advances([metrics](char16_t c) { return metrics.horizontalAdvance(QChar(c)); }, halfWidth);
+Rgba ToRgba(const QColor& c) {
+    return {static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
+            static_cast<std::uint8_t>(c.blue()), static_cast<std::uint8_t>(c.alpha())};
 }
 
 int ClampToInt(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, 0, INT_MAX)); }
@@ -43,8 +30,9 @@ TextView::TextView(Viewer& viewer, QWidget* parent)
     : QAbstractScrollArea(parent),
       viewer_(viewer),
       invoke_([](const std::function<void()>& handler) { handler(); }),
-      font_(FontFor(viewer)),
-      layout_(viewer.Document(), AdvancesFor(font_)) {
+      config_(fontSource_, FontOf(viewer), viewer.WordWrap()),
+      font_(QtFont(config_.Font())),
+      layout_(viewer.Document(), config_) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setFocusPolicy(Qt::StrongFocus);
@@ -54,8 +42,8 @@ TextView::TextView(Viewer& viewer, QWidget* parent)
     viewport()->setCursor(Qt::IBeamCursor);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TextView::OnVerticalScroll);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &TextView::OnHorizontalScroll);
-    ApplyLineMetrics();
-    ApplyWrapWidth();
+    ApplyColours();
+    ApplyTextWidth();
     UpdateScrollBars();
     viewer_.SetPeer(this);
 }
@@ -66,24 +54,29 @@ void TextView::SetHandlerInvoker(HandlerInvoker invoke) {
     if (invoke) invoke_ = std::move(invoke);
 }
 
-void TextView::ApplyFont() {
-    font_ = FontFor(viewer_);
-    layout_.SetAdvances(AdvancesFor(font_));
-    ApplyLineMetrics();
+void TextView::ApplySettings() {
+    config_.Apply(FontOf(viewer_), viewer_.WordWrap());
+    font_ = QtFont(config_.Font());
 }
 
-void TextView::ApplyLineMetrics() {
-    const QFontMetrics metrics(font_);
-    lineHeight_ = std::max(1, metrics.lineSpacing());
-    ascent_ = metrics.ascent();
+void TextView::ApplyTextWidth() { config_.SetTextWidth(viewport()->width() - kLeftMargin - kCaretWidth); }
+
+void TextView::ApplyColours() {
+    const QPalette& colors = palette();
+    const auto color = [&](QPalette::ColorRole role) { return ToRgba(colors.color(QPalette::Active, role)); };
+    config_.SetColours({color(QPalette::ToolTipText), color(QPalette::ToolTipBase), color(QPalette::HighlightedText),
+                        color(QPalette::Highlight)});
 }
 
-void TextView::ApplyWrapWidth() {
-    // Wrapping needs a positive width even before the view has its size.
-    layout_.SetWrapWidth(viewer_.WordWrap() ? std::max(1, viewport()->width() - kLeftMargin - kCaretWidth) : 0);
+void TextView::changeEvent(QEvent* event) {
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        ApplyColours();
+        viewport()->update();
+    }
 }
 
-std::int64_t TextView::VisibleRows() const { return std::max(1, viewport()->height() / lineHeight_); }
+std::int64_t TextView::VisibleRows() const { return std::max(1, viewport()->height() / LineHeight()); }
 
 void TextView::UpdateScrollBars() {
     syncingScrollBars_ = true;
@@ -146,7 +139,7 @@ void TextView::OnHorizontalScroll(int value) {
 
 void TextView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
-    ApplyWrapWidth();
+    ApplyTextWidth();
     top_.row = std::min(top_.row, layout_.RowsOf(top_.line) - 1);
     UpdateScrollBars();
 }
@@ -213,8 +206,7 @@ void TextView::Reveal(RowPoint point) {
 void TextView::RepaintNow() { viewport()->repaint(); }
 
 void TextView::SettingsChanged() {
-    ApplyFont();
-    ApplyWrapWidth();
+    ApplySettings();
     // The top line stays; its rows may have changed.
     top_.row = 0;
     if (layout_.Wraps()) left_ = 0;
@@ -232,11 +224,11 @@ std::optional<QPoint> TextView::PointOfPosition(Position p, bool atRowEnd) const
     const RowPoint point = layout_.ToRowPoint(layout_.ToLineChar(p), atRowEnd);
     const std::int64_t rows = RowsFromTop(point.row);
     if (rows < 0 || rows > VisibleRows()) return std::nullopt;
-    return QPoint(kLeftMargin + static_cast<int>(std::lround(point.x)) - left_, static_cast<int>(rows) * lineHeight_);
+    return QPoint(kLeftMargin + static_cast<int>(std::lround(point.x)) - left_, static_cast<int>(rows) * LineHeight());
 }
 
 RowPoint TextView::RowPointAt(QPoint point) const {
-    const auto rows = static_cast<std::int64_t>(std::floor(static_cast<double>(point.y()) / lineHeight_));
+    const auto rows = static_cast<std::int64_t>(std::floor(static_cast<double>(point.y()) / LineHeight()));
     return {layout_.Advance(top_, rows), static_cast<double>(point.x() - kLeftMargin + left_)};
 }
 

@@ -8,9 +8,11 @@
 #include <memory>
 #include <optional>
 
-#include "platform/qt/view/char_offsets.h"
-#include "platform/qt/view/view_layout.h"
+#include "platform/qt/view/qt_font.h"
 #include "platform/viewer_peer.h"
+#include "viewer/layout/char_offsets.h"
+#include "viewer/layout/renderer_config.h"
+#include "viewer/layout/view_layout.h"
 #include "viewer/viewer.h"
 
 class QPainter;
@@ -19,7 +21,8 @@ namespace velmora::qt {
 
 // The read-only text view over a Viewer (RichEdit1). The document, the selection and the
 // settings live in the Viewer, which the caller owns and which must outlive the view; the view
-// keeps only view state: the top row, the horizontal offset, the font and what it laid out.
+// keeps only view state: the top row, the horizontal offset, the renderer configuration and
+// what it laid out.
 // Every position it hands to the Viewer is a byte offset; characters and pixels are its own.
 class TextView : public QAbstractScrollArea, public platform::ViewerPeer {
     Q_OBJECT
@@ -43,11 +46,12 @@ public:
 
     Viewer& GetViewer() const { return viewer_; }
     const ViewLayout& Layout() const { return layout_; }
+    const RendererConfig& Config() const { return config_; }
     RowPos TopRow() const { return top_; }
     int HorizontalOffset() const { return left_; }
     // Whole rows that the view shows (at least 1).
     std::int64_t VisibleRows() const;
-    int LineHeight() const { return lineHeight_; }
+    int LineHeight() const { return config_.LineHeight(); }
     const QFont& TextFont() const { return font_; }
 
     // Byte position <-> viewport pixel. PointOfPosition gives the top left corner of the
@@ -81,15 +85,17 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // Pixels between the viewport's left edge and the text, and the caret's width.
     static constexpr int kLeftMargin = 2;
     static constexpr int kCaretWidth = 1;
 
-    void ApplyFont();
-    void ApplyLineMetrics();
-    void ApplyWrapWidth();
+    // The viewer's settings into the configuration, and the font that draws them.
+    void ApplySettings();
+    void ApplyTextWidth();
+    void ApplyColours();
     void UpdateScrollBars();
     void SetTop(RowPos top);
     void SetLeft(int left);
@@ -113,9 +119,9 @@ private:
 
     Viewer& viewer_;
     HandlerInvoker invoke_;
+    QtFontSource fontSource_;
+    RendererConfig config_;
     QFont font_;
-    int lineHeight_ = 1;
-    int ascent_ = 0;
     ViewLayout layout_;
 
     RowPos top_;

@@ -104,7 +104,7 @@ void TextViewAccessible::UnitAt(int offset, QAccessible::TextBoundaryType bounda
             return;
         case QAccessible::WordBoundary: {
             const LineChar at = layout.ToLineChar(p);
-            if (at.ch >= layout.Line(line)->CharCount()) {
+            if (at.ch >= layout.Line(line).CharCount()) {
                 // The line break is a unit of its own.
                 *start = offset;
                 *end = std::min(offset + 1, count);
@@ -170,9 +170,9 @@ QRect TextViewAccessible::characterRect(int offset) const {
     if (!corner) return {};
     const ViewLayout& layout = view->Layout();
     const LineChar at = layout.ToLineChar(p);
-    const auto line = layout.Line(at.line);
+    const LineLayout& line = layout.Line(at.line);
     const double advance =
-        at.ch < line->CharCount() ? line->WalkFrom(at.ch).Current().advance : layout.GetAdvances().HalfWidth();
+        at.ch < line.CharCount() ? line.WalkFrom(at.ch).Current().advance : layout.GetAdvances().HalfWidth();
     const QSize size(std::max(1, static_cast<int>(std::lround(advance))), view->LineHeight());
     return QRect(view->viewport()->mapToGlobal(*corner), size);
 }

@@ -21,7 +21,7 @@ void TextView::MoveCaret(Position target, bool extend, bool atRowEnd) {
 
 Position TextView::NextCharPosition(Position p) const {
     const LineChar at = layout_.ToLineChar(p);
-    if (at.ch < layout_.Line(at.line)->CharCount()) return layout_.ToPosition({at.line, at.ch + 1});
+    if (at.ch < layout_.Line(at.line).CharCount()) return layout_.ToPosition({at.line, at.ch + 1});
     if (at.line + 1 < layout_.Document().LineCount()) return layout_.Document().LineStart(at.line + 1);
     return layout_.Document().Length();
 }
@@ -82,9 +82,9 @@ void TextView::keyPressEvent(QKeyEvent* event) {
                 break;
             }
             const RowPoint at = layout_.ToRowPoint(layout_.ToLineChar(caret), caretAtRowEnd_);
-            const auto line = layout_.Line(at.row.line);
-            const CharIndex ch = home ? line->RowBegin(at.row.row) : line->RowEnd(at.row.row);
-            const bool atRowEnd = !home && at.row.row + 1 < line->RowCount();
+            const LineLayout& line = layout_.Line(at.row.line);
+            const CharIndex ch = home ? line.RowBegin(at.row.row) : line.RowEnd(at.row.row);
+            const bool atRowEnd = !home && at.row.row + 1 < line.RowCount();
             MoveCaret(layout_.ToPosition({at.row.line, ch}), extend, atRowEnd);
             break;
         }

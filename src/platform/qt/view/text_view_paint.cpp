@@ -18,21 +18,21 @@ constexpr std::size_t kMaxRun = 32;
 
 bool Before(LineChar a, LineChar b) { return a.line < b.line || (a.line == b.line && a.ch < b.ch); }
 
-QColor Color(const QPalette& palette, QPalette::ColorRole role) { return palette.color(QPalette::Active, role); }
+QColor ToQColor(Rgba c) { return QColor(c.r, c.g, c.b, c.a); }
 
 }  // namespace
 
 void TextView::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(viewport());
-    const QPalette& colors = palette();
-    painter.fillRect(viewport()->rect(), Color(colors, QPalette::ToolTipBase));
+    const ViewColours& colours = config_.Colours();
+    painter.fillRect(viewport()->rect(), ToQColor(colours.background));
     painter.setFont(font_);
 
     const Position selStart = viewer_.SelStart();
     const LineChar selFirst = layout_.ToLineChar(selStart);
     const LineChar selEnd = layout_.ToLineChar(selStart + viewer_.SelLength());
     RowPos row = top_;
-    for (int y = 0; y < viewport()->height(); y += lineHeight_) {
+    for (int y = 0; y < viewport()->height(); y += LineHeight()) {
         PaintRow(painter, row, y, selFirst, selEnd);
         const RowPos next = layout_.Advance(row, 1);
         if (next == row) break;  // the text's last row
@@ -41,16 +41,17 @@ void TextView::paintEvent(QPaintEvent* /*event*/) {
 
     if (hasFocus()) {
         if (const auto caret = PointOfPosition(viewer_.Caret(), caretAtRowEnd_))
-            painter.fillRect(caret->x(), caret->y(), kCaretWidth, lineHeight_, Color(colors, QPalette::ToolTipText));
+            painter.fillRect(caret->x(), caret->y(), kCaretWidth, LineHeight(), ToQColor(colours.text));
     }
     // Lines laid out for this paint may be wider than the horizontal range knew.
     if (!layout_.Wraps() && layout_.ContentWidth() > scrolledContentWidth_) UpdateScrollBars();
 }
 
 void TextView::PaintRow(QPainter& painter, RowPos row, int y, LineChar selFirst, LineChar selEnd) const {
-    const QPalette& colors = palette();
-    const auto line = layout_.Line(row.line);
-    const CharIndex end = line->RowEnd(row.row);
+    const ViewColours& colours = config_.Colours();
+    const int lineHeight = LineHeight();
+    const LineLayout& line = layout_.Line(row.line);
+    const CharIndex end = line.RowEnd(row.row);
     const double shift = kLeftMargin - left_;
     const double right = viewport()->width() - shift;
     const auto selected = [&](CharIndex ch) {
@@ -59,8 +60,8 @@ void TextView::PaintRow(QPainter& painter, RowPos row, int y, LineChar selFirst,
     };
 
     // Start one character left of the view's edge, so that a character cut by it is drawn.
-    const CharIndex first = std::max(line->RowBegin(row.row), line->CharAtX(row.row, -shift) - 1);
-    LineLayout::Walker walker = line->WalkFrom(first);
+    const CharIndex first = std::max(line.RowBegin(row.row), line.CharAtX(row.row, -shift) - 1);
+    LineLayout::Walker walker = line.WalkFrom(first);
     std::u16string run;
     double runX = 0;
     double runEnd = 0;
@@ -68,14 +69,14 @@ void TextView::PaintRow(QPainter& painter, RowPos row, int y, LineChar selFirst,
     bool runMarks = false;
     const auto flush = [&] {
         if (run.empty()) return;
-        const QRectF box(runX + shift, y, runEnd - runX, lineHeight_);
-        if (runSelected) painter.fillRect(box, Color(colors, QPalette::Highlight));
-        QColor pen = Color(colors, runSelected ? QPalette::HighlightedText : QPalette::ToolTipText);
+        const QRectF box(runX + shift, y, runEnd - runX, lineHeight);
+        if (runSelected) painter.fillRect(box, ToQColor(colours.selectedBackground));
+        QColor pen = ToQColor(runSelected ? colours.selectedText : colours.text);
         // Marks are drawn half-way to the background, so that "←" for a lone CR is not taken
         // for the arrow character of the text.
         if (runMarks) pen.setAlphaF(0.5f);
         painter.setPen(pen);
-        painter.drawText(QPointF(runX + shift, y + ascent_),
+        painter.drawText(QPointF(runX + shift, y + config_.Ascent()),
                          QString(reinterpret_cast<const QChar*>(run.data()), static_cast<qsizetype>(run.size())));
         run.clear();
     };
@@ -86,7 +87,7 @@ void TextView::PaintRow(QPainter& painter, RowPos row, int y, LineChar selFirst,
         if (s.ch.tab || isSelected != runSelected || s.ch.mark != runMarks || run.size() >= kMaxRun) flush();
         if (s.ch.tab) {
             if (isSelected)
-                painter.fillRect(QRectF(s.x + shift, y, s.advance, lineHeight_), Color(colors, QPalette::Highlight));
+                painter.fillRect(QRectF(s.x + shift, y, s.advance, lineHeight), ToQColor(colours.selectedBackground));
             continue;
         }
         if (run.empty()) {
@@ -100,10 +101,10 @@ void TextView::PaintRow(QPainter& painter, RowPos row, int y, LineChar selFirst,
     flush();
 
     // A selected line break shows as a half-width block after the line's last row.
-    if (row.row + 1 == line->RowCount() && selected(line->CharCount())) {
-        const double x = line->RowEndX(row.row) + shift;
+    if (row.row + 1 == line.RowCount() && selected(line.CharCount())) {
+        const double x = line.RowEndX(row.row) + shift;
         const double width = std::max(3.0, layout_.GetAdvances().HalfWidth());
-        painter.fillRect(QRectF(x, y, width, lineHeight_), Color(colors, QPalette::Highlight));
+        painter.fillRect(QRectF(x, y, width, lineHeight), ToQColor(colours.selectedBackground));
     }
 }
 

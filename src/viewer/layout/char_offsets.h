@@ -6,7 +6,7 @@
 
 #include "viewer/document_text.h"
 
-namespace velmora::qt {
+namespace velmora {
 
 // Character offsets of a whole document, as an accessibility client counts them: each
 // character one, each CR LF line break one ("\n"). Built by one walk over the text, with a
@@ -38,4 +38,4 @@ private:
     std::int64_t count_ = 0;
 };
 
-}  // namespace velmora::qt
+}  // namespace velmora

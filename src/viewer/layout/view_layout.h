@@ -7,10 +7,11 @@
 #include <unordered_map>
 #include <utility>
 
-#include "platform/qt/view/line_layout.h"
+#include "viewer/layout/line_layout.h"
+#include "viewer/layout/renderer_config.h"
 #include "viewer/document_text.h"
 
-namespace velmora::qt {
+namespace velmora {
 
 // A character of the document as the view counts it: its line and its index in the line.
 // The line's end (before its CR LF) is CharCount() of the line.
@@ -36,26 +37,27 @@ struct RowPoint {
 // The layout of a document for the view: the conversions between byte positions, characters,
 // rows and x, and the row arithmetic of scrolling. It lays out only the lines asked for and
 // keeps the last few hundred of them; nothing in it grows with the document but the line index
-// that the document already has. The document must outlive it; call TextReplaced whenever the
-// document's text changes.
+// that the document already has. It reads the font and the wrap width from the renderer
+// configuration: a font change makes every kept line stale, a wrap width change only the lines
+// that wrap or do not fit the new width. The document and the configuration must outlive it;
+// call TextReplaced whenever the document's text changes.
 class ViewLayout {
 public:
-    ViewLayout(const DocumentText& document, Advances advances);
-    // The laid-out lines point at this object's advances.
+    ViewLayout(const DocumentText& document, const RendererConfig& config);
     ViewLayout(const ViewLayout&) = delete;
     ViewLayout& operator=(const ViewLayout&) = delete;
 
-    // The font changed.
-    void SetAdvances(Advances advances);
-    // Rows break at this width in pixels; 0 turns wrapping off.
-    void SetWrapWidth(double width);
     void TextReplaced();
 
     const DocumentText& Document() const { return *document_; }
-    const Advances& GetAdvances() const { return advances_; }
-    bool Wraps() const { return wrapWidth_ > 0; }
+    const RendererConfig& Config() const { return *config_; }
+    const Advances& GetAdvances() const { return *config_->GetAdvances(); }
+    bool Wraps() const { return config_->WrapWidth() > 0; }
 
-    std::shared_ptr<const LineLayout> Line(LineIndex line) const;
+    // The layout of a line in the current font and wrap width. The reference stays valid
+    // until the next call of Line (also through the other members) or of TextReplaced; keep
+    // the line index, not the reference.
+    const LineLayout& Line(LineIndex line) const;
 
     // Byte position <-> character. A position inside a two-byte character gives that character,
     // a position inside a CR LF the end of its line, and beyond the text its end.
@@ -93,20 +95,24 @@ public:
 
 private:
     std::int64_t EstimatedRowsBefore(LineIndex line) const;
-    void DropLayouts();
+    // Drops what was laid out in an older font.
+    void FollowFont() const;
+    void Evict() const;
 
     const DocumentText* document_;
-    Advances advances_;
-    double wrapWidth_ = 0;
+    const RendererConfig* config_;
 
     struct Cached {
-        std::shared_ptr<const LineLayout> layout;
+        std::unique_ptr<const LineLayout> layout;
+        // The wrap width that the layout was made for or found to fit.
+        double wrapWidth;
         std::uint64_t lastUse;
     };
     mutable std::unordered_map<LineIndex, Cached> cache_;
+    mutable std::uint64_t fontRevision_;
     mutable std::uint64_t useClock_ = 0;
     mutable double widestLaidOut_ = 0;
     mutable std::optional<Position> longestLineBytes_;
 };
 
-}  // namespace velmora::qt
+}  // namespace velmora

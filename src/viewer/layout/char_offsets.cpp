@@ -1,11 +1,11 @@
-#include "platform/qt/view/char_offsets.h"
+#include "viewer/layout/char_offsets.h"
 
 #include <algorithm>
 
-#include "platform/qt/view/display_char.h"
+#include "viewer/layout/display_char.h"
 #include "viewer/cp932.h"
 
-namespace velmora::qt {
+namespace velmora {
 namespace {
 
 constexpr Position kCheckpointSpacing = 64 * 1024;
@@ -76,4 +76,4 @@ std::u16string CharOffsets::Text(std::int64_t first, std::int64_t end) const {
     return out;
 }
 
-}  // namespace velmora::qt
+}  // namespace velmora

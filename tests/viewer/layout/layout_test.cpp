@@ -4,16 +4,13 @@
 
 #include <string>
 
-#include "platform/qt/view/line_layout.h"
-#include "platform/qt/view/view_layout.h"
+#include "viewer/layout/line_layout.h"
+#include "viewer/layout/view_layout.h"
 #include "viewer/cp932.h"
+#include "viewer/layout/fixed_font.h"
 
-namespace velmora::qt {
+namespace velmora {
 namespace {
-
-Advances FixedAdvances() {
-    return Advances([](char16_t c) { return c < 0x100 || (c >= 0xFF61 && c <= 0xFF9F) ? 5.0 : 10.0; }, 5.0);
-}
 
 std::string Sjis(const char* utf8) { return *cp932::EncodeUtf8(utf8); }
 
@@ -38,7 +35,7 @@ void ExpectRoundTrips(const LineLayout& layout, std::string_view bytes) {
 }
 
 TEST(LineLayoutTest, RoundTripsOverEveryKindOfCharacter) {
-    const Advances advances = FixedAdvances();
+    const auto advances = FixedAdvances();
     const std::string cases[] = {
         "",
         "plain ASCII",
@@ -58,7 +55,7 @@ TEST(LineLayoutTest, RoundTripsOverEveryKindOfCharacter) {
 }
 
 TEST(LineLayoutTest, PlacesCharactersAtTheirAdvancesAndTabStops) {
-    const Advances advances = FixedAdvances();
+    const auto advances = FixedAdvances();
     const std::string bytes = "a\t" + Sjis("あ") + "b\x82\tc";
     const LineLayout layout(bytes, advances, 0);
     // a | tab to 40 | あ 10 | b | a lone lead byte as one full-width mark | tab to 80 | c
@@ -76,7 +73,7 @@ TEST(LineLayoutTest, PlacesCharactersAtTheirAdvancesAndTabStops) {
 }
 
 TEST(LineLayoutTest, WrapsAtWordsAndBetweenKanaButNeverBeforeClosingPunctuation) {
-    const Advances advances = FixedAdvances();
+    const auto advances = FixedAdvances();
     // 10 half-width cells per row.
     const struct {
         std::string bytes;
@@ -103,7 +100,8 @@ TEST(LineLayoutTest, WrapsAtWordsAndBetweenKanaButNeverBeforeClosingPunctuation)
 
 TEST(ViewLayoutTest, MapsPositionsToLinesAndCharactersAndBack) {
     const DocumentText document("ab\r\n" + Sjis("あい") + "\r\n\r\nz");
-    const ViewLayout layout(document, FixedAdvances());
+    const FixedConfig font;
+    const ViewLayout layout(document, font.config);
     const struct {
         Position position;
         LineChar at;
@@ -124,8 +122,9 @@ TEST(ViewLayoutTest, MapsPositionsToLinesAndCharactersAndBack) {
 
 TEST(ViewLayoutTest, CountsRowsAcrossWrappedLinesBothWays) {
     const DocumentText document("aaaaaaaaaaaaaaaaaaaaaaaaa\r\nb\r\ncccccccccccc");  // 3, 1 and 2 rows
-    ViewLayout layout(document, FixedAdvances());
-    layout.SetWrapWidth(50);
+    FixedConfig font;
+    const ViewLayout layout(document, font.config);
+    font.WrapAt(50);
     EXPECT_EQ(layout.LastRow(), (RowPos{2, 1}));
     EXPECT_EQ(layout.Advance({0, 1}, 3), (RowPos{2, 0}));
     EXPECT_EQ(layout.Advance({2, 0}, -3), (RowPos{0, 1}));
@@ -139,5 +138,48 @@ TEST(ViewLayoutTest, CountsRowsAcrossWrappedLinesBothWays) {
         EXPECT_EQ(layout.RowAtScrollValue(layout.ScrollValueOf(row)), row);
 }
 
+TEST(ViewLayoutTest, AWidthChangeLaysOutAnewOnlyTheLinesThatWrapOrOverflow) {
+    // A short line, a line of 30 cells, and a line of 12 cells.
+    const DocumentText document("short\r\n" + std::string(30, 'a') + "\r\n" + std::string(12, 'b'));
+    FixedConfig font;
+    const ViewLayout layout(document, font.config);
+    const auto rowsAt = [&](double width) {
+        font.WrapAt(width);
+        return std::vector<RowIndex>{layout.RowsOf(0), layout.RowsOf(1), layout.RowsOf(2)};
+    };
+    EXPECT_EQ(rowsAt(100), (std::vector<RowIndex>{1, 2, 1}));
+    const LineLayout* shortLine = &layout.Line(0);
+    EXPECT_EQ(rowsAt(50), (std::vector<RowIndex>{1, 3, 2}));
+    EXPECT_EQ(&layout.Line(0), shortLine);  // it fits both widths: kept
+    EXPECT_EQ(rowsAt(0), (std::vector<RowIndex>{1, 1, 1}));
+    EXPECT_EQ(layout.Line(1).RowCount(), 1);
+    EXPECT_EQ(layout.Line(2).RowCount(), 1);
+    EXPECT_EQ(rowsAt(20), (std::vector<RowIndex>{2, 8, 3}));
+    EXPECT_EQ(rowsAt(1000), (std::vector<RowIndex>{1, 1, 1}));
+}
+
+TEST(ViewLayoutTest, AFontChangeLaysOutEveryLineInTheNewFont) {
+    // A font of twice the advances of the fixed font.
+    struct WideFont final : FontMetricsSource, FontMetrics {
+        double AdvanceOf(char16_t) const override { return 10; }
+        double HalfWidth() const override { return 10; }
+        int LineHeight() const override { return 20; }
+        int Ascent() const override { return 16; }
+        std::shared_ptr<const FontMetrics> MetricsFor(const FontSpec& spec) const override {
+            if (spec.points == 9) return fixed.MetricsFor(spec);
+            return std::shared_ptr<const FontMetrics>(std::shared_ptr<const FontMetrics>(), this);
+        }
+        FixedFont fixed;
+    } fonts;
+    RendererConfig config(fonts, {"ＭＳ Ｐゴシック", 9}, false);
+    const DocumentText document("abcd");
+    const ViewLayout layout(document, config);
+    EXPECT_EQ(layout.Line(0).XOfChar(4), 20);
+    config.Apply({"ＭＳ Ｐゴシック", 18}, false);
+    EXPECT_EQ(config.LineHeight(), 20);
+    EXPECT_EQ(layout.Line(0).XOfChar(4), 40);
+    EXPECT_EQ(layout.ContentWidth(), 40);
+}
+
 }  // namespace
-}  // namespace velmora::qt
+}  // namespace velmora

@@ -1,11 +1,11 @@
-#include "platform/qt/view/line_layout.h"
+#include "viewer/layout/line_layout.h"
 
 #include <algorithm>
 #include <bitset>
 #include <cmath>
 #include <string_view>
 
-namespace velmora::qt {
+namespace velmora {
 
 Advances::Advances(Measure measure, double halfWidth)
     : measure_(std::move(measure)), halfWidth_(halfWidth), widths_(0x10000, -1.0f) {}
@@ -50,8 +50,8 @@ bool BreakAllowedBetween(const DisplayChar& before, const DisplayChar& after) {
 
 }  // namespace
 
-LineLayout::LineLayout(std::string_view bytes, const Advances& advances, double wrapWidth)
-    : bytes_(bytes), advances_(&advances) {
+LineLayout::LineLayout(std::string_view bytes, std::shared_ptr<const Advances> advances, double wrapWidth)
+    : bytes_(bytes), advances_(std::move(advances)) {
     if (wrapWidth > 0) BreakRows(wrapWidth);
     PlaceCheckpoints();
 }
@@ -199,4 +199,4 @@ std::u16string LineLayout::Glyphs(CharIndex first, CharIndex end) const {
     return out;
 }
 
-}  // namespace velmora::qt
+}  // namespace velmora

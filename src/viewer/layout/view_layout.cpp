@@ -1,10 +1,10 @@
-#include "platform/qt/view/view_layout.h"
+#include "viewer/layout/view_layout.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-namespace velmora::qt {
+namespace velmora {
 namespace {
 
 // Enough for every line of a tall view at the smallest size, plus the rows walked when a
@@ -15,81 +15,83 @@ constexpr CharIndex kWordReach = 4096;
 
 }  // namespace
 
-ViewLayout::ViewLayout(const DocumentText& document, Advances advances)
-    : document_(&document), advances_(std::move(advances)) {}
-
-void ViewLayout::SetAdvances(Advances advances) {
-    advances_ = std::move(advances);
-    DropLayouts();
-}
-
-void ViewLayout::SetWrapWidth(double width) {
-    width = std::max(0.0, width);
-    if (width == wrapWidth_) return;
-    wrapWidth_ = width;
-    DropLayouts();
-}
+ViewLayout::ViewLayout(const DocumentText& document, const RendererConfig& config)
+    : document_(&document), config_(&config), fontRevision_(config.FontRevision()) {}
 
 void ViewLayout::TextReplaced() {
     longestLineBytes_.reset();
-    DropLayouts();
-}
-
-void ViewLayout::DropLayouts() {
     cache_.clear();
     widestLaidOut_ = 0;
 }
 
-std::shared_ptr<const LineLayout> ViewLayout::Line(LineIndex line) const {
+void ViewLayout::FollowFont() const {
+    if (fontRevision_ == config_->FontRevision()) return;
+    fontRevision_ = config_->FontRevision();
+    cache_.clear();
+    widestLaidOut_ = 0;
+}
+
+const LineLayout& ViewLayout::Line(LineIndex line) const {
+    FollowFont();
     const std::uint64_t now = ++useClock_;
+    const double wrapWidth = config_->WrapWidth();
     if (auto it = cache_.find(line); it != cache_.end()) {
-        it->second.lastUse = now;
-        return it->second.layout;
+        Cached& cached = it->second;
+        cached.lastUse = now;
+        if (cached.wrapWidth == wrapWidth) return *cached.layout;
+        // A line of one row that fits the new width lays out the same; only the others break
+        // anew, so that a width change costs nothing for short lines.
+        if (cached.layout->FitsWrapWidth(wrapWidth)) {
+            cached.wrapWidth = wrapWidth;
+            return *cached.layout;
+        }
+        cache_.erase(it);
     }
     const Position start = document_->LineStart(line);
     const std::string_view bytes = document_->Slice(start, document_->LineEnd(line) - start);
-    auto layout = std::make_shared<const LineLayout>(bytes, advances_, wrapWidth_);
+    auto layout = std::make_unique<const LineLayout>(bytes, config_->GetAdvances(), wrapWidth);
     widestLaidOut_ = std::max(widestLaidOut_, layout->Width());
-    if (cache_.size() >= kCachedLines) {
-        // Drop the older half at once, so that the eviction costs little per line laid out.
-        std::vector<std::uint64_t> uses;
-        uses.reserve(cache_.size());
-        for (const auto& [key, cached] : cache_) uses.push_back(cached.lastUse);
-        auto middle = uses.begin() + static_cast<std::ptrdiff_t>(uses.size() / 2);
-        std::nth_element(uses.begin(), middle, uses.end());
-        const std::uint64_t threshold = *middle;
-        std::erase_if(cache_, [threshold](const auto& entry) { return entry.second.lastUse < threshold; });
-    }
-    cache_.emplace(line, Cached{layout, now});
-    return layout;
+    if (cache_.size() >= kCachedLines) Evict();
+    return *cache_.emplace(line, Cached{std::move(layout), wrapWidth, now}).first->second.layout;
+}
+
+void ViewLayout::Evict() const {
+    // Drop the older half at once, so that the eviction costs little per line laid out.
+    std::vector<std::uint64_t> uses;
+    uses.reserve(cache_.size());
+    for (const auto& [key, cached] : cache_) uses.push_back(cached.lastUse);
+    auto middle = uses.begin() + static_cast<std::ptrdiff_t>(uses.size() / 2);
+    std::nth_element(uses.begin(), middle, uses.end());
+    const std::uint64_t threshold = *middle;
+    std::erase_if(cache_, [threshold](const auto& entry) { return entry.second.lastUse < threshold; });
 }
 
 LineChar ViewLayout::ToLineChar(Position p) const {
     p = std::clamp<Position>(p, 0, document_->Length());
     const LineIndex line = document_->LineOf(p);
-    return {line, Line(line)->CharAtByte(p - document_->LineStart(line))};
+    return {line, Line(line).CharAtByte(p - document_->LineStart(line))};
 }
 
 Position ViewLayout::ToPosition(LineChar at) const {
-    return document_->LineStart(at.line) + Line(at.line)->ByteOfChar(at.ch);
+    return document_->LineStart(at.line) + Line(at.line).ByteOfChar(at.ch);
 }
 
 RowPoint ViewLayout::ToRowPoint(LineChar at, bool atRowEnd) const {
-    const auto layout = Line(at.line);
-    const RowIndex row = layout->RowOfChar(at.ch);
-    if (atRowEnd && row > 0 && at.ch == layout->RowBegin(row)) return {{at.line, row - 1}, layout->RowEndX(row - 1)};
-    return {{at.line, row}, layout->XOfChar(at.ch)};
+    const LineLayout& layout = Line(at.line);
+    const RowIndex row = layout.RowOfChar(at.ch);
+    if (atRowEnd && row > 0 && at.ch == layout.RowBegin(row)) return {{at.line, row - 1}, layout.RowEndX(row - 1)};
+    return {{at.line, row}, layout.XOfChar(at.ch)};
 }
 
 LineChar ViewLayout::FromRowPoint(RowPoint point, bool* atRowEnd) const {
-    const auto layout = Line(point.row.line);
-    const RowIndex row = std::clamp<RowIndex>(point.row.row, 0, layout->RowCount() - 1);
-    const CharIndex ch = layout->CharAtX(row, point.x);
-    if (atRowEnd) *atRowEnd = row + 1 < layout->RowCount() && ch == layout->RowEnd(row);
+    const LineLayout& layout = Line(point.row.line);
+    const RowIndex row = std::clamp<RowIndex>(point.row.row, 0, layout.RowCount() - 1);
+    const CharIndex ch = layout.CharAtX(row, point.x);
+    if (atRowEnd) *atRowEnd = row + 1 < layout.RowCount() && ch == layout.RowEnd(row);
     return {point.row.line, ch};
 }
 
-RowIndex ViewLayout::RowsOf(LineIndex line) const { return Wraps() ? Line(line)->RowCount() : 1; }
+RowIndex ViewLayout::RowsOf(LineIndex line) const { return Wraps() ? Line(line).RowCount() : 1; }
 
 RowPos ViewLayout::LastRow() const {
     const LineIndex last = document_->LineCount() - 1;
@@ -131,7 +133,7 @@ RowPos ViewLayout::LastTop(std::int64_t visibleRows) const {
 std::int64_t ViewLayout::EstimatedRowsBefore(LineIndex line) const {
     if (!Wraps()) return line;
     const std::int64_t bytesPerRow =
-        std::max<std::int64_t>(1, static_cast<std::int64_t>(wrapWidth_ / std::max(advances_.HalfWidth(), 1.0)));
+        std::max<std::int64_t>(1, static_cast<std::int64_t>(config_->WrapWidth() / std::max(GetAdvances().HalfWidth(), 1.0)));
     // The bytes of the lines before `line`, without their line breaks.
     const Position start = line < document_->LineCount() ? document_->LineStart(line) : document_->Length() + 2;
     return line + (start - 2 * line) / bytesPerRow;
@@ -161,22 +163,23 @@ RowPos ViewLayout::RowAtScrollValue(std::int64_t value) const {
 }
 
 double ViewLayout::ContentWidth() const {
+    FollowFont();
     if (!longestLineBytes_) {
         Position longest = 0;
         for (LineIndex line = 0; line < document_->LineCount(); ++line)
             longest = std::max(longest, document_->LineEnd(line) - document_->LineStart(line));
         longestLineBytes_ = longest;
     }
-    return std::max(static_cast<double>(*longestLineBytes_) * advances_.HalfWidth(), widestLaidOut_);
+    return std::max(static_cast<double>(*longestLineBytes_) * GetAdvances().HalfWidth(), widestLaidOut_);
 }
 
 std::pair<CharIndex, CharIndex> ViewLayout::WordAt(LineChar at) const {
-    const auto layout = Line(at.line);
-    const CharIndex count = layout->CharCount();
+    const LineLayout& layout = Line(at.line);
+    const CharIndex count = layout.CharCount();
     if (count == 0) return {0, 0};
     const CharIndex c = std::clamp<CharIndex>(at.ch, 0, count - 1);
     const CharIndex first = std::max<CharIndex>(0, c - kWordReach);
-    const std::u16string glyphs = layout->Glyphs(first, std::min(count, c + kWordReach + 1));
+    const std::u16string glyphs = layout.Glyphs(first, std::min(count, c + kWordReach + 1));
     const auto here = static_cast<std::size_t>(c - first);
     const CharClass cls = CharClassOf(glyphs[here]);
     if (cls == CharClass::Other) return {c, c + 1};
@@ -187,4 +190,4 @@ std::pair<CharIndex, CharIndex> ViewLayout::WordAt(LineChar at) const {
     return {first + static_cast<CharIndex>(begin), first + static_cast<CharIndex>(end)};
 }
 
-}  // namespace velmora::qt
+}  // namespace velmora

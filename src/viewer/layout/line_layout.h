@@ -2,13 +2,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/qt/view/display_char.h"
+#include "viewer/layout/display_char.h"
 
-namespace velmora::qt {
+namespace velmora {
 
 // A character of one line, counted from the line's start; a two-byte character is one.
 using CharIndex = std::int64_t;
@@ -43,11 +44,13 @@ private:
 // few hundred characters, a checkpoint from which any character's byte offset and x can be
 // found by a short walk. It keeps no object per character, so a line of many megabytes costs
 // one walk to lay out and little memory, and a query costs at most one checkpoint's span.
-// The line's bytes and the advances must outlive the layout.
+// The layout shares the advances it was made with; the line's bytes must outlive it.
 class LineLayout {
 public:
     // `bytes`: the line's own bytes, without its CR LF. `wrapWidth` 0: no wrapping.
-    LineLayout(std::string_view bytes, const Advances& advances, double wrapWidth);
+    LineLayout(std::string_view bytes, std::shared_ptr<const Advances> advances, double wrapWidth);
+    LineLayout(const LineLayout&) = delete;
+    LineLayout& operator=(const LineLayout&) = delete;
 
     CharIndex CharCount() const { return charCount_; }
     RowIndex RowCount() const { return static_cast<RowIndex>(rowStarts_.size()); }
@@ -57,6 +60,9 @@ public:
     RowIndex RowOfChar(CharIndex c) const;
     // The widest row, in pixels.
     double Width() const { return width_; }
+    // Whether the layout is also the one for rows that break at `wrapWidth` (0: no wrapping):
+    // true for a line of one row that fits that width.
+    bool FitsWrapWidth(double wrapWidth) const { return RowCount() == 1 && (wrapWidth <= 0 || width_ <= wrapWidth); }
 
     // Byte offset within the line <-> character. A byte inside a character gives that
     // character; an offset at or past the line's end gives CharCount().
@@ -118,11 +124,11 @@ private:
     Walker WalkerBefore(CharIndex c) const;
 
     std::string_view bytes_;
-    const Advances* advances_;
+    std::shared_ptr<const Advances> advances_;
     CharIndex charCount_ = 0;
     double width_ = 0;
     std::vector<CharIndex> rowStarts_{0};
     std::vector<Checkpoint> checkpoints_;
 };
 
-}  // namespace velmora::qt
+}  // namespace velmora

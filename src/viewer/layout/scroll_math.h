@@ -3,7 +3,7 @@
 #include <cstdint>
 
 // The least scroll that brings the caret into sight, in rows and in pixels.
-namespace velmora::qt {
+namespace velmora {
 
 // The top row after the least vertical scroll that shows `caretRow` in a view of
 // `visibleRows` whole rows whose top row is `top`: unchanged when the caret is in view, the
@@ -15,4 +15,4 @@ std::int64_t TopLineToReveal(std::int64_t top, std::int64_t visibleRows, std::in
 // the columns shown, `caretLeft` and `caretWidth` the caret's columns.
 std::int64_t LeftToReveal(std::int64_t left, std::int64_t viewWidth, std::int64_t caretLeft, std::int64_t caretWidth);
 
-}  // namespace velmora::qt
+}  // namespace velmora

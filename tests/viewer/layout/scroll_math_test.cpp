@@ -1,8 +1,8 @@
-#include "platform/qt/view/scroll_math.h"
+#include "viewer/layout/scroll_math.h"
 
 #include <gtest/gtest.h>
 
-namespace velmora::qt {
+namespace velmora {
 namespace {
 
 TEST(ScrollMathTest, RevealsTheCaretByTheLeastScroll) {
@@ -36,4 +36,4 @@ TEST(ScrollMathTest, RevealsTheCaretColumnByTheLeastScroll) {
 }
 
 }  // namespace
-}  // namespace velmora::qt
+}  // namespace velmora

@@ -1,11 +1,12 @@
 // What the view shows for the bytes of a document: the code page's traps and the marks.
 #include <gtest/gtest.h>
 
-#include "platform/qt/view/display_char.h"
-#include "platform/qt/view/view_layout.h"
+#include "viewer/layout/display_char.h"
+#include "viewer/layout/view_layout.h"
 #include "viewer/cp932.h"
+#include "viewer/layout/fixed_font.h"
 
-namespace velmora::qt {
+namespace velmora {
 namespace {
 
 TEST(DecodingTest, ShowsEachByteSequenceAsOneCharacter) {
@@ -49,13 +50,13 @@ TEST(DecodingTest, ShowsEachByteSequenceAsOneCharacter) {
 
 TEST(DecodingTest, LeadByteBeforeALineBreakIsOneMarkAndTheBreakStays) {
     const DocumentText document("a\x82\r\nb");
-    const ViewLayout layout(document, Advances([](char16_t) { return 5.0; }, 5.0));
+    const FixedConfig font;
+    const ViewLayout layout(document, font.config);
     ASSERT_EQ(document.LineCount(), 2);
-    const auto line = layout.Line(0);
-    ASSERT_EQ(line->CharCount(), 2);
-    EXPECT_EQ(line->Glyphs(0, 2), std::u16string(u"a") + cp932::kReplacementMark);
+    ASSERT_EQ(layout.Line(0).CharCount(), 2);
+    EXPECT_EQ(layout.Line(0).Glyphs(0, 2), std::u16string(u"a") + cp932::kReplacementMark);
     EXPECT_EQ(layout.ToLineChar(4), (LineChar{1, 0}));
 }
 
 }  // namespace
-}  // namespace velmora::qt
+}  // namespace velmora

@@ -1,8 +1,8 @@
-#include "platform/qt/view/display_char.h"
+#include "viewer/layout/display_char.h"
 
 #include "viewer/cp932.h"
 
-namespace velmora::qt {
+namespace velmora {
 
 const DisplayTable& DisplayTable::Get() {
     static const DisplayTable table;
@@ -15,7 +15,7 @@ DisplayTable::DisplayTable() {
         const auto byte = static_cast<std::uint8_t>(b);
         DisplayChar& ch = singles_[b];
         if (b == '\t') {
-            ch = {u' ', 1, true, false};
+            ch = {u'\u2192', 1, true, false};
         } else if (b == '\r') {
             ch = {u'\u2190', 1, false, true};
         } else if (b == '\n') {
@@ -63,4 +63,4 @@ CharClass CharClassOf(char16_t c) {
     return CharClass::Other;
 }
 
-}  // namespace velmora::qt
+}  // namespace velmora

@@ -1,8 +1,8 @@
-#include "platform/qt/view/scroll_math.h"
+#include "viewer/layout/scroll_math.h"
 
 #include <algorithm>
 
-namespace velmora::qt {
+namespace velmora {
 
 std::int64_t TopLineToReveal(std::int64_t top, std::int64_t visibleRows, std::int64_t caretRow) {
     visibleRows = std::max<std::int64_t>(visibleRows, 1);
@@ -18,4 +18,4 @@ std::int64_t LeftToReveal(std::int64_t left, std::int64_t viewWidth, std::int64_
     return left;
 }
 
-}  // namespace velmora::qt
+}  // namespace velmora
