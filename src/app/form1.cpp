@@ -82,6 +82,8 @@ void TForm1::WireEvents() {
     EUC1->OnClick = [this] { EUC1Click(); };
     JIS1->OnClick = [this] { JIS1Click(); };
     UTF1->OnClick = [this] { UTF1Click(); };
+    InfoBar1.OnButtonClick = [this] { InfoBar1ButtonClick(); };
+    InfoBar1.OnCloseClick = [this] { InfoBar1CloseClick(); };
 }
 
 }  // namespace velmora

@@ -11,6 +11,7 @@
 #include "browser/filter_combo_box.h"
 #include "platform/button.h"
 #include "platform/combo_box.h"
+#include "platform/info_bar.h"
 #include "platform/list_box.h"
 #include "platform/menu_item.h"
 #include "platform/platform.h"
@@ -49,6 +50,8 @@ public:
     platform::Button BitBtn1{"BitBtn1", {2, 2, 32, 16}, "検索"};
     platform::Panel Panel3{"Panel3", {161, 0, 1, 344}};
     platform::Panel Panel2{"Panel2", {162, 0, 350, 344}};
+    // At the top of the right pane, above the viewer, while it is shown.
+    platform::InfoBar InfoBar1{"InfoBar1", {1, 1, 348, 0}};
     Viewer RichEdit1;
     Viewer RichEdit2;
 
@@ -102,6 +105,11 @@ public:
     void EUC1Click();
     void JIS1Click();
     void UTF1Click();
+    // After a file is opened: offers the repair that the document's bytes seem to need, in
+    // InfoBar1, or hides the bar.
+    void SuggestRepair();
+    void InfoBar1ButtonClick();
+    void InfoBar1CloseClick();
     // A navigation's abort: every repair running now stops and drops its result, however deeply
     // one runs inside another's pump; a repair started afterwards is not affected.
     void AbortRepairs();
@@ -113,6 +121,8 @@ private:
     void BuildMenus();
     void WireEvents();
 
+    // The repair that InfoBar1 offers.
+    platform::MenuItem* suggestedRepair_ = nullptr;
     platform::Services services_;
     std::vector<std::string> arguments_;
 };

@@ -55,6 +55,7 @@ void TForm1::FormShow() {
             NoSelectedFile();
         }
         Form1.SetCaption(StartPath + " - " + VersionTitle);
+        if (namesFile) SuggestRepair();
     }
     ListBox1.SetHeight(Panel1.Height() - Panel7.Top() - Panel7.Height() - 9);
     SetList1();

@@ -51,6 +51,7 @@ void RunRepair(TForm1& form, Passes runPasses) {
     if (hooks.AbortRequested()) return;
     // A conversion can produce a zero byte, which the viewer drops; the text goes on after it.
     form.RichEdit1.SetText(std::move(workingCopy));
+    form.InfoBar1.Hide();
     form.SetList1();
 }
 

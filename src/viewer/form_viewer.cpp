@@ -19,6 +19,7 @@ void TForm1::FileListBox1Click() {
     }
     try {
         Form1.SetCaption(paths::LastComponent(fileName).substr(0, 255) + " - " + VersionTitle);
+        SuggestRepair();
         SetList1();
     } catch (...) {
         // The new document is shown; what the caption or the list could not take is dropped.
@@ -29,6 +30,7 @@ void TForm1::NoSelectedFile() {
     RichEdit1.SetText(NoFileText());
     FileListBox1.Update();
     Form1.SetCaption(VersionTitle);
+    InfoBar1.Hide();
     ListBox1.Clear();
 }
 

@@ -157,6 +157,45 @@ TEST_F(RepairCommandTest, CtrlUChoosesTheUtf8RepairAfterTheEditMenu) {
     EXPECT_EQ(Shown(), kRepaired);
 }
 
+TEST_F(RepairCommandTest, AnOpenedFileThatLooksGarbledOffersItsRepairInTheBar) {
+    // あいうえお and 漢字 in each encoding, and in Shift-JIS itself.
+    struct Offer {
+        std::string garbled;
+        const char* text;
+    };
+    const Offer offers[] = {
+        {Hex("A4 A2 A4 A4 A4 A6 A4 A8 A4 AA B4 C1 BB FA 0D 0A"), "この文書は EUC-JP で書かれているようです。"},
+        {Hex("1B 24 42 24 22 24 24 24 26 24 28 24 2A 34 41 3B 7A 1B 28 42 0D 0A"),
+         "この文書は ISO-2022-JP (JIS) で書かれているようです。"},
+        {Hex("E3 81 82 E3 81 84 E3 81 86 E3 81 88 E3 81 8A E6 BC A2 E5 AD 97 0D 0A"),
+         "この文書は UTF-8 で書かれているようです。"},
+    };
+    const std::string sjis = Hex("82 A0 82 A2 82 A4 82 A6 82 A8 8A BF 8E 9A 0D 0A");
+    Write("sjis.txt", sjis);
+    for (const Offer& offer : offers) {
+        Open("garbled.txt", offer.garbled);
+        ASSERT_TRUE(form.InfoBar1.Visible());
+        EXPECT_EQ(form.InfoBar1.Text(), offer.text);
+        EXPECT_EQ(form.InfoBar1.ButtonCaption(), "ShiftJIS に変換");
+        EXPECT_EQ(form.RichEdit1.Text(), offer.garbled) << "nothing is converted by itself";
+        fake.Dispatch([&] { form.InfoBar1.ClickButton(); });
+        EXPECT_EQ(form.RichEdit1.Text(), sjis);
+        EXPECT_FALSE(form.InfoBar1.Visible()) << "the repair's end takes the bar away";
+    }
+    // A Shift-JIS file offers nothing, and opening one takes an offer away.
+    Open("garbled.txt", offers[0].garbled);
+    ClickFile("sjis.txt");
+    EXPECT_FALSE(form.InfoBar1.Visible());
+    // Closing the bar converts nothing; the no-file state takes it away too.
+    Open("garbled.txt", offers[2].garbled);
+    form.InfoBar1.ClickClose();
+    EXPECT_FALSE(form.InfoBar1.Visible());
+    EXPECT_EQ(form.RichEdit1.Text(), offers[2].garbled);
+    Open("other.txt", offers[1].garbled);
+    DoubleClickShownFolder();
+    EXPECT_FALSE(form.InfoBar1.Visible());
+}
+
 TEST_F(RepairCommandTest, AZeroByteFromAConversionIsDroppedAndTheTextGoesOn) {
     form.RichEdit1.SetText(Hex("81 61 0D 0A 41 42 43 0D 0A"));
     Choose(&TForm1::EUC1);

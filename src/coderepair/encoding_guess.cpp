@@ -1,0 +1,191 @@
+#include "coderepair/encoding_guess.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "coderepair/code_rules.h"
+#include "viewer/cp932.h"
+
+namespace velmora::coderepair {
+namespace {
+
+constexpr std::size_t kHeadBytes = 256 * 1024;
+constexpr std::size_t kSliceBytes = 16 * 1024;
+constexpr int kSlices = 8;
+
+// What the sample holds, read as each candidate encoding. A slice after the head may start
+// and end inside a character: each reader skips what it cannot start on and ignores a
+// character cut at a slice's end.
+struct Counts {
+    long highBytes = 0;  // bytes of 0x80 or more
+    // EUC-JP
+    long eucCharacters = 0;
+    long eucKanaRowCharacters = 0;  // hiragana, katakana and punctuation (rows 1, 4 and 5)
+    long eucInvalid = 0;
+    // ISO-2022-JP
+    long jisDesignations = 0;  // ESC $ B or ESC $ @
+    long jisCharacters = 0;
+    // UTF-8
+    long utf8Sequences = 0;
+    long utf8Invalid = 0;
+    // Code page 932
+    long cp932Invalid = 0;
+    long cp932Characters = 0;
+};
+
+bool IsContinuation(std::uint8_t b) { return (b & 0xC0) == 0x80; }
+
+std::uint8_t At(std::string_view s, std::size_t i) { return static_cast<std::uint8_t>(s[i]); }
+
+void CountEuc(std::string_view s, bool sliced, Counts& counts) {
+    std::size_t i = 0;
+    // A slice may begin with the second byte of a pair: start after the first ASCII byte.
+    if (sliced)
+        while (i < s.size() && At(s, i) >= 0x80) ++i;
+    while (i < s.size()) {
+        const std::uint8_t b = At(s, i);
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t need = b == kSingleShift3 ? 3 : 2;
+        if (i + need > s.size()) break;
+        const std::uint8_t b1 = At(s, i + 1);
+        bool valid = false;
+        if (b == kSingleShift2) valid = IsEucKanaByte(b1);
+        else if (b == kSingleShift3) valid = IsEucCharByte(b1) && IsEucCharByte(At(s, i + 2));
+        else valid = IsEucCharByte(b) && IsEucCharByte(b1);
+        if (!valid) {
+            ++counts.eucInvalid;
+            ++i;
+            continue;
+        }
+        ++counts.eucCharacters;
+        if (b == 0xA1 || b == 0xA4 || b == 0xA5) ++counts.eucKanaRowCharacters;
+        i += need;
+    }
+}
+
+void CountJis(std::string_view s, Counts& counts) {
+    bool twoByte = false;
+    for (std::size_t i = 0; i + 2 < s.size(); ++i) {
+        if (At(s, i) == kEscape) {
+            const std::uint8_t d = At(s, i + 1), f = At(s, i + 2);
+            if (d == '$' && (f == 'B' || f == '@')) {
+                ++counts.jisDesignations;
+                twoByte = true;
+            } else if (d == '(') {
+                twoByte = false;
+            }
+            i += 2;
+            continue;
+        }
+        if (twoByte && IsJisCharByte(At(s, i)) && IsJisCharByte(At(s, i + 1))) {
+            ++counts.jisCharacters;
+            ++i;
+        }
+    }
+}
+
+void CountUtf8(std::string_view s, bool sliced, Counts& counts) {
+    std::size_t i = 0;
+    if (sliced)
+        while (i < s.size() && IsContinuation(At(s, i))) ++i;
+    while (i < s.size()) {
+        const std::uint8_t b = At(s, i);
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t length = 0;
+        std::uint8_t low = 0x80, high = 0xBF;
+        if (b >= 0xC2 && b <= 0xDF) length = 2;
+        else if (b >= 0xE0 && b <= 0xEF) {
+            length = 3;
+            if (b == 0xE0) low = 0xA0;
+            if (b == 0xED) high = 0x9F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            length = 4;
+            if (b == 0xF0) low = 0x90;
+            if (b == 0xF4) high = 0x8F;
+        }
+        if (length != 0 && i + length > s.size()) break;  // cut at the sample's end
+        bool valid = length != 0 && At(s, i + 1) >= low && At(s, i + 1) <= high;
+        for (std::size_t k = 2; valid && k < length; ++k) valid = IsContinuation(At(s, i + k));
+        if (!valid) {
+            ++counts.utf8Invalid;
+            ++i;
+            continue;
+        }
+        ++counts.utf8Sequences;
+        i += length;
+    }
+}
+
+void CountCp932(std::string_view s, bool sliced, Counts& counts) {
+    const cp932::Table& table = cp932::Table::Get();
+    std::size_t i = 0;
+    if (sliced)
+        while (i < s.size() && At(s, i) >= 0x80) ++i;
+    while (i < s.size()) {
+        const std::uint8_t b = At(s, i);
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        ++counts.highBytes;
+        const int length = cp932::CharLength(s, i);
+        if (length == 1 && cp932::IsLeadByte(b) && i + 1 == s.size()) break;  // cut at the end
+        const bool known = length == 2 ? table.Pair(b, At(s, i + 1)).has_value() : table.Single(b).has_value();
+        if (known) ++counts.cp932Characters;
+        else ++counts.cp932Invalid;
+        if (length == 2) ++counts.highBytes;
+        i += static_cast<std::size_t>(length);
+    }
+}
+
+void CountPiece(std::string_view piece, bool sliced, Counts& counts) {
+    CountEuc(piece, sliced, counts);
+    CountJis(piece, counts);
+    CountUtf8(piece, sliced, counts);
+    CountCp932(piece, sliced, counts);
+}
+
+// The head, and slices spread evenly over the rest.
+std::vector<std::pair<std::string_view, bool>> Sample(std::string_view text) {
+    std::vector<std::pair<std::string_view, bool>> pieces;
+    pieces.emplace_back(text.substr(0, kHeadBytes), false);
+    if (text.size() <= kHeadBytes) return pieces;
+    const std::size_t rest = text.size() - kHeadBytes;
+    for (int k = 1; k <= kSlices; ++k) {
+        const std::size_t start = kHeadBytes + rest / (kSlices + 1) * static_cast<std::size_t>(k);
+        pieces.emplace_back(text.substr(start, kSliceBytes), true);
+    }
+    return pieces;
+}
+
+}  // namespace
+
+GuessedEncoding GuessEncoding(std::string_view text) {
+    Counts c;
+    for (const auto& [piece, sliced] : Sample(text)) CountPiece(piece, sliced, c);
+
+    // ISO-2022-JP is 7-bit: its designations with two-byte text, and not one byte above 0x7F.
+    if (c.highBytes == 0 && c.jisDesignations > 0 && c.jisCharacters > 0) return GuessedEncoding::kIso2022Jp;
+    if (c.highBytes == 0) return GuessedEncoding::kShiftJis;
+    // Two or more UTF-8 characters and not one byte outside a sequence: Shift-JIS text almost
+    // never forms a UTF-8 sequence, since most of its lead bytes are UTF-8 continuation bytes.
+    if (c.utf8Invalid == 0 && c.utf8Sequences >= 2) return GuessedEncoding::kUtf8;
+    // EUC-JP: every high byte in a valid character, and the share of kana and punctuation that
+    // Japanese prose has. Shift-JIS half-width katakana form valid EUC-JP pairs too, but mostly
+    // of kanji rows; Shift-JIS hiragana and kanji leads (0x81 to 0x9F) are invalid in EUC-JP.
+    if (c.eucInvalid == 0 && c.eucCharacters >= 4 && c.eucKanaRowCharacters * 5 >= c.eucCharacters)
+        return GuessedEncoding::kEucJp;
+    // A few stray bytes are still a Shift-JIS text; mostly undecodable bytes are none.
+    if (c.cp932Invalid * 20 <= c.cp932Characters) return GuessedEncoding::kShiftJis;
+    return GuessedEncoding::kUnknown;
+}
+
+}  // namespace velmora::coderepair

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/control.h"
+
+namespace velmora::platform {
+
+class InfoBarPeer {
+public:
+    virtual ~InfoBarPeer() = default;
+    // Shown, hidden, or its texts changed.
+    virtual void StateChanged() = 0;
+};
+
+// A bar of the desktop's information colours that says something about the document and
+// offers one action, with a button that closes it. It starts hidden.
+class InfoBar : public Control {
+public:
+    using Control::Control;
+
+    bool Visible() const { return visible_; }
+    const std::string& Text() const { return text_; }
+    const std::string& ButtonCaption() const { return buttonCaption_; }
+
+    void Show(std::string text, std::string buttonCaption) {
+        if (visible_ && text == text_ && buttonCaption == buttonCaption_) return;
+        visible_ = true;
+        text_ = std::move(text);
+        buttonCaption_ = std::move(buttonCaption);
+        if (peer_) peer_->StateChanged();
+    }
+    void Hide() {
+        if (!visible_) return;
+        visible_ = false;
+        if (peer_) peer_->StateChanged();
+    }
+
+    // The user pressed the action button or the close button.
+    void ClickButton() {
+        if (visible_ && OnButtonClick) OnButtonClick();
+    }
+    void ClickClose() {
+        if (visible_ && OnCloseClick) OnCloseClick();
+    }
+
+    void SetPeer(InfoBarPeer* peer) { peer_ = peer; }
+
+    std::function<void()> OnButtonClick;
+    std::function<void()> OnCloseClick;
+
+private:
+    bool visible_ = false;
+    std::string text_;
+    std::string buttonCaption_;
+    InfoBarPeer* peer_ = nullptr;
+};
+
+}  // namespace velmora::platform
