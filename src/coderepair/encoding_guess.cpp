@@ -7,6 +7,7 @@
 
 #include "coderepair/code_rules.h"
 #include "viewer/cp932.h"
+#include "viewer/utf8.h"
 
 namespace velmora::coderepair {
 namespace {
@@ -35,7 +36,15 @@ struct Counts {
     long cp932Characters = 0;
 };
 
-bool IsContinuation(std::uint8_t b) { return (b & 0xC0) == 0x80; }
+// Whether the `left` bytes at `bytes` are the valid start of a longer sequence.
+bool IsCutSequence(const std::uint8_t* bytes, std::size_t left) {
+    const std::uint8_t b0 = bytes[0];
+    const std::size_t length = b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : 2;
+    if (left >= length) return false;
+    for (std::size_t k = 1; k < left; ++k)
+        if (!utf8::IsContinuation(bytes[k])) return false;
+    return b0 >= 0xC2 && b0 <= 0xF4;
+}
 
 std::uint8_t At(std::string_view s, std::size_t i) { return static_cast<std::uint8_t>(s[i]); }
 
@@ -54,9 +63,12 @@ void CountEuc(std::string_view s, bool sliced, Counts& counts) {
         if (i + need > s.size()) break;
         const std::uint8_t b1 = At(s, i + 1);
         bool valid = false;
-        if (b == kSingleShift2) valid = IsEucKanaByte(b1);
-        else if (b == kSingleShift3) valid = IsEucCharByte(b1) && IsEucCharByte(At(s, i + 2));
-        else valid = IsEucCharByte(b) && IsEucCharByte(b1);
+        if (b == kSingleShift2)
+            valid = IsEucKanaByte(b1);
+        else if (b == kSingleShift3)
+            valid = IsEucCharByte(b1) && IsEucCharByte(At(s, i + 2));
+        else
+            valid = IsEucCharByte(b) && IsEucCharByte(b1);
         if (!valid) {
             ++counts.eucInvalid;
             ++i;
@@ -90,37 +102,25 @@ void CountJis(std::string_view s, Counts& counts) {
 }
 
 void CountUtf8(std::string_view s, bool sliced, Counts& counts) {
+    const auto* b = reinterpret_cast<const std::uint8_t*>(s.data());
     std::size_t i = 0;
     if (sliced)
-        while (i < s.size() && IsContinuation(At(s, i))) ++i;
+        while (i < s.size() && utf8::IsContinuation(b[i])) ++i;
     while (i < s.size()) {
-        const std::uint8_t b = At(s, i);
-        if (b < 0x80) {
+        if (b[i] < 0x80) {
             ++i;
             continue;
         }
-        std::size_t length = 0;
-        std::uint8_t low = 0x80, high = 0xBF;
-        if (b >= 0xC2 && b <= 0xDF) length = 2;
-        else if (b >= 0xE0 && b <= 0xEF) {
-            length = 3;
-            if (b == 0xE0) low = 0xA0;
-            if (b == 0xED) high = 0x9F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            length = 4;
-            if (b == 0xF0) low = 0x90;
-            if (b == 0xF4) high = 0x8F;
-        }
-        if (length != 0 && i + length > s.size()) break;  // cut at the sample's end
-        bool valid = length != 0 && At(s, i + 1) >= low && At(s, i + 1) <= high;
-        for (std::size_t k = 2; valid && k < length; ++k) valid = IsContinuation(At(s, i + k));
-        if (!valid) {
-            ++counts.utf8Invalid;
-            ++i;
+        const utf8::Character c = utf8::DecodeSequence(b + i, s.size() - i);
+        if (c.length != 0) {
+            ++counts.utf8Sequences;
+            i += static_cast<std::size_t>(c.length);
             continue;
         }
-        ++counts.utf8Sequences;
-        i += length;
+        // A sequence cut at the sample's end is no fault of the text.
+        if (IsCutSequence(b + i, s.size() - i)) break;
+        ++counts.utf8Invalid;
+        ++i;
     }
 }
 
@@ -138,9 +138,12 @@ void CountCp932(std::string_view s, bool sliced, Counts& counts) {
         ++counts.highBytes;
         const int length = cp932::CharLength(s, i);
         if (length == 1 && cp932::IsLeadByte(b) && i + 1 == s.size()) break;  // cut at the end
-        const bool known = length == 2 ? table.Pair(b, At(s, i + 1)).has_value() : table.Single(b).has_value();
-        if (known) ++counts.cp932Characters;
-        else ++counts.cp932Invalid;
+        const bool known =
+            length == 2 ? table.Pair(b, At(s, i + 1)).has_value() : table.Single(b).has_value();
+        if (known)
+            ++counts.cp932Characters;
+        else
+            ++counts.cp932Invalid;
         if (length == 2) ++counts.highBytes;
         i += static_cast<std::size_t>(length);
     }
@@ -173,7 +176,8 @@ GuessedEncoding GuessEncoding(std::string_view text) {
     for (const auto& [piece, sliced] : Sample(text)) CountPiece(piece, sliced, c);
 
     // ISO-2022-JP is 7-bit: its designations with two-byte text, and not one byte above 0x7F.
-    if (c.highBytes == 0 && c.jisDesignations > 0 && c.jisCharacters > 0) return GuessedEncoding::kIso2022Jp;
+    if (c.highBytes == 0 && c.jisDesignations > 0 && c.jisCharacters > 0)
+        return GuessedEncoding::kIso2022Jp;
     if (c.highBytes == 0) return GuessedEncoding::kShiftJis;
     // Two or more UTF-8 characters and not one byte outside a sequence: Shift-JIS text almost
     // never forms a UTF-8 sequence, since most of its lead bytes are UTF-8 continuation bytes.

@@ -12,13 +12,18 @@ struct Suggestion {
 // The bar's text and the repair it offers for a guess; nullptr for a guess that offers none.
 const Suggestion* SuggestionFor(coderepair::GuessedEncoding guess) {
     static constexpr Suggestion kEuc{"この文書は EUC-JP で書かれているようです。", &TForm1::EUC1};
-    static constexpr Suggestion kJis{"この文書は ISO-2022-JP (JIS) で書かれているようです。", &TForm1::JIS1};
+    static constexpr Suggestion kJis{"この文書は ISO-2022-JP (JIS) で書かれているようです。",
+                                     &TForm1::JIS1};
     static constexpr Suggestion kUtf8{"この文書は UTF-8 で書かれているようです。", &TForm1::UTF1};
     switch (guess) {
-    case coderepair::GuessedEncoding::kEucJp: return &kEuc;
-    case coderepair::GuessedEncoding::kIso2022Jp: return &kJis;
-    case coderepair::GuessedEncoding::kUtf8: return &kUtf8;
-    default: return nullptr;
+        case coderepair::GuessedEncoding::kEucJp:
+            return &kEuc;
+        case coderepair::GuessedEncoding::kIso2022Jp:
+            return &kJis;
+        case coderepair::GuessedEncoding::kUtf8:
+            return &kUtf8;
+        default:
+            return nullptr;
     }
 }
 
@@ -26,7 +31,8 @@ const Suggestion* SuggestionFor(coderepair::GuessedEncoding guess) {
 
 void TForm1::SuggestRepair() {
     suggestedRepair_ = nullptr;
-    const Suggestion* suggestion = SuggestionFor(coderepair::GuessEncoding(RichEdit1.Document().Bytes()));
+    const Suggestion* suggestion =
+        SuggestionFor(coderepair::GuessEncoding(RichEdit1.Document().Bytes()));
     if (!suggestion) {
         InfoBar1.Hide();
         return;

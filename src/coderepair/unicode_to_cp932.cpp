@@ -42,8 +42,10 @@ const UnicodeToCp932& UnicodeToCp932::Get() {
 UnicodeToCp932::UnicodeToCp932() {
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<UConverter, ConverterCloser> conv(ucnv_open("windows-31j", &status));
-    if (U_FAILURE(status) || !conv) throw std::runtime_error("ICU has no converter for code page 932");
-    ucnv_setFromUCallBack(conv.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    if (U_FAILURE(status) || !conv)
+        throw std::runtime_error("ICU has no converter for code page 932");
+    ucnv_setFromUCallBack(conv.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
+                          &status);
     ucnv_setFallback(conv.get(), false);
     for (auto& form : forms_) form = kNone;
     for (std::uint32_t c = 0; c < 0x80; ++c) forms_[c] = static_cast<std::uint16_t>(c);

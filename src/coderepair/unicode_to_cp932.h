@@ -19,7 +19,7 @@ struct Cp932Form {
 // take the bytes of their code page 932 twins; the yen sign and the overline become 0x5C and
 // 0x7E, as the Windows converter writes them. No character beyond the plane has a form.
 class UnicodeToCp932 {
-public:
+  public:
     static const UnicodeToCp932& Get();
 
     // "〓" as OrGetaMark gives it.
@@ -40,7 +40,7 @@ public:
         return v == kNone ? kGetaForm : v;
     }
 
-private:
+  private:
     UnicodeToCp932();
     // A single byte is stored as itself, a pair as lead * 256 + trail; 0xFFFF is no lead.
     static constexpr std::uint16_t kNone = 0xFFFF;

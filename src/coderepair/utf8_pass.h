@@ -9,6 +9,7 @@
 #include "coderepair/code_rules.h"
 #include "coderepair/repair_passes.h"
 #include "coderepair/unicode_to_cp932.h"
+#include "viewer/utf8.h"
 
 // The UTF-8 repair's pass, on a working copy of the viewer's text, converted in place. It
 // iterates like the other passes (the iteration gate of repair_passes.h): one iteration per
@@ -16,43 +17,11 @@
 namespace velmora::coderepair {
 namespace detail {
 
-// The length of the UTF-8 sequence that starts at `at` and its character, when the bytes there
-// form one in shortest form, without surrogates and within [at, size); else length 0.
-struct Utf8Character {
-    int length;
-    char32_t c;
-};
+using utf8::IsContinuation;
 
-inline bool IsContinuation(std::uint8_t b) { return (b & 0xC0) == 0x80; }
-
-inline Utf8Character DecodeUtf8(const std::uint8_t* t, Position at, Position size) {
-    const std::uint8_t b0 = t[at];
-    const Position left = size - at;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        if (left < 2 || !IsContinuation(t[at + 1])) return {0, 0};
-        return {2, static_cast<char32_t>((b0 & 0x1F) << 6 | (t[at + 1] & 0x3F))};
-    }
-    if (b0 >= 0xE0 && b0 <= 0xEF) {
-        if (left < 3) return {0, 0};
-        const std::uint8_t b1 = t[at + 1];
-        // E0 needs A0 or more (shortest form), ED at most 9F (no surrogates).
-        const std::uint8_t low = b0 == 0xE0 ? 0xA0 : 0x80;
-        const std::uint8_t high = b0 == 0xED ? 0x9F : 0xBF;
-        if (b1 < low || b1 > high || !IsContinuation(t[at + 2])) return {0, 0};
-        return {3, static_cast<char32_t>((b0 & 0x0F) << 12 | (b1 & 0x3F) << 6 | (t[at + 2] & 0x3F))};
-    }
-    if (b0 >= 0xF0 && b0 <= 0xF4) {
-        if (left < 4) return {0, 0};
-        const std::uint8_t b1 = t[at + 1];
-        // F0 needs 90 or more (shortest form), F4 at most 8F (U+10FFFF at most).
-        const std::uint8_t low = b0 == 0xF0 ? 0x90 : 0x80;
-        const std::uint8_t high = b0 == 0xF4 ? 0x8F : 0xBF;
-        if (b1 < low || b1 > high || !IsContinuation(t[at + 2]) || !IsContinuation(t[at + 3]))
-            return {0, 0};
-        return {4, static_cast<char32_t>((b0 & 0x07) << 18 | (b1 & 0x3F) << 12 |
-                                         (t[at + 2] & 0x3F) << 6 | (t[at + 3] & 0x3F))};
-    }
-    return {0, 0};
+// The sequence at `at` of the copy's `size` bytes.
+inline utf8::Character DecodeUtf8(const std::uint8_t* t, Position at, Position size) {
+    return utf8::DecodeSequence(t + at, static_cast<std::size_t>(size - at));
 }
 
 // The stretch of a pass that needs no pump call: characters from `r` while fewer than `free`
@@ -67,8 +36,8 @@ struct Stretch {
     long done;
 };
 
-inline Stretch ConvertUtf8Stretch(std::uint8_t* t, Position r, Position w, Position size, Position limit,
-                                  long free, const UnicodeToCp932& table) {
+inline Stretch ConvertUtf8Stretch(std::uint8_t* t, Position r, Position w, Position size,
+                                  Position limit, long free, const UnicodeToCp932& table) {
     long done = 0;
     while (done < free && r < limit) {
         const std::uint8_t b0 = t[r];
@@ -84,10 +53,10 @@ inline Stretch ConvertUtf8Stretch(std::uint8_t* t, Position r, Position w, Posit
         if (((b0 >= 0xE1 && b0 <= 0xEC) || b0 >= 0xEE) && b0 <= 0xEF && r + 2 < size &&
             IsContinuation(t[r + 1]) && IsContinuation(t[r + 2])) {
             length = 3;
-            form = table.OrGetaMark(static_cast<char32_t>((b0 & 0x0F) << 12 | (t[r + 1] & 0x3F) << 6 |
-                                                          (t[r + 2] & 0x3F)));
+            form = table.OrGetaMark(static_cast<char32_t>(
+                (b0 & 0x0F) << 12 | (t[r + 1] & 0x3F) << 6 | (t[r + 2] & 0x3F)));
         } else {
-            const Utf8Character u = DecodeUtf8(t, r, size);
+            const utf8::Character u = DecodeUtf8(t, r, size);
             if (u.length == 0) {
                 t[w] = b0;
                 ++r;
@@ -129,7 +98,8 @@ std::size_t Utf8Pass(std::span<char> text, Hooks& hooks) {
     Position write = 0;
     // The work of one iteration, given the sequence found at r. Positions go in and out by
     // value, as the bytes written may alias anything.
-    const auto convert = [t, &table](Position r, Position w, detail::Utf8Character u) -> std::pair<Position, Position> {
+    const auto convert = [t, &table](Position r, Position w,
+                                     utf8::Character u) -> std::pair<Position, Position> {
         if (u.length == 0) {
             t[w] = t[r];
             return {r + 1, w + 1};
@@ -140,7 +110,7 @@ std::size_t Utf8Pass(std::span<char> text, Hooks& hooks) {
         if (form.length == 2) t[w + 1] = form.bytes[1];
         return {r + u.length, w + form.length};
     };
-    const auto sequenceAt = [t, size](Position r) -> detail::Utf8Character {
+    const auto sequenceAt = [t, size](Position r) -> utf8::Character {
         if (t[r] < 0x80) return {0, 0};
         return detail::DecodeUtf8(t, r, size);
     };
@@ -153,14 +123,14 @@ std::size_t Utf8Pass(std::span<char> text, Hooks& hooks) {
     while (read < size) {
         // Well before L's end and the copy's, every iteration is within reach.
         if (const long free = gate.FreeIterations(); free > 0) {
-            const detail::Stretch s =
-                detail::ConvertUtf8Stretch(t, read, write, size, gate.StretchEnd(size), free, table);
+            const detail::Stretch s = detail::ConvertUtf8Stretch(
+                t, read, write, size, gate.StretchEnd(size), free, table);
             read = s.read;
             write = s.write;
             gate.CountFree(s.done);
             if (s.done > 0) continue;
         }
-        const detail::Utf8Character u = sequenceAt(read);
+        const utf8::Character u = sequenceAt(read);
         // A byte that stays as it is counts as a whole character of one byte.
         if (!gate.Reaches(read, true, u.length == 0 ? 1 : u.length)) break;
         gate.Pump();

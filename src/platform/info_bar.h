@@ -8,7 +8,7 @@
 namespace velmora::platform {
 
 class InfoBarPeer {
-public:
+  public:
     virtual ~InfoBarPeer() = default;
     // Shown, hidden, or its texts changed.
     virtual void StateChanged() = 0;
@@ -17,7 +17,7 @@ public:
 // A bar of the desktop's information colours that says something about the document and
 // offers one action, with a button that closes it. It starts hidden.
 class InfoBar : public Control {
-public:
+  public:
     using Control::Control;
 
     bool Visible() const { return visible_; }
@@ -50,7 +50,7 @@ public:
     std::function<void()> OnButtonClick;
     std::function<void()> OnCloseClick;
 
-private:
+  private:
     bool visible_ = false;
     std::string text_;
     std::string buttonCaption_;

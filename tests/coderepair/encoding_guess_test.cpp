@@ -10,8 +10,8 @@
 namespace velmora {
 namespace {
 
-using coderepair::GuessEncoding;
 using coderepair::GuessedEncoding;
+using coderepair::GuessEncoding;
 using testing::Iconv;
 
 // A few paragraphs of ordinary Japanese prose with ASCII, punctuation and symbols.
@@ -49,9 +49,11 @@ TEST(EncodingGuessTest, RecognisesRealTextInEachEncodingAndNeverMistakesShiftJis
     // Half-width katakana only, in runs of even and odd length: their bytes also form EUC-JP
     // pairs.
     std::string halfWidth;
-    for (int line = 0; line < 200; ++line) halfWidth += Encoded("CP932", "ｶﾀｶﾅﾃﾞｽ ｱｲｳｴｵｶｷｸｹｺ ﾊﾝｶｸｶﾀｶﾅ\r\n");
+    for (int line = 0; line < 200; ++line)
+        halfWidth += Encoded("CP932", "ｶﾀｶﾅﾃﾞｽ ｱｲｳｴｵｶｷｸｹｺ ﾊﾝｶｸｶﾀｶﾅ\r\n");
     std::string evenHalfWidth;
-    for (int line = 0; line < 200; ++line) evenHalfWidth += Encoded("CP932", "ｶﾀｶﾅ ｱｲｳｴ ﾊﾝｶｸｶﾀｶﾅ\r\n");
+    for (int line = 0; line < 200; ++line)
+        evenHalfWidth += Encoded("CP932", "ｶﾀｶﾅ ｱｲｳｴ ﾊﾝｶｸｶﾀｶﾅ\r\n");
     std::mt19937 random(7);
     std::string binary;
     for (int i = 0; i < 65536; ++i) binary += static_cast<char>(1 + random() % 255);
@@ -61,14 +63,18 @@ TEST(EncodingGuessTest, RecognisesRealTextInEachEncodingAndNeverMistakesShiftJis
         {"ISO-2022-JP", Encoded("ISO-2022-JP", prose), GuessedEncoding::kIso2022Jp},
         {"UTF-8", prose, GuessedEncoding::kUtf8},
         {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + prose, GuessedEncoding::kUtf8},
-        {"large EUC-JP, sampled", Encoded("EUC-JP", Repeated(prose, 3 << 20)), GuessedEncoding::kEucJp},
+        {"large EUC-JP, sampled", Encoded("EUC-JP", Repeated(prose, 3 << 20)),
+         GuessedEncoding::kEucJp},
         {"large UTF-8, sampled", Repeated(prose, 3 << 20), GuessedEncoding::kUtf8},
-        {"large Shift-JIS, sampled", Encoded("CP932", Repeated(prose, 3 << 20)), GuessedEncoding::kShiftJis},
+        {"large Shift-JIS, sampled", Encoded("CP932", Repeated(prose, 3 << 20)),
+         GuessedEncoding::kShiftJis},
         {"Shift-JIS half-width katakana", halfWidth, GuessedEncoding::kShiftJis},
         {"Shift-JIS half-width katakana in even runs", evenHalfWidth, GuessedEncoding::kShiftJis},
         {"Shift-JIS quoting EUC-JP bytes",
-         Encoded("CP932", prose) + Encoded("EUC-JP", "引用：あいうえお") + "\r\n", GuessedEncoding::kShiftJis},
-        {"Shift-JIS with one UTF-8 line", Encoded("CP932", prose) + "UTF-8 の行です\r\n" + Encoded("CP932", prose),
+         Encoded("CP932", prose) + Encoded("EUC-JP", "引用：あいうえお") + "\r\n",
+         GuessedEncoding::kShiftJis},
+        {"Shift-JIS with one UTF-8 line",
+         Encoded("CP932", prose) + "UTF-8 の行です\r\n" + Encoded("CP932", prose),
          GuessedEncoding::kShiftJis},
         {"ASCII only", "plain text\r\nonly ASCII\r\n", GuessedEncoding::kShiftJis},
         {"empty", "", GuessedEncoding::kShiftJis},

@@ -1,10 +1,11 @@
+#include "coderepair/utf8_pass.h"
+
 #include <gtest/gtest.h>
 
 #include <span>
 #include <string>
 
 #include "coderepair/repair_test_support.h"
-#include "coderepair/utf8_pass.h"
 
 namespace velmora {
 namespace {
@@ -31,8 +32,7 @@ const Example kExamples[] = {
     {"kana and kanji", "E3 81 82 E6 BC A2 E5 AD 97 0D 0A", "82 A0 8A BF 8E 9A 0D 0A"},
     {"ASCII and CR LF stay", "41 5C 7E 0D 0A 7F 0D 0A", "41 5C 7E 0D 0A 7F 0D 0A"},
     {"a byte-order mark at the start goes", "EF BB BF E3 81 82 0D 0A", "82 A0 0D 0A"},
-    {"a byte-order mark further in is a character",
-     "41 EF BB BF 0D 0A", "41 81 AC 0D 0A"},
+    {"a byte-order mark further in is a character", "41 EF BB BF 0D 0A", "41 81 AC 0D 0A"},
     {"JIS X 0208 before NEC row 13", "E2 89 92 0D 0A", "81 E0 0D 0A"},
     {"NEC row 13 before the IBM extensions", "E2 85 A0 0D 0A", "87 54 0D 0A"},
     {"the IBM extensions before NEC's copy of them", "E2 85 B0 0D 0A", "FA 40 0D 0A"},
@@ -43,7 +43,8 @@ const Example kExamples[] = {
     {"cent and pound signs", "C2 A2 C2 A3 0D 0A", "81 91 81 92 0D 0A"},
     {"not sign", "C2 AC 0D 0A", "81 CA 0D 0A"},
     {"em dash", "E2 80 94 0D 0A", "81 5C 0D 0A"},
-    {"half-width katakana become single bytes", "EF BD A1 EF BD B1 EF BE 9F 0D 0A", "A1 B1 DF 0D 0A"},
+    {"half-width katakana become single bytes", "EF BD A1 EF BD B1 EF BE 9F 0D 0A",
+     "A1 B1 DF 0D 0A"},
     {"a character the code page lacks", "C3 A9 F0 9F 98 80 0D 0A", "81 AC 81 AC 0D 0A"},
     {"Shift-JIS bytes stay", "82 A0 E3 81 82 8A BF 0D 0A", "82 A0 82 A0 8A BF 0D 0A"},
     {"an overlong form stays", "C0 AF E0 80 AF 0D 0A", "C0 AF E0 80 AF 0D 0A"},
@@ -57,7 +58,8 @@ const Example kExamples[] = {
 TEST(Utf8PassTest, ConvertsTheWorkedExamples) {
     for (const Example& e : kExamples)
         for (const long free : kFreeStretches)
-            EXPECT_EQ(ToHex(RunUtf8Pass(Hex(e.utf8), free)), e.cp932) << e.what << ", " << free << " free";
+            EXPECT_EQ(ToHex(RunUtf8Pass(Hex(e.utf8), free)), e.cp932)
+                << e.what << ", " << free << " free";
 }
 
 TEST(Utf8PassTest, PumpsOncePerCharacterAndEndsWhenAnAbortIsRequested) {
