@@ -31,9 +31,10 @@ struct QuietPlatform : platform::Application, platform::Screen, platform::Messag
     int Cursor() const override { return cursor; }
     void ShowError(const std::string&, const std::string& text) override { std::fprintf(stderr, "error: %s\n", text.c_str()); }
     void ShowMessage(const std::string&, const std::string&) override {}
-    void SetText(const std::string&) override {}
+    void SetText(const std::u16string&) override {}
+    void OfferSelection(std::function<std::u16string()>) override {}
     void OpenWithAssociatedApplication(const std::string&) override {}
-    void StartCalculator() override {}
+    void StartProgram(const std::string&) override {}
     platform::Services Services() { return {*this, *this, *this, *this, *this}; }
     std::string title;
     int cursor = 0;

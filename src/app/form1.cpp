@@ -22,6 +22,8 @@ TForm1::TForm1(platform::Services services, std::vector<std::string> arguments)
     ComboBox1.SetText("Velmora");
     RichEdit1.SetText(WelcomeText());
     RichEdit2.SetText("RichEdit2");
+    // The viewer on screen offers its selection to other programs; the scratch viewer never.
+    RichEdit1.SetOffersPrimarySelection(true);
     BuildMenus();
     WireEvents();
 }
@@ -84,6 +86,18 @@ void TForm1::WireEvents() {
     UTF1->OnClick = [this] { UTF1Click(); };
     InfoBar1.OnButtonClick = [this] { InfoBar1ButtonClick(); };
     InfoBar1.OnCloseClick = [this] { InfoBar1CloseClick(); };
+
+    // Edit and Help commands.
+    Edit1->OnClick = [this] { Edit1Click(); };
+    RichEdit1.OnMouseUp = [this] { RichEdit1MouseUp(); };
+    Copy1->OnClick = [this] { Copy1Click(); };
+    Copy2->OnClick = [this] { Copy2Click(); };
+    All1->OnClick = [this] { All1Click(); };
+    All2->OnClick = [this] { All2Click(); };
+    Help1->OnClick = [this] { Help1Click(); };
+    Appli1->OnClick = [this] { Appli1Click(); };
+    Calc1->OnClick = [this] { Calc1Click(); };
+    About1->OnClick = [this] { About1Click(); };
 }
 
 }  // namespace velmora

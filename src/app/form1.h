@@ -83,6 +83,18 @@ public:
     void FormClose();
     void Exit1Click();
 
+    // --- Edit and Help commands ---
+    void Edit1Click();
+    void RichEdit1MouseUp();
+    void Copy1Click();
+    void Copy2Click();
+    void All1Click();
+    void All2Click();
+    void Help1Click();
+    void Appli1Click();
+    void Calc1Click();
+    void About1Click();
+
     // --- File browser ---
     void DriveComboBox1Change();
     void DirectoryListBox1Change();

@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
     QPointer<qt::MainWindow> window = new qt::MainWindow(form, guard);
     app.SetMainWindow(window);
     messageBox.SetParentWindow(window);
+    shell.SetParentWindow(window);
 #if !defined(_WIN32)
     // SIGTERM ends the program as the close box does.
     const qt::TerminationSignal onTerminate([&] {

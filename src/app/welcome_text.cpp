@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "app/maker_lines.h"
 #include "viewer/cp932.h"
 
 namespace velmora {
@@ -30,22 +31,24 @@ constexpr const char* kLines[] = {
     "",
     "●バージョン情報",
     "Velmora ver.1.13",
-    "Copyright (C) 2026 Velmora 開発チーム",
-    "All rights reserved.",
-    "E-mail: velmora@example.org",
-    "URL: https://velmora.example.org/",
+    // The maker's four lines follow, shared with the about box.
 };
 
 }  // namespace
 
 std::string WelcomeText() {
     std::string text;
-    for (const char* line : kLines) {
+    const auto addLine = [&text](const std::string& line) {
         auto encoded = cp932::EncodeUtf8(line);
         if (!encoded) throw std::logic_error("welcome text has a character outside code page 932");
         text += *encoded;
         text += "\r\n";
-    }
+    };
+    for (const char* line : kLines) addLine(line);
+    addLine(std::string(maker::kCopyright) + " " + maker::kYearAndAuthor);
+    addLine(maker::kRightsReserved);
+    addLine(maker::kMail);
+    addLine(maker::kWeb);
     return text;
 }
 

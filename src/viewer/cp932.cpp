@@ -66,18 +66,6 @@ Table::Table() {
     }
 }
 
-std::optional<char16_t> Table::Single(std::uint8_t b) const {
-    const char16_t c = single_[b];
-    if (c == kNone) return std::nullopt;
-    return c;
-}
-
-std::optional<char16_t> Table::Pair(std::uint8_t lead, std::uint8_t trail) const {
-    const char16_t c = pairs_[(lead << 8) | trail];
-    if (c == kNone) return std::nullopt;
-    return c;
-}
-
 std::u16string Decode(std::string_view bytes) {
     const Table& table = Table::Get();
     std::u16string out;

@@ -50,9 +50,16 @@ public:
 
     // The character of a single byte, or nullopt when the byte forms none on its own (a lead
     // byte, 0x80, 0xA0, 0xFD to 0xFF).
-    std::optional<char16_t> Single(std::uint8_t b) const;
+    std::optional<char16_t> Single(std::uint8_t b) const {
+        if (single_[b] == kNone) return std::nullopt;
+        return single_[b];
+    }
     // The character of a lead byte and a trail byte, or nullopt when the pair is unassigned.
-    std::optional<char16_t> Pair(std::uint8_t lead, std::uint8_t trail) const;
+    std::optional<char16_t> Pair(std::uint8_t lead, std::uint8_t trail) const {
+        const char16_t c = pairs_[(lead << 8) | trail];
+        if (c == kNone) return std::nullopt;
+        return c;
+    }
 
 private:
     Table();

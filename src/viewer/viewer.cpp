@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "viewer/cp932.h"
+#include "viewer/clipboard_text.h"
 #include "viewer/text_file.h"
 
 namespace velmora {
@@ -57,8 +57,11 @@ void Viewer::SetSelLength(Position n) {
 }
 
 void Viewer::SetSelection(Position anchor, Position caret, bool scrollToCaret) {
+    const Position oldStart = SelStart();
+    const Position oldLength = SelLength();
     anchor_ = Clamp(anchor);
     caret_ = Clamp(caret);
+    if (SelLength() != 0 && (SelStart() != oldStart || SelLength() != oldLength)) OfferPrimarySelection();
     if (!peer_) return;
     peer_->SelectionChanged();
     if (scrollToCaret) peer_->EnsureCaretVisible();
@@ -66,7 +69,19 @@ void Viewer::SetSelection(Position anchor, Position caret, bool scrollToCaret) {
 
 void Viewer::CopyToClipboard() const {
     if (SelLength() == 0 || !clipboard_) return;
-    clipboard_->SetText(cp932::DecodeToUtf8(document_.Slice(SelStart(), SelLength())));
+    clipboard_->SetText(ClipboardText(document_.Slice(SelStart(), SelLength())));
+}
+
+void Viewer::OfferPrimarySelection() {
+    if (!offersPrimarySelection_ || !clipboard_) return;
+    // Only the range is taken now: the text is decoded when another program asks for it.
+    clipboard_->OfferSelection([self = std::weak_ptr<const Viewer*>(self_), revision = revision_, start = SelStart(),
+                                length = SelLength()]() -> std::u16string {
+        const auto viewer = self.lock();
+        // A viewer gone or a text replaced since holds the selection no more.
+        if (!viewer || (*viewer)->revision_ != revision) return {};
+        return ClipboardText((*viewer)->document_.Slice(start, length));
+    });
 }
 
 void Viewer::Refresh() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -46,8 +47,12 @@ public:
     // Selects n positions from the selection's lower end; the caret goes to the other end.
     void SetSelLength(Position n);
 
-    // Puts the selected text on the clipboard; nothing happens when the selection is empty.
+    // Puts the selected text on the clipboard (ClipboardText); with an empty selection nothing
+    // is copied and the clipboard keeps what it held.
     void CopyToClipboard() const;
+    // Whether each change to a non-empty selection is offered as the system's primary
+    // selection, as the viewer on screen does; off at construction.
+    void SetOffersPrimarySelection(bool offers) { offersPrimarySelection_ = offers; }
     // Invalidates the whole viewer and repaints it at once.
     void Refresh();
 
@@ -78,6 +83,7 @@ public:
 private:
     void Replace(DocumentText document);
     Position Clamp(Position p) const;
+    void OfferPrimarySelection();
 
     DocumentText document_;
     std::uint64_t revision_ = 0;
@@ -87,6 +93,10 @@ private:
     int fontSize_ = 9;
     bool wordWrap_ = false;
     platform::Clipboard* clipboard_;
+    bool offersPrimarySelection_ = false;
+    // What an offered selection reaches the viewer through: it may be asked for after the
+    // viewer is gone.
+    std::shared_ptr<const Viewer*> self_ = std::make_shared<const Viewer*>(this);
     platform::ViewerPeer* peer_ = nullptr;
 };
 

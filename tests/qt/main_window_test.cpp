@@ -152,6 +152,29 @@ TEST_F(MainWindowTest, TheContextMenuOpensWhereTheViewAsksForIt) {
     window->PopupMenu().hide();
 }
 
+TEST_F(MainWindowTest, TheRightReleaseOpensTheContextMenuThereWithTheRulesOfThatMoment) {
+    form.RichEdit1.SetText("abcdef");
+    QWidget* viewport = window->View().viewport();
+    QMenu& menu = window->PopupMenu();
+    QAction* copy = menu.actions().at(0);
+    QAction* all = menu.actions().at(2);
+    // A selection made without the mouse (the keyboard, select-all) counts as well.
+    form.RichEdit1.SetSelection(0, 6);
+    const QPoint release(40, 30);
+    QTest::mouseRelease(viewport, Qt::RightButton, {}, release);
+    ASSERT_TRUE(menu.isVisible());
+    EXPECT_LE((menu.pos() - viewport->mapToGlobal(release)).manhattanLength(), 2);
+    EXPECT_TRUE(copy->isEnabled());
+    EXPECT_FALSE(all->isEnabled());
+    menu.hide();
+
+    form.RichEdit1.SetSelStart(0);
+    QTest::mouseRelease(viewport, Qt::RightButton, {}, release);
+    EXPECT_FALSE(copy->isEnabled());
+    EXPECT_TRUE(all->isEnabled());
+    menu.hide();
+}
+
 TEST_F(MainWindowTest, TheWindowIsDestroyedWithoutTouchingTheForm) {
     delete window;
     window = nullptr;

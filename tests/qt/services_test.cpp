@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "platform/qt/handler_guard.h"
+#include "platform/qt/lazy_text_mime_data.h"
 #include "platform/qt/qt_application.h"
 #include "platform/qt/qt_services.h"
 #include "platform/screen.h"
@@ -134,6 +136,26 @@ TEST(QtScreenTest, TheHourglassIsOneOverrideThatDefaultRemoves) {
     screen.SetCursor(platform::crDefault);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(screen.Cursor(), platform::crDefault);
+}
+
+TEST(QtClipboardTest, CopiedTextReachesTheSystemClipboard) {
+    QtClipboard clipboard;
+    clipboard.SetText(u"日本\n語");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("日本\n語"));
+}
+
+TEST(QtClipboardTest, AnOfferedSelectionIsMadeOnlyWhenAProgramAsksForIt) {
+    int made = 0;
+    LazyTextMimeData data([&] {
+        ++made;
+        return std::u16string(u"選択");
+    });
+    EXPECT_EQ(made, 0);
+    EXPECT_TRUE(data.hasText());
+    EXPECT_EQ(data.text(), QString::fromUtf8("選択"));
+    EXPECT_EQ(data.data(QStringLiteral("text/plain")), QByteArray("選択"));
+    EXPECT_TRUE(data.data(QStringLiteral("text/html")).isEmpty());
+    EXPECT_EQ(made, 2);
 }
 
 }  // namespace

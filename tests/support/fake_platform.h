@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "viewer/cp932.h"
 
 namespace velmora::testing {
 
@@ -65,22 +66,31 @@ public:
     std::vector<Shown> shown;
 };
 
+// Keeps the clipboard's text as UTF-8, so that tests compare it with plain literals.
 class FakeClipboard : public platform::Clipboard {
 public:
-    void SetText(const std::string& utf8) override {
-        text = utf8;
+    void SetText(const std::u16string& utf16) override {
+        text = cp932::Utf16ToUtf8(utf16);
         ++writes;
     }
+    void OfferSelection(std::function<std::u16string()> selection) override {
+        offered = std::move(selection);
+        ++offers;
+    }
+    // The primary selection as another program would paste it; empty when none was offered.
+    std::string PastePrimary() const { return offered ? cp932::Utf16ToUtf8(offered()) : std::string(); }
     std::string text;
     int writes = 0;
+    std::function<std::u16string()> offered;
+    int offers = 0;
 };
 
 class FakeShell : public platform::Shell {
 public:
     void OpenWithAssociatedApplication(const std::string& path) override { opened.push_back(path); }
-    void StartCalculator() override { ++calculatorStarts; }
+    void StartProgram(const std::string& program) override { started.push_back(program); }
     std::vector<std::string> opened;
-    int calculatorStarts = 0;
+    std::vector<std::string> started;
 };
 
 // All services of the in-memory platform.

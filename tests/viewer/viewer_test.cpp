@@ -46,13 +46,44 @@ TEST_F(ViewerTest, SelectionContracts) {
 }
 
 TEST_F(ViewerTest, CopiesTheSelectionAsTextAndNothingWhenEmpty) {
-    viewer.SetText("\x82\xA0\x82\xA2");  // あい
+    viewer.SetText("\x82\xA0\r\n\x82\xA2\x82\xA4");  // あ CR LF いう
+    clipboard.text = "old";
     viewer.CopyToClipboard();
     EXPECT_EQ(clipboard.writes, 0);
-    viewer.SetSelStart(2);
-    viewer.SetSelLength(2);
+    EXPECT_EQ(clipboard.text, "old");
+    viewer.SetSelStart(0);
+    viewer.SetSelLength(6);
     viewer.CopyToClipboard();
-    EXPECT_EQ(clipboard.text, "い");
+    EXPECT_EQ(clipboard.text, "あ\nい");
+}
+
+TEST_F(ViewerTest, TheViewerOnScreenOffersEachNewSelectionAsThePrimarySelection) {
+    viewer.SetText("\x82\xA0\x82\xA2\x82\xA4");  // あいう
+    // Off at construction, as for the scratch viewer.
+    viewer.SetSelection(0, 2);
+    EXPECT_EQ(clipboard.offers, 0);
+
+    viewer.SetOffersPrimarySelection(true);
+    viewer.SetSelection(2, 6);
+    ASSERT_EQ(clipboard.offers, 1);
+    EXPECT_EQ(clipboard.PastePrimary(), "いう");
+    // The same selection again, or an empty one, offers nothing new.
+    viewer.SetSelection(6, 2);
+    viewer.SetSelStart(4);
+    EXPECT_EQ(clipboard.offers, 1);
+    EXPECT_EQ(clipboard.PastePrimary(), "いう");
+    // Once the text is replaced the offer gives nothing.
+    viewer.SetText("other");
+    EXPECT_EQ(clipboard.PastePrimary(), "");
+    // Nor once the viewer is gone.
+    {
+        Viewer shortLived{"RichEdit1", {}, &clipboard};
+        shortLived.SetOffersPrimarySelection(true);
+        shortLived.SetText("abc");
+        shortLived.SetSelection(0, 3);
+        EXPECT_EQ(clipboard.PastePrimary(), "abc");
+    }
+    EXPECT_EQ(clipboard.PastePrimary(), "");
 }
 
 TEST_F(ViewerTest, AFailedLoadLeavesTheDocumentUnchanged) {

@@ -5,10 +5,16 @@
 #include <QDesktopServices>
 #include <QMessageBox>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QUrl>
 
 #include "platform/qt/file_names.h"
+#include "platform/qt/lazy_text_mime_data.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#include <shellapi.h>
+#undef MessageBox
+#endif
 
 namespace velmora::qt {
 
@@ -42,22 +48,35 @@ void QtMessageBox::Show(bool error, const std::string& caption, const std::strin
     box.exec();
 }
 
-void QtClipboard::SetText(const std::string& utf8) {
-    QGuiApplication::clipboard()->setText(QString::fromUtf8(utf8));
+void QtClipboard::SetText(const std::u16string& text) {
+    QGuiApplication::clipboard()->setText(QString::fromStdU16String(text), QClipboard::Clipboard);
 }
+
+void QtClipboard::OfferSelection(std::function<std::u16string()> text) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard->supportsSelection()) return;
+    // The clipboard takes the data over and deletes it when it is replaced or another program
+    // takes the selection.
+    clipboard->setMimeData(new LazyTextMimeData(std::move(text)), QClipboard::Selection);
+}
+
+#if defined(_WIN32)
 
 void QtShell::OpenWithAssociatedApplication(const std::string& path) {
-    QDesktopServices::openUrl(
-        QUrl::fromLocalFile(DecodeFileName(path)));
+    const HWND owner = parent_ ? reinterpret_cast<HWND>(parent_->winId()) : nullptr;
+    ShellExecuteA(owner, "OPEN", path.c_str(), "", "", SW_SHOW);
 }
 
-void QtShell::StartCalculator() {
-    for (const char* name : {"gnome-calculator", "kcalc", "galculator", "xcalc"}) {
-        const QString program = QStandardPaths::findExecutable(QString::fromLatin1(name));
-        if (program.isEmpty()) continue;
-        QProcess::startDetached(program, {});
-        return;
-    }
+void QtShell::StartProgram(const std::string& program) { WinExec(program.c_str(), SW_SHOW); }
+
+#else
+
+void QtShell::OpenWithAssociatedApplication(const std::string& path) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(DecodeFileName(path)));
 }
+
+void QtShell::StartProgram(const std::string& program) { QProcess::startDetached(DecodeFileName(program), {}); }
+
+#endif
 
 }  // namespace velmora::qt

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <string>
 
 #include "platform/clipboard.h"
@@ -33,15 +34,24 @@ class QtMessageBox final : public platform::MessageBox {
     QPointer<QWidget> parent_;
 };
 
+// The system clipboard, and the primary selection where the system has one.
 class QtClipboard final : public platform::Clipboard {
   public:
-    void SetText(const std::string& utf8) override;
+    void SetText(const std::u16string& text) override;
+    void OfferSelection(std::function<std::u16string()> text) override;
 };
 
+// Opening with the associated application: the desktop's choice (xdg-open) through
+// QDesktopServices, ShellExecute on Windows. Programs start detached and without a shell.
 class QtShell final : public platform::Shell {
   public:
+    // The window that owns what ShellExecute opens (Windows).
+    void SetParentWindow(QWidget* window) { parent_ = window; }
     void OpenWithAssociatedApplication(const std::string& path) override;
-    void StartCalculator() override;
+    void StartProgram(const std::string& program) override;
+
+  private:
+    QPointer<QWidget> parent_;
 };
 
 }  // namespace velmora::qt

@@ -1,0 +1,19 @@
+#include "platform/qt/lazy_text_mime_data.h"
+
+namespace velmora::qt {
+namespace {
+
+const QString kPlainText = QStringLiteral("text/plain");
+const QString kPlainUtf8Text = QStringLiteral("text/plain;charset=utf-8");
+
+}  // namespace
+
+QStringList LazyTextMimeData::formats() const { return {kPlainText}; }
+
+QVariant LazyTextMimeData::retrieveData(const QString& mimeType, QMetaType) const {
+    // Qt asks for the text under either name and converts it to the bytes a program wants.
+    if (mimeType != kPlainText && mimeType != kPlainUtf8Text) return {};
+    return QString::fromStdU16String(text_());
+}
+
+}  // namespace velmora::qt
