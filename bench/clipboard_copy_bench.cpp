@@ -57,8 +57,10 @@ int main(int argc, char** argv) {
         japanese.resize(static_cast<std::size_t>(size));
         japanese.resize(std::fread(japanese.data(), 1, japanese.size(), file));
         std::fclose(file);
-        std::remove(path.c_str());
     }
+    std::printf("reference: iconv -f CP932 -t UTF-16LE of the Japanese text %.3f s\n",
+                velmora::bench::SecondsOfCommand("iconv -f CP932 -t UTF-16LE " + path));
+    std::remove(path.c_str());
     Measure("Japanese text", japanese, clipboard);
 
     // ASCII is the worst case: one UTF-16 unit for every byte.
