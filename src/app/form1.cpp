@@ -24,8 +24,16 @@ TForm1::TForm1(platform::Services services, std::vector<std::string> arguments)
     RichEdit2.SetText("RichEdit2");
     // The viewer on screen offers its selection to other programs; the scratch viewer never.
     RichEdit1.SetOffersPrimarySelection(true);
+    DockPanes();
     BuildMenus();
     WireEvents();
+}
+
+void TForm1::DockPanes() {
+    Panel1.SetAlign(Form1, platform::alLeft);
+    Panel3.SetAlign(Form1, platform::alLeft);
+    Panel2.SetAlign(Form1, platform::alClient);
+    RichEdit1.SetAlign(Panel2, platform::alClient);
 }
 
 void TForm1::BuildMenus() {

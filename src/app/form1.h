@@ -36,8 +36,8 @@ public:
     TForm1& operator=(const TForm1&) = delete;
 
     // --- Components (design geometry at 96 dpi) ---
-    platform::Window Form1{"Form1", {0, 0, 520, 390}};
-    platform::Panel Panel1{"Panel1", {0, 0, 161, 344}};
+    platform::Window Form1{"Form1", {0, 0, 520, 390}, 512, 344};
+    platform::Panel Panel1{"Panel1", {0, 0, 161, 344}, platform::Bevel::None, platform::Bevel::Raised};
     DriveComboBox DriveComboBox1{"DriveComboBox1", {8, 8, 145, 18}};
     DirectoryListBox DirectoryListBox1{"DirectoryListBox1", {8, 32, 145, 105}};
     FileListBox FileListBox1{"FileListBox1", {8, 170, 145, 89}};
@@ -46,10 +46,10 @@ public:
     platform::ListBox ListBox1{"ListBox1", {8, 292, 145, 42}};
     platform::Panel Panel7{"Panel7", {8, 259, 145, 32}};
     platform::ComboBox ComboBox1{"ComboBox1", {0, 6, 109, 20}};
-    platform::Panel Panel4{"Panel4", {109, 6, 36, 20}};
+    platform::Panel Panel4{"Panel4", {109, 6, 36, 20}, platform::Bevel::Lowered};
     platform::Button BitBtn1{"BitBtn1", {2, 2, 32, 16}, "検索"};
     platform::Panel Panel3{"Panel3", {161, 0, 1, 344}};
-    platform::Panel Panel2{"Panel2", {162, 0, 350, 344}};
+    platform::Panel Panel2{"Panel2", {162, 0, 350, 344}, platform::Bevel::Raised};
     // At the top of the right pane, above the viewer, while it is shown.
     platform::InfoBar InfoBar1{"InfoBar1", {1, 1, 348, 0}};
     Viewer RichEdit1;
@@ -130,6 +130,9 @@ public:
     const std::vector<std::string>& Arguments() const { return arguments_; }
 
 private:
+    // Panel1 and Panel3 dock to the window's left edge, Panel2 fills the rest, RichEdit1 fills
+    // Panel2.
+    void DockPanes();
     void BuildMenus();
     void WireEvents();
 

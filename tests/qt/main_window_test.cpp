@@ -69,18 +69,13 @@ TEST_F(MainWindowTest, ThePanesStandAtTheirDesignPlaces) {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Velmora ver.1.13"));
 }
 
-TEST_F(MainWindowTest, MovingADockedPaneReDocksTheOthersAndRunsTheirResize) {
+TEST_F(MainWindowTest, TheWidgetsFollowWhereTheLogicDocksThePanes) {
     form.Panel1.SetWidth(200);
-    EXPECT_EQ(form.Panel3.GetBounds(), (Bounds{200, 0, 1, 344}));
-    EXPECT_EQ(form.Panel2.GetBounds(), (Bounds{201, 0, 311, 344}));
-    EXPECT_EQ(form.RichEdit1.GetBounds(), (Bounds{1, 1, 309, 342}));
+    EXPECT_EQ(WidgetAt({200, 0, 0, 0}, QPoint(0, 10))->geometry(), QRect(200, 0, 1, 344));
     EXPECT_EQ(window->View().parentWidget()->geometry(), QRect(201, 0, 311, 344));
+    EXPECT_EQ(window->View().geometry(), QRect(1, 1, 309, 342));
     std::sort(resized.begin(), resized.end());
     EXPECT_EQ(resized, (std::vector<std::string>{"Panel1", "Panel2"}));
-
-    // Squeezed beyond the window's right edge, the right pane is 0 wide, never negative.
-    form.Panel1.SetWidth(600);
-    EXPECT_EQ(form.Panel2.Width(), 0);
 }
 
 TEST_F(MainWindowTest, AResizeOfTheWindowReachesTheDockedPanes) {
@@ -88,6 +83,7 @@ TEST_F(MainWindowTest, AResizeOfTheWindowReachesTheDockedPanes) {
     QCoreApplication::processEvents();
     EXPECT_EQ(form.Panel1.GetBounds(), (Bounds{0, 0, 161, 444}));
     EXPECT_EQ(form.Panel2.GetBounds(), (Bounds{162, 0, 390, 444}));
+    EXPECT_EQ(window->View().geometry(), QRect(1, 1, 388, 442));
     EXPECT_EQ(resized, (std::vector<std::string>{"Panel1", "Panel2"}));
 }
 

@@ -18,7 +18,6 @@ ControlGeometry::~ControlGeometry() { control_.SetControlPeer(nullptr); }
 
 void ControlGeometry::ApplyBounds(const platform::Bounds& bounds) {
     widget_.setGeometry(ToRect(bounds));
-    if (afterApply) afterApply();
 }
 
 }  // namespace velmora::qt

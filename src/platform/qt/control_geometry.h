@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QRect>
 #include <QWidget>
-#include <functional>
 
 #include "platform/control.h"
 
@@ -21,9 +20,6 @@ class ControlGeometry final : public QObject, public platform::ControlPeer {
     ~ControlGeometry() override;
 
     void ApplyBounds(const platform::Bounds& bounds) override;
-
-    // Runs after the logic moved the control, e.g. to re-dock its aligned siblings.
-    std::function<void()> afterApply;
 
   private:
     platform::Control& control_;

@@ -9,7 +9,6 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <algorithm>
-#include <vector>
 
 #include "platform/qt/combo_bindings.h"
 #include "platform/qt/control_geometry.h"
@@ -40,21 +39,18 @@ void UseButtonFace(QWidget& widget) {
     widget.setPalette(colours);
 }
 
-void Place(platform::Control& control, QWidget& widget, const platform::Bounds& bounds) {
-    widget.setGeometry(ToRect(bounds));
-    control.TakeBoundsFromToolkit(bounds);
-}
-
 }  // namespace
 
-// The window's client area: the panes dock to it whenever its size changes.
+// The window's client area: it reports its size to the form, whose panes dock to it.
 class MainWindow::ClientArea final : public QWidget {
   public:
     ClientArea(MainWindow& window) : QWidget(&window), window_(window) {}
 
   protected:
-    void resizeEvent(QResizeEvent*) override {
-        window_.guard_([this] { window_.DockPanes(); });
+    void resizeEvent(QResizeEvent* event) override {
+        const QSize size = event->size();
+        window_.guard_(
+            [&] { window_.form_.Form1.SetClientSize(size.width(), size.height()); });
     }
 
   private:
@@ -83,14 +79,14 @@ MainWindow::~MainWindow() { form_.Form1.SetPeer(nullptr); }
 
 void MainWindow::BuildLeftPane() {
     const HandlerGuard guard = guard_;
-    panel1_ = new PanelWidget(form_.Panel1, Bevel::None, Bevel::Raised, guard, client_);
+    auto* panel1 = new PanelWidget(form_.Panel1, guard, client_);
 
-    auto* drives = new QComboBox(panel1_);
+    auto* drives = new QComboBox(panel1);
     UseButtonFace(*drives);
     new ControlGeometry(form_.DriveComboBox1, *drives);
     new DriveComboBinding(form_.DriveComboBox1, *drives, guard);
 
-    auto* folders = new EntryListView(panel1_);
+    auto* folders = new EntryListView(panel1);
     auto* folderModel = new DirectoryListModel(form_.DirectoryListBox1, folders);
     folders->setModel(folderModel);
     new ControlGeometry(form_.DirectoryListBox1, *folders);
@@ -110,7 +106,7 @@ void MainWindow::BuildLeftPane() {
             });
     folders->ShowItemIndex(form_.DirectoryListBox1.ItemIndex());
 
-    auto* files = new EntryListView(panel1_);
+    auto* files = new EntryListView(panel1);
     auto* fileModel = new FileListModel(form_.FileListBox1, files);
     files->setModel(fileModel);
     new ControlGeometry(form_.FileListBox1, *files);
@@ -120,7 +116,7 @@ void MainWindow::BuildLeftPane() {
         [guard, list = &form_.FileListBox1](int row) { guard([&] { list->UserSelect(row); }); });
     files->ShowItemIndex(form_.FileListBox1.ItemIndex());
 
-    auto* panel6 = new PanelWidget(form_.Panel6, Bevel::None, Bevel::None, guard, panel1_);
+    auto* panel6 = new PanelWidget(form_.Panel6, guard, panel1);
     panel6->setCursor(Qt::SplitVCursor);
     auto* filters = new QComboBox(panel6);
     UseButtonFace(*filters);
@@ -129,7 +125,7 @@ void MainWindow::BuildLeftPane() {
     new ControlGeometry(form_.FilterComboBox1, *filters);
     new FilterComboBinding(form_.FilterComboBox1, *filters, guard);
 
-    auto* navigation = new EntryListView(panel1_);
+    auto* navigation = new EntryListView(panel1);
     auto* navigationModel = new NavigationListModel(form_.ListBox1, navigation);
     navigation->setModel(navigationModel);
     new ControlGeometry(form_.ListBox1, *navigation);
@@ -138,7 +134,7 @@ void MainWindow::BuildLeftPane() {
     connect(navigation, &EntryListView::userSelected, navigation,
             [guard, list = &form_.ListBox1](int row) { guard([&] { list->UserSelect(row); }); });
 
-    auto* panel7 = new PanelWidget(form_.Panel7, Bevel::None, Bevel::None, guard, panel1_);
+    auto* panel7 = new PanelWidget(form_.Panel7, guard, panel1);
     panel7->setCursor(Qt::SplitVCursor);
     auto* searchBox = new QComboBox(panel7);
     searchBox->setEditable(true);
@@ -149,7 +145,7 @@ void MainWindow::BuildLeftPane() {
     new ControlGeometry(form_.ComboBox1, *searchBox);
     new SearchBoxBinding(form_.ComboBox1, *searchBox, guard);
 
-    auto* panel4 = new PanelWidget(form_.Panel4, Bevel::Lowered, Bevel::None, guard, panel7);
+    auto* panel4 = new PanelWidget(form_.Panel4, guard, panel7);
     panel4->setCursor(Qt::ArrowCursor);
     auto* searchButton = new QPushButton(QString::fromUtf8(form_.BitBtn1.Caption()), panel4);
     new ControlGeometry(form_.BitBtn1, *searchButton);
@@ -160,58 +156,20 @@ void MainWindow::BuildLeftPane() {
 }
 
 void MainWindow::BuildRightPane() {
-    panel3_ = new PanelWidget(form_.Panel3, Bevel::None, Bevel::None, guard_, client_);
-    panel3_->setCursor(Qt::SplitHCursor);
+    auto* panel3 = new PanelWidget(form_.Panel3, guard_, client_);
+    panel3->setCursor(Qt::SplitHCursor);
 
-    panel2_ = new PanelWidget(form_.Panel2, Bevel::Raised, Bevel::None, guard_, client_);
+    auto* panel2 = new PanelWidget(form_.Panel2, guard_, client_);
 
-    view_ = new TextView(form_.RichEdit1, panel2_);
+    view_ = new TextView(form_.RichEdit1, panel2);
     view_->SetHandlerInvoker(guard_.AsFunction());
-    auto* viewGeometry = new ControlGeometry(form_.RichEdit1, *view_);
+    new ControlGeometry(form_.RichEdit1, *view_);
     tabOrder_.append(view_);
-
-    // The docked controls follow the others when the logic moves one of them.
-    for (ControlGeometry* geometry :
-         {&panel1_->Geometry(), &panel2_->Geometry(), &panel3_->Geometry(), viewGeometry})
-        geometry->afterApply = [this] { DockPanes(); };
 }
 
 void MainWindow::SetTabOrder() {
     for (int i = 0; i + 1 < tabOrder_.size(); ++i)
         QWidget::setTabOrder(tabOrder_[i], tabOrder_[i + 1]);
-}
-
-void MainWindow::DockPanes() {
-    // A resize handler that moves a docked control asks for another pass instead of nesting.
-    if (docking_) {
-        redockPending_ = true;
-        return;
-    }
-    struct Docking {
-        bool& flag;
-        explicit Docking(bool& f) : flag(f) { flag = true; }
-        ~Docking() { flag = false; }
-    } docking(docking_);
-    do {
-        redockPending_ = false;
-        const int width = client_->width();
-        const int height = client_->height();
-        std::vector<std::pair<platform::Control*, QWidget*>> leftDocked = {
-            {&form_.Panel1, panel1_}, {&form_.Panel3, panel3_}};
-        std::stable_sort(leftDocked.begin(), leftDocked.end(), [](const auto& a, const auto& b) {
-            return a.first->Left() < b.first->Left();
-        });
-        int left = 0;
-        for (auto& [control, widget] : leftDocked) {
-            Place(*control, *widget, {left, 0, control->Width(), height});
-            left += control->Width();
-        }
-        Place(form_.Panel2, *panel2_, {left, 0, std::max(width - left, 0), height});
-        const int bevel = panel2_->BevelWidth();
-        Place(form_.RichEdit1, *view_,
-              {bevel, bevel, std::max(form_.Panel2.Width() - 2 * bevel, 0),
-               std::max(form_.Panel2.Height() - 2 * bevel, 0)});
-    } while (redockPending_);
 }
 
 void MainWindow::CaptionChanged() { setWindowTitle(DisplayFileName(form_.Form1.Caption())); }

@@ -40,22 +40,13 @@ class MainWindow final : public QMainWindow, public platform::WindowPeer {
     void BuildLeftPane();
     void BuildRightPane();
     void SetTabOrder();
-    // Lays out the aligned panes: Panel1 and Panel3 docked left at full height in order of
-    // their left edges, Panel2 in the rest, RichEdit1 filling Panel2 inside its bevel. The
-    // controls learn their new bounds, which runs their resize handlers.
-    void DockPanes();
 
     TForm1& form_;
     const HandlerGuard guard_;
     ClientArea* client_ = nullptr;
-    PanelWidget* panel1_ = nullptr;
-    PanelWidget* panel2_ = nullptr;
-    PanelWidget* panel3_ = nullptr;
     TextView* view_ = nullptr;
     QMenu* popupMenu_ = nullptr;
     QList<QWidget*> tabOrder_;
-    bool docking_ = false;
-    bool redockPending_ = false;
 };
 
 }  // namespace velmora::qt

@@ -8,6 +8,8 @@
 namespace velmora::qt {
 namespace {
 
+using platform::Bevel;
+
 void DrawBevel(QPainter& painter, const QRect& rect, Bevel bevel, const QPalette& palette) {
     if (bevel == Bevel::None || rect.width() <= 0 || rect.height() <= 0) return;
     const QColor light = palette.color(QPalette::Light);
@@ -24,22 +26,22 @@ void DrawBevel(QPainter& painter, const QRect& rect, Bevel bevel, const QPalette
 
 }  // namespace
 
-PanelWidget::PanelWidget(platform::Panel& panel, Bevel outer, Bevel inner,
-                         const HandlerGuard& guard, QWidget* parent)
-    : QWidget(parent), panel_(panel), outer_(outer), inner_(inner), guard_(guard) {
+PanelWidget::PanelWidget(platform::Panel& panel, const HandlerGuard& guard, QWidget* parent)
+    : QWidget(parent), panel_(panel), guard_(guard) {
     QPalette buttonFace = palette();
     buttonFace.setColor(QPalette::Window, buttonFace.color(QPalette::Button));
     setPalette(buttonFace);
     setAutoFillBackground(true);
-    geometry_ = new ControlGeometry(panel_, *this);
+    new ControlGeometry(panel_, *this);
 }
 
 void PanelWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QRect edge = rect();
-    DrawBevel(painter, edge, outer_, palette());
-    const int inset = outer_ != Bevel::None ? 1 : 0;
-    DrawBevel(painter, edge.adjusted(inset, inset, -inset, -inset), inner_, palette());
+    DrawBevel(painter, edge, panel_.BevelOuter(), palette());
+    const int inset = panel_.BevelOuter() != Bevel::None ? 1 : 0;
+    DrawBevel(painter, edge.adjusted(inset, inset, -inset, -inset), panel_.BevelInner(),
+              palette());
 }
 
 void PanelWidget::mousePressEvent(QMouseEvent* event) {
