@@ -5,7 +5,8 @@
 // `iconv -f UTF-8 -t CP932`. Each command is timed whole (working copy, passes,
 // write-back, heading list) on a platform whose pump never finds anything waiting. The peak
 // memory covers loading the document and repairing it; the result is checked against the
-// Shift-JIS text the document was made from.
+// Shift-JIS text the document was made from. The encoding guess is timed on the garbled
+// document as opening it runs it, and its answer checked.
 //   repair_bench [document size in MiB, default 100] [folder for the generated files]
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include <string>
 
 #include "app/form1.h"
+#include "coderepair/encoding_guess.h"
 #include "bench_support.h"
 
 using namespace velmora;
@@ -62,6 +64,7 @@ struct Run {
     const char* iconvName;
     bool halfWidthKatakana;
     void (TForm1::*command)();
+    coderepair::GuessedEncoding guess;
 };
 
 // One document: generated, encoded, then repaired three times. The peak memory is that of the
@@ -81,6 +84,8 @@ int Measure(const Run& run, long long mib, const std::string& folder) {
     double ours = 1e9;
     long long peak = 0;
     bool exact = true;
+    double guess = 1e9;
+    bool guessedRight = true;
     for (int attempt = 0; attempt < 3; ++attempt) {
         iconv = std::min(iconv, bench::SecondsOfCommand(std::string("iconv -f ") + run.iconvName +
                                                         " -t CP932 '" + garbled + "'"));
@@ -90,14 +95,17 @@ int Measure(const Run& run, long long mib, const std::string& folder) {
         // it is repaired.
         form.RichEdit1.LoadFromFile(garbled);
         form.SetList1();
+        coderepair::GuessedEncoding guessed{};
+        guess = std::min(guess, bench::SecondsOf([&] { guessed = coderepair::GuessEncoding(form.RichEdit1.Document().Bytes()); }));
+        guessedRight = guessedRight && guessed == run.guess;
         ours = std::min(ours, bench::SecondsOf([&] { (form.*run.command)(); }));
         if (attempt == 0) peak = bench::PeakResidentBytes();
         exact = exact && ShowsFile(form.RichEdit1, sjis);
     }
     const auto size = static_cast<double>(std::filesystem::file_size(garbled));
-    std::printf("%-12s %7.1fMiB %9.3fs %9.3fs %7.2fx %9.2fx %8s\n", run.name, size / (1 << 20),
+    std::printf("%-12s %7.1fMiB %9.3fs %9.3fs %7.2fx %9.2fx %8s %7.2fms %s\n", run.name, size / (1 << 20),
                 ours, iconv, ours / iconv, static_cast<double>(peak) / size,
-                exact ? "exact" : "WRONG");
+                exact ? "exact" : "WRONG", guess * 1e3, guessedRight ? "right" : "WRONG");
     std::filesystem::remove(sjis);
     std::filesystem::remove(garbled);
     return exact ? 0 : 1;
@@ -109,12 +117,12 @@ int main(int argc, char** argv) {
     const long long mib = argc > 1 ? std::stoll(argv[1]) : 100;
     const std::string folder = argc > 2 ? argv[2] : std::filesystem::temp_directory_path().string();
     const Run runs[] = {
-        {"EUC-JP", "EUC-JP", true, &TForm1::EUC1Click},
-        {"ISO-2022-JP", "ISO-2022-JP", false, &TForm1::JIS1Click},
-        {"UTF-8", "UTF-8", true, &TForm1::UTF1Click},
+        {"EUC-JP", "EUC-JP", true, &TForm1::EUC1Click, coderepair::GuessedEncoding::kEucJp},
+        {"ISO-2022-JP", "ISO-2022-JP", false, &TForm1::JIS1Click, coderepair::GuessedEncoding::kIso2022Jp},
+        {"UTF-8", "UTF-8", true, &TForm1::UTF1Click, coderepair::GuessedEncoding::kUtf8},
     };
-    std::printf("%-12s %10s %10s %10s %8s %10s %8s\n", "document", "size", "repair", "iconv",
-                "ratio", "peak/size", "result");
+    std::printf("%-12s %10s %10s %10s %8s %10s %8s %9s %s\n", "document", "size", "repair", "iconv",
+                "ratio", "peak/size", "result", "guess", "guessed");
     int failures = 0;
     for (const Run& run : runs) {
         std::fflush(stdout);

@@ -20,7 +20,7 @@ constexpr int kSlices = 8;
 // and end inside a character: each reader skips what it cannot start on and ignores a
 // character cut at a slice's end.
 struct Counts {
-    long highBytes = 0;  // bytes of 0x80 or more
+    long highBytes = 0;  // bytes of 0x80 or more, as far as the ISO-2022-JP reader looked
     // EUC-JP
     long eucCharacters = 0;
     long eucKanaRowCharacters = 0;  // hiragana, katakana and punctuation (rows 1, 4 and 5)
@@ -70,9 +70,9 @@ void CountEuc(std::string_view s, bool sliced, Counts& counts) {
         else
             valid = IsEucCharByte(b) && IsEucCharByte(b1);
         if (!valid) {
+            // One is enough to rule EUC-JP out.
             ++counts.eucInvalid;
-            ++i;
-            continue;
+            return;
         }
         ++counts.eucCharacters;
         if (b == 0xA1 || b == 0xA4 || b == 0xA5) ++counts.eucKanaRowCharacters;
@@ -82,8 +82,14 @@ void CountEuc(std::string_view s, bool sliced, Counts& counts) {
 
 void CountJis(std::string_view s, Counts& counts) {
     bool twoByte = false;
-    for (std::size_t i = 0; i + 2 < s.size(); ++i) {
-        if (At(s, i) == kEscape) {
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const std::uint8_t b = At(s, i);
+        if (b >= 0x80) {
+            // One is enough to rule ISO-2022-JP out.
+            ++counts.highBytes;
+            return;
+        }
+        if (b == kEscape && i + 2 < s.size()) {
             const std::uint8_t d = At(s, i + 1), f = At(s, i + 2);
             if (d == '$' && (f == 'B' || f == '@')) {
                 ++counts.jisDesignations;
@@ -94,7 +100,7 @@ void CountJis(std::string_view s, Counts& counts) {
             i += 2;
             continue;
         }
-        if (twoByte && IsJisCharByte(At(s, i)) && IsJisCharByte(At(s, i + 1))) {
+        if (twoByte && i + 1 < s.size() && IsJisCharByte(b) && IsJisCharByte(At(s, i + 1))) {
             ++counts.jisCharacters;
             ++i;
         }
@@ -135,7 +141,6 @@ void CountCp932(std::string_view s, bool sliced, Counts& counts) {
             ++i;
             continue;
         }
-        ++counts.highBytes;
         const int length = cp932::CharLength(s, i);
         if (length == 1 && cp932::IsLeadByte(b) && i + 1 == s.size()) break;  // cut at the end
         const bool known =
@@ -144,16 +149,8 @@ void CountCp932(std::string_view s, bool sliced, Counts& counts) {
             ++counts.cp932Characters;
         else
             ++counts.cp932Invalid;
-        if (length == 2) ++counts.highBytes;
         i += static_cast<std::size_t>(length);
     }
-}
-
-void CountPiece(std::string_view piece, bool sliced, Counts& counts) {
-    CountEuc(piece, sliced, counts);
-    CountJis(piece, counts);
-    CountUtf8(piece, sliced, counts);
-    CountCp932(piece, sliced, counts);
 }
 
 // The head, and slices spread evenly over the rest.
@@ -172,8 +169,16 @@ std::vector<std::pair<std::string_view, bool>> Sample(std::string_view text) {
 }  // namespace
 
 GuessedEncoding GuessEncoding(std::string_view text) {
+    const std::vector<std::pair<std::string_view, bool>> sample = Sample(text);
     Counts c;
-    for (const auto& [piece, sliced] : Sample(text)) CountPiece(piece, sliced, c);
+    // Each reader stops at the first byte that rules its encoding out, and a reader runs only
+    // while its answer can still matter.
+    for (const auto& [piece, sliced] : sample)
+        if (c.highBytes == 0) CountJis(piece, c);
+    for (const auto& [piece, sliced] : sample)
+        if (c.highBytes != 0 && c.utf8Invalid == 0) CountUtf8(piece, sliced, c);
+    for (const auto& [piece, sliced] : sample)
+        if (c.highBytes != 0 && c.utf8Invalid != 0 && c.eucInvalid == 0) CountEuc(piece, sliced, c);
 
     // ISO-2022-JP is 7-bit: its designations with two-byte text, and not one byte above 0x7F.
     if (c.highBytes == 0 && c.jisDesignations > 0 && c.jisCharacters > 0)
@@ -188,6 +193,7 @@ GuessedEncoding GuessEncoding(std::string_view text) {
     if (c.eucInvalid == 0 && c.eucCharacters >= 4 && c.eucKanaRowCharacters * 5 >= c.eucCharacters)
         return GuessedEncoding::kEucJp;
     // A few stray bytes are still a Shift-JIS text; mostly undecodable bytes are none.
+    for (const auto& [piece, sliced] : sample) CountCp932(piece, sliced, c);
     if (c.cp932Invalid * 20 <= c.cp932Characters) return GuessedEncoding::kShiftJis;
     return GuessedEncoding::kUnknown;
 }
