@@ -113,7 +113,8 @@ Position DocumentText::Find(std::string_view pattern, Position start, Position l
     const Position size = Length();
     if (pattern.empty() || start > size) return -1;
     if (start < 0) start = 0;
-    const Position end = length < 0 ? size : std::min(size, start + length);
+    // Compared with the room left, so that no range, however long, overflows.
+    const Position end = length < 0 || length > size - start ? size : start + length;
     const auto patternLength = static_cast<Position>(pattern.size());
     const char* base = bytes_.Data();
     Position from = start;

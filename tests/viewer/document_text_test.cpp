@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace velmora {
 namespace {
 
@@ -30,6 +32,8 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"FromStart", "abcabc", "abc", 1, 5, 3},
         FindCase{"RangeTooShortForTheOccurrence", "abcabc", "abc", 1, 4, -1},
         FindCase{"RangePastTheEndEndsAtTheEnd", "xxabc", "abc", 0, 1000, 2},
+        // start + length beyond every position, which a sum would overflow
+        FindCase{"LongestRangeEndsAtTheEnd", "xxabc", "abc", 1, std::numeric_limits<Position>::max(), 2},
         FindCase{"StartAtTheEnd", "abc", "c", 3, 10, -1},
         FindCase{"StartBeyondTheEnd", "abc", "a", 4, 10, -1},
         FindCase{"NegativeLengthMeansToTheEnd", "abcabc", "bc", 2, -1, 4},
