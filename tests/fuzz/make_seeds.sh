@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Writes the fuzz targets' seed inputs into the folder given: texts/ holds small texts in code
+# page 932, EUC-JP, ISO-2022-JP and ASCII, each with CR LF, LF and CR breaks and once with a
+# NUL; masks/ holds mask, name and entry triples for the mask target. Made afresh on each run,
+# so only this script is kept in the repository.
+set -euo pipefail
+out=$1
+mkdir -p "$out/texts" "$out/masks"
+
+sample='あいう漢字テキスト
+
+ABC ｶﾀｶﾅ abc
+～ ― ＼ 〓 表示
+終わり'
+for encoding in CP932 EUC-JP ISO-2022-JP-3 ASCII; do
+  name=${encoding,,}
+  lf="$out/texts/$name-lf"
+  printf '%s\n' "$sample" | iconv -c -f UTF-8 -t "$encoding" > "$lf" 2>/dev/null || true
+  sed 's/$/\r/' "$lf" > "$out/texts/$name-crlf"
+  tr '\n' '\r' < "$lf" > "$out/texts/$name-cr"
+  { head -n 1 "$lf"; printf 'A\0B'; tail -n +2 "$lf"; } > "$out/texts/$name-nul"
+done
+printf '' > "$out/texts/empty"
+printf '\r\n\r\n\n\r' > "$out/texts/breaks"
+
+# The mask target reads its strings one after another, each ended by a backslash and a byte
+# (a doubled backslash stands for one).
+i=0
+while IFS= read -r line; do
+  printf '%b' "$line" > "$out/masks/mask-$i"
+  i=$((i + 1))
+done <<'MASKS'
+*.txt\\nREADME.TXT\\nfile
+*.*\\nnoext\\nx
+a?c;*.doc;\\nabc\\n..
+*\xe3\x81\x82*\\nx\xe3\x81\x82y.txt\\n\xe3\x81\x82
+C:\\\\dir\\\\a.txt\\n\x81\\\\x.txt\\nb
+/a/./b/../c//\\n/usr/../etc/\\nname
+MASKS

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "support/iconv_converter.h"
+
+namespace velmora::testing {
+
+// glibc's converters between UTF-8 and the Japanese encodings. Their EUC-JP, ISO-2022-JP and
+// SHIFT_JIS tables give each JIS X 0208 character the same code point, so going through
+// Unicode with them pairs each character's forms exactly.
+inline Iconv& EucToUtf8() {
+    static Iconv c("UTF-8", "EUC-JP");
+    return c;
+}
+inline Iconv& Utf8ToEuc() {
+    static Iconv c("EUC-JP", "UTF-8");
+    return c;
+}
+inline Iconv& Utf8ToIso2022Jp() {
+    static Iconv c("ISO-2022-JP", "UTF-8");
+    return c;
+}
+// ISO-2022-JP-3 writes half-width katakana with ESC ( I, and JIS X 0208 with ESC $ B.
+inline Iconv& Utf8ToIso2022Jp3() {
+    static Iconv c("ISO-2022-JP-3", "UTF-8");
+    return c;
+}
+inline Iconv& Utf8ToShiftJis() {
+    static Iconv c("SHIFT_JIS", "UTF-8");
+    return c;
+}
+
+// One character in UTF-8 and its forms.
+struct Character {
+    std::string utf8;
+    std::string euc;
+    std::string jis;
+    std::string sjis;
+};
+
+// Every character of JIS X 0208 (rows 1 to 84, unassigned cells skipped), then the 63
+// half-width katakana, which ISO-2022-JP reaches only with ESC ( I, as ISO-2022-JP-3 writes it.
+inline const std::vector<Character>& JapaneseCharacters() {
+    static const std::vector<Character> characters = [] {
+        std::vector<Character> all;
+        const auto add = [&all](const std::string& utf8, Iconv& toJis) {
+            all.push_back({utf8, Utf8ToEuc()(utf8).value(), toJis(utf8).value(),
+                           Utf8ToShiftJis()(utf8).value()});
+        };
+        for (int row = 1; row <= 84; ++row) {
+            for (int cell = 1; cell <= 94; ++cell) {
+                const std::string code{static_cast<char>(0xA0 + row),
+                                       static_cast<char>(0xA0 + cell)};
+                if (const auto utf8 = EucToUtf8()(code)) add(*utf8, Utf8ToIso2022Jp());
+            }
+        }
+        for (char32_t kana = U'\uFF61'; kana <= U'\uFF9F'; ++kana) {
+            const std::string utf8{static_cast<char>(0xE0 | (kana >> 12)),
+                                   static_cast<char>(0x80 | ((kana >> 6) & 0x3F)),
+                                   static_cast<char>(0x80 | (kana & 0x3F))};
+            add(utf8, Utf8ToIso2022Jp3());
+        }
+        return all;
+    }();
+    return characters;
+}
+
+}  // namespace velmora::testing
