@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/form1.h"
+#include "platform/qt/command_script.h"
 #include "platform/qt/handler_guard.h"
 #include "platform/qt/main_window.h"
 #include "platform/qt/qt_application.h"
@@ -52,6 +53,8 @@ int main(int argc, char** argv) {
     // A failure in FormShow is reported, and the window is shown all the same.
     guard([&] { form.FormShow(); });
     if (window) window->ShowCentred();
+    if (const QString script = qt::CommandScriptPath(); window && !script.isEmpty())
+        qt::RunCommandScript(*window, script);
     app.Run();
     delete window.data();
     return 0;

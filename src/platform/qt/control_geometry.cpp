@@ -11,6 +11,8 @@ QRect ToRect(const platform::Bounds& b) {
 ControlGeometry::ControlGeometry(platform::Control& control, QWidget& widget)
     : QObject(&widget), control_(control), widget_(widget) {
     widget_.setGeometry(ToRect(control_.GetBounds()));
+    // The component's name, so that the widget can be found by it.
+    widget_.setObjectName(QString::fromStdString(control_.Name()));
     control_.SetControlPeer(this);
 }
 

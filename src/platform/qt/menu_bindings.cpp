@@ -101,6 +101,8 @@ void AddItems(QWidget& menu, platform::MenuItem& parent, const HandlerGuard& gua
         } else {
             action = new QAction(&menu);
         }
+        action->setObjectName(QString::fromStdString(item.Name()));
+        if (action->menu()) action->menu()->setObjectName(action->objectName());
         auto* binding = new MenuActionBinding(item, *action);
         if (!item.IsSeparator() && item.Items().empty()) {
             QObject::connect(action, &QAction::triggered, binding, [item = &item, guard, binding] {
