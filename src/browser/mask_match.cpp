@@ -1,6 +1,9 @@
 #include "browser/mask_match.h"
 
+#include <cstdint>
+
 #include "viewer/cp932.h"
+#include "viewer/utf8.h"
 
 namespace velmora {
 namespace {
@@ -9,16 +12,13 @@ char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A'
 
 bool IsAscii(char c) { return static_cast<unsigned char>(c) < 0x80; }
 
+// A well-formed sequence is one character; any other byte is a character of its own, so an
+// overlong form or a surrogate cannot take the bytes after it into one "?".
 int Utf8CharLength(std::string_view text, std::size_t pos) {
-    const auto lead = static_cast<unsigned char>(text[pos]);
-    const std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
-                               : lead >= 0xE0 && lead <= 0xEF ? 3
-                               : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                              : 1;
-    if (length == 1 || pos + length > text.size()) return 1;
-    for (std::size_t k = 1; k < length; ++k)
-        if ((static_cast<unsigned char>(text[pos + k]) & 0xC0) != 0x80) return 1;
-    return static_cast<int>(length);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data()) + pos;
+    if (bytes[0] < 0x80) return 1;
+    const int length = utf8::DecodeSequence(bytes, text.size() - pos).length;
+    return length == 0 ? 1 : length;
 }
 
 }  // namespace

@@ -38,6 +38,10 @@ TEST(MaskMatch, PosixNames) {
         {"\xE3\x81\x82\xE3\x81\x84.txt", "?.txt", false},  // two characters
         {"\xFF.txt", "?.txt", true},                       // no valid UTF-8: the byte alone
         {"\xE3\x81.txt", "??.txt", true},                  // a cut sequence: two characters
+        // Forms that are not UTF-8 are bytes of their own: an overlong "/", a surrogate.
+        {"\xE0\x80\xAF.txt", "?.txt", false},
+        {"\xE0\x80\xAF.txt", "???.txt", true},
+        {"\xED\xA0\x80.txt", "???.txt", true},
         // Letter case is ASCII only; other characters must be the same.
         {"\xC3\xA9.txt", "\xC3\x89.txt", false},  // é against É
         {"\xE3\x81\x82.txt", "\xE3\x81\x82.*", true},
