@@ -8,6 +8,7 @@
 
 #include "coderepair/repair_passes.h"
 #include "coderepair/repair_test_support.h"
+#include "coderepair/utf8_pass.h"
 #include "fuzz_support.h"
 #include "support/japanese_characters.h"
 
@@ -25,6 +26,13 @@ Result Euc(std::string text, long freeIterations) {
     ScriptedHooks hooks{static_cast<Position>(text.size())};
     hooks.freeIterations = freeIterations;
     text.resize(coderepair::EucPass(std::span<char>(text), hooks));
+    return {text, hooks.pumps};
+}
+
+Result Utf8(std::string text, long freeIterations) {
+    ScriptedHooks hooks{static_cast<Position>(text.size())};
+    hooks.freeIterations = freeIterations;
+    text.resize(coderepair::Utf8Pass(std::span<char>(text), hooks));
     return {text, hooks.pumps};
 }
 
@@ -55,6 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string bytes = input.ConsumeBytesAsString(input.ConsumeIntegralInRange<std::size_t>(0, size));
     CheckStretchesAgree(Euc, "EUC pass", bytes, freeIterations);
     CheckStretchesAgree(Jis, "JIS passes", bytes, freeIterations);
+    CheckStretchesAgree(Utf8, "UTF-8 pass", bytes, freeIterations);
 
     // A valid text: each remaining byte picks ASCII, a line break, or a Japanese character.
     const auto& characters = testing::JapaneseCharacters();

@@ -1,6 +1,6 @@
 // The window's commands on the in-memory platform, each either chosen at the top of the loop
 // or landing inside a pump of whatever runs then: a file click, a folder change, a double click
-// on the shown folder, both repairs, a search, a list click, select all and copy, wrapping.
+// on the shown folder, the repairs, a search, a list click, select all and copy, wrapping.
 // After every command: the cursor is back, the document holds no NUL, and when the last
 // thing that changed the document was a navigation, the window shows what it opened (no
 // repair that the navigation overtook writes its result over it).
@@ -96,7 +96,8 @@ private:
                     int& count;
                     ~Done() { --count; }
                 } done{runningRepairs_};
-                (argument % 2 == 0 ? form.EUC1 : form.JIS1)->ChooseByShortCut();
+                platform::MenuItem* const repairs[] = {form.EUC1, form.JIS1, form.UTF1};
+                repairs[argument % 3]->ChooseByShortCut();
                 return;
             }
             case 3: {  // a folder change
