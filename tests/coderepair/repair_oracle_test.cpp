@@ -34,10 +34,7 @@ using testing::Utf8ToIso2022Jp3;
 using testing::Utf8ToShiftJis;
 using testing::ToHex;
 
-Iconv& Utf8ToCp932() {
-    static Iconv c("CP932", "UTF-8");
-    return c;
-}
+Iconv& Utf8ToCp932() { return testing::Converter("CP932", "UTF-8"); }
 
 // The UTF-8 of one character.
 std::string Utf8Of(char32_t c) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/iconv_converter.h"
@@ -10,27 +13,19 @@ namespace velmora::testing {
 // glibc's converters between UTF-8 and the Japanese encodings. Their EUC-JP, ISO-2022-JP and
 // SHIFT_JIS tables give each JIS X 0208 character the same code point, so going through
 // Unicode with them pairs each character's forms exactly.
-inline Iconv& EucToUtf8() {
-    static Iconv c("UTF-8", "EUC-JP");
-    return c;
+// One converter per direction for the whole run.
+inline Iconv& Converter(const char* to, const char* from) {
+    static std::map<std::pair<std::string, std::string>, std::unique_ptr<Iconv>> converters;
+    auto& converter = converters[{to, from}];
+    if (!converter) converter = std::make_unique<Iconv>(to, from);
+    return *converter;
 }
-inline Iconv& Utf8ToEuc() {
-    static Iconv c("EUC-JP", "UTF-8");
-    return c;
-}
-inline Iconv& Utf8ToIso2022Jp() {
-    static Iconv c("ISO-2022-JP", "UTF-8");
-    return c;
-}
+inline Iconv& EucToUtf8() { return Converter("UTF-8", "EUC-JP"); }
+inline Iconv& Utf8ToEuc() { return Converter("EUC-JP", "UTF-8"); }
+inline Iconv& Utf8ToIso2022Jp() { return Converter("ISO-2022-JP", "UTF-8"); }
 // ISO-2022-JP-3 writes half-width katakana with ESC ( I, and JIS X 0208 with ESC $ B.
-inline Iconv& Utf8ToIso2022Jp3() {
-    static Iconv c("ISO-2022-JP-3", "UTF-8");
-    return c;
-}
-inline Iconv& Utf8ToShiftJis() {
-    static Iconv c("SHIFT_JIS", "UTF-8");
-    return c;
-}
+inline Iconv& Utf8ToIso2022Jp3() { return Converter("ISO-2022-JP-3", "UTF-8"); }
+inline Iconv& Utf8ToShiftJis() { return Converter("SHIFT_JIS", "UTF-8"); }
 
 // One character in UTF-8 and its forms.
 struct Character {
