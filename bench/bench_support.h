@@ -24,6 +24,8 @@ struct QuietPlatform : platform::Application, platform::Screen, platform::Messag
         return false;
     }
     void Terminate() override {}
+    bool Terminating() const override { return false; }
+    bool LookForExit() override { return false; }
     void SetTitle(const std::string& t) override { title = t; }
     std::string Title() const override { return title; }
     void DestroyMainWindowLater() override {}

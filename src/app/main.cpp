@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     messageBox.SetParentWindow(window);
     shell.SetParentWindow(window);
 #if !defined(_WIN32)
-    // SIGTERM ends the program as the close box does.
+    // SIGTERM, SIGINT and SIGHUP end the program as the close box does.
     const qt::TerminationSignal onTerminate([&] {
         if (window && window->isVisible())
             window->close();

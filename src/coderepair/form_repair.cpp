@@ -25,9 +25,11 @@ public:
     void CountPumps(long n) { app_.CountPumps(n); }
     Position ViewerLength() const { return viewer_.GetTextLen(); }
     // AbortFlag alone can be cleared again by a repair that started inside this one's pump
-    // after the navigation; the navigation count cannot.
+    // after the navigation; the navigation count cannot. The end of the program aborts too:
+    // nobody would see the result.
     bool AbortRequested() const {
-        return form_.AbortFlag != 0 || form_.NavigationCount != navigationsAtStart_;
+        return form_.AbortFlag != 0 || form_.NavigationCount != navigationsAtStart_ ||
+               app_.Terminating();
     }
 
 private:
@@ -45,7 +47,10 @@ template <class Passes>
 void RunRepair(TForm1& form, Passes runPasses) {
     platform::HourGlass hourGlass(form.Services().screen);
     form.AbortFlag = 0;
-    std::string workingCopy = coderepair::MakeWorkingCopy(form.RichEdit1.Document().Bytes());
+    platform::Application& app = form.Services().app;
+    std::string workingCopy = coderepair::MakeWorkingCopy(form.RichEdit1.Document().Bytes(),
+                                                          [&app] { return !app.LookForExit(); });
+    if (app.Terminating()) return;
     WindowHooks hooks(form);
     workingCopy.resize(runPasses(std::span<char>(workingCopy), hooks));
     if (hooks.AbortRequested()) return;

@@ -24,14 +24,20 @@ void AdviseLargePages([[maybe_unused]] char* block, [[maybe_unused]] std::size_t
 #endif
 }
 
+// A few milliseconds of copying.
+constexpr std::size_t kStretch = std::size_t{16} << 20;
+
 }  // namespace
 
-std::string MakeWorkingCopy(std::string_view text) {
+std::string MakeWorkingCopy(std::string_view text, const std::function<bool()>& goOn) {
     std::string copy;
-    // Reserving maps the block without touching its pages; the append then fills them.
+    // Reserving maps the block without touching its pages; the appends then fill them.
     copy.reserve(text.size());
     if (text.size() >= kOwnMappingSize) AdviseLargePages(copy.data(), text.size());
-    copy.append(text);
+    for (std::size_t at = 0; at < text.size(); at += kStretch) {
+        if (goOn && at > 0 && !goOn()) break;
+        copy.append(text.substr(at, kStretch));
+    }
     return copy;
 }
 

@@ -13,9 +13,11 @@ void TForm1::SetList1() {
         [&] {
             // The document and the list can only change while messages are dispatched. When a
             // handler inside the pump refilled or emptied the list, or replaced the text, this
-            // scan no longer matches either and ends, so list and table stay in step.
+            // scan no longer matches either and ends, so list and table stay in step. Once the
+            // program is ending, nobody will see the rest of the list.
             if (!services_.app.ProcessMessages()) return true;
-            return ListBox1.Generation() == generation && RichEdit1.Revision() == revision;
+            return !services_.app.Terminating() && ListBox1.Generation() == generation &&
+                   RichEdit1.Revision() == revision;
         },
         [&](const Heading& heading) {
             const std::size_t index = ListBox1.Count();

@@ -31,8 +31,10 @@ void SearchShownFile(TForm1& form, std::optional<std::string> key) {
         if (app.ProcessMessages()) {
             // A handler inside the pump that refilled or emptied the list, or replaced the
             // text, leaves this search with nothing it could still add to, so it ends; the
-            // list and the table stay in step.
-            if (list.Generation() != generation || viewer.Revision() != revision) return;
+            // list and the table stay in step. So does the end of the program.
+            if (app.Terminating() || list.Generation() != generation ||
+                viewer.Revision() != revision)
+                return;
             key = SearchKey(form.ComboBox1.Text());
         }
         // An emptied box ends the search, and a text without a code page 932 form has no hit.
@@ -47,19 +49,24 @@ void SearchShownFile(TForm1& form, std::optional<std::string> key) {
 }
 
 // Removes from the file list every file whose text does not hold the key, from the last entry
-// to the first, so the indexes still to visit stay valid. Pumps no messages. A file that cannot
-// be read stays listed, since whether it holds the key is unknown, and the narrowing goes on
-// with the others. Returns the names of those files in list order.
-std::vector<std::string> NarrowFileList(FileListBox& files, const std::optional<std::string>& key) {
+// to the first, so the indexes still to visit stay valid. Dispatches nothing but a request to
+// end the program, which ends the narrowing; the files not yet examined stay listed. A file
+// that cannot be read stays listed, since whether it holds the key is unknown, and the
+// narrowing goes on with the others. Returns the names of those files in list order.
+std::vector<std::string> NarrowFileList(FileListBox& files, const std::optional<std::string>& key,
+                                        platform::Application& app) {
     std::vector<std::string> unreadable;
-    for (std::size_t j = files.Count(); j-- > 0;) {
+    const auto goOn = [&app] { return !app.LookForExit(); };
+    for (std::size_t j = files.Count(); j-- > 0 && goOn();) {
         // A text without a code page 932 form is in no file.
         if (!key) {
             files.Delete(j);
             continue;
         }
         try {
-            if (!FileContainsText(files.Item(j), *key)) files.Delete(j);
+            // A search cut short by the end of the program proves nothing.
+            if (!FileContainsText(files.Item(j), *key, goOn) && !app.Terminating())
+                files.Delete(j);
         } catch (const std::exception&) {
             unreadable.push_back(files.Item(j));
         }
@@ -79,10 +86,11 @@ void TForm1::BitBtn1Click() {
         SearchShownFile(*this, SearchKey(text));
         return;
     }
-    const std::vector<std::string> unreadable = NarrowFileList(FileListBox1, SearchKey(text));
+    const std::vector<std::string> unreadable =
+        NarrowFileList(FileListBox1, SearchKey(text), services_.app);
     // The report comes once the command has ended, as a failure's report would.
     hourGlass.reset();
-    if (!unreadable.empty())
+    if (!unreadable.empty() && !services_.app.Terminating())
         services_.messageBox.ShowError(VersionTitle, UnreadableFilesMessage(unreadable));
 }
 

@@ -20,13 +20,18 @@ bool LoadedTextContains(const std::string& path, std::string_view key) {
 
 }  // namespace
 
-bool FileContainsText(const std::string& path, std::string_view key) {
+bool FileContainsText(const std::string& path, std::string_view key,
+                      const std::function<bool()>& goOn) {
     {
         UnsharedFile file(path);
         if (!MayExceedTextLimit(file.Size())) {
             StreamTextSearch search(key);
-            while (const std::size_t got = file.Read(search.Room(kPieceSize), kPieceSize))
+            for (;;) {
+                if (goOn && !goOn()) return false;
+                const std::size_t got = file.Read(search.Room(kPieceSize), kPieceSize);
+                if (got == 0) break;
                 if (search.Commit(got)) return true;
+            }
             return search.Finish();
         }
     }

@@ -29,6 +29,14 @@ public:
 
     // Posts the quit message; the program ends with exit code 0 when the loop takes it.
     virtual void Terminate() = 0;
+    // Whether the quit message has been posted. A long loop then ends at its next look at the
+    // queue instead of running on to its end: nothing is ever written, so nothing is lost.
+    virtual bool Terminating() const = 0;
+    // For the loops that dispatch nothing (the file narrowing): lets a request to end the
+    // program run (the close box, a termination signal) but nothing that the user could start,
+    // so no command runs inside the caller; then returns Terminating(). Cheap enough to call
+    // between pieces of a file.
+    virtual bool LookForExit() = 0;
 
     virtual void SetTitle(const std::string& title) = 0;
     virtual std::string Title() const = 0;

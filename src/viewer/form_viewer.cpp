@@ -14,7 +14,8 @@ void TForm1::FileListBox1Click() {
     } catch (...) {
         // The document, the caption and the list stay as they were, while the file list shows
         // the new entry selected: without a word that would look like the file's own content.
-        services_.messageBox.ShowError(VersionTitle, CannotOpenFileMessage(fileName) + ".");
+        if (!services_.app.Terminating())
+            services_.messageBox.ShowError(VersionTitle, CannotOpenFileMessage(fileName) + ".");
         return;
     }
     try {

@@ -124,7 +124,7 @@ TEST_F(StartupTest, ClosingPostsTheQuitMessage) {
     EXPECT_FALSE(fake.app.destroyRequested);
 }
 
-TEST_F(StartupTest, ExitDuringAHeadingScanDefersTheDestructionAndTheScanRunsOn) {
+TEST_F(StartupTest, ExitDuringAHeadingScanDefersTheDestructionAndEndsTheScan) {
     std::string text;
     for (int i = 0; i < 1000; ++i) text += "heading\r\n\r\n";
     Write(docs + "/long.txt", text);
@@ -133,7 +133,7 @@ TEST_F(StartupTest, ExitDuringAHeadingScanDefersTheDestructionAndTheScanRunsOn) 
     form->SetList1();
     EXPECT_TRUE(fake.app.destroyRequested);
     EXPECT_EQ(fake.app.terminateCount, 1);
-    EXPECT_EQ(form->ListBox1.Count(), 1000u);
+    EXPECT_LT(form->ListBox1.Count(), 1000u);
 }
 
 TEST_F(StartupTest, AFileClickInsideAScanEndsTheOuterScan) {

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -63,7 +66,55 @@ TEST(QtApplicationTest, TerminateEndsTheLoopWithExitCodeZero) {
     QtApplication app;
     QTimer::singleShot(0, [&] { app.Terminate(); });
     EXPECT_EQ(app.Run(), 0);
-    EXPECT_TRUE(app.TerminateRequested());
+    EXPECT_TRUE(app.Terminating());
+}
+
+TEST(QtApplicationTest, ALookForExitLetsATerminationThroughAndReportsIt) {
+    QtApplication app;
+    QTimer::singleShot(0, [&] { app.Terminate(); });
+    const auto end = Clock::now() + std::chrono::seconds(5);
+    bool terminating = false;
+    while (!terminating && Clock::now() < end) terminating = app.LookForExit();
+    EXPECT_TRUE(terminating);
+    Drain();
+}
+
+// Records which of a press, a key and a close reach the object it watches.
+class EventRecorder final : public QObject {
+  public:
+    explicit EventRecorder(QObject& watched) { watched.installEventFilter(this); }
+    std::vector<QEvent::Type> seen;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::KeyPress || type == QEvent::Close)
+            seen.push_back(type);
+        return false;
+    }
+};
+
+TEST(QtApplicationTest, ALookForExitDropsTheUsersInputAndLetsACloseThrough) {
+    QtApplication app;
+    QWidget widget;
+    EventRecorder recorder(widget);
+    const auto postInput = [&] {
+        QCoreApplication::postEvent(&widget, new QMouseEvent(QEvent::MouseButtonPress, QPointF(1, 1),
+                                                             QPointF(1, 1), Qt::LeftButton,
+                                                             Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(&widget,
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier));
+    };
+    postInput();
+    QCoreApplication::postEvent(&widget, new QCloseEvent);
+    EXPECT_FALSE(app.LookForExit());
+    EXPECT_EQ(recorder.seen, (std::vector<QEvent::Type>{QEvent::Close}));
+
+    // Outside the look the input arrives as ever.
+    recorder.seen.clear();
+    postInput();
+    Drain();
+    EXPECT_EQ(recorder.seen, (std::vector<QEvent::Type>{QEvent::MouseButtonPress, QEvent::KeyPress}));
 }
 
 TEST(QtApplicationTest, TerminateBeforeTheLoopStartsEndsItAtOnce) {
@@ -89,7 +140,7 @@ TEST(QtApplicationTest, AHandlerThatTakesTheQuitInItsPumpRunsToItsEnd) {
             const auto end = Clock::now() + std::chrono::milliseconds(30);
             while (Clock::now() < end)
                 if (app.ProcessMessages())
-                    quitSeenInside = app.TerminateRequested() || quitSeenInside;
+                    quitSeenInside = app.Terminating() || quitSeenInside;
             handlerFinished = true;
         });
     });

@@ -18,14 +18,22 @@ class FakeApplication : public platform::Application {
 public:
     bool CheckAndDispatch() override;
     void Terminate() override { ++terminateCount; }
+    bool Terminating() const override { return terminateCount > 0; }
+    // Runs the actions queued for this look with PostAtExitLook.
+    bool LookForExit() override;
     void SetTitle(const std::string& title) override { title_ = title; }
     std::string Title() const override { return title_; }
     void DestroyMainWindowLater() override { destroyRequested = true; }
 
     void Post(std::function<void()> action) { PostAtPump(1, std::move(action)); }
     void PostAtPump(long pumpNumber, std::function<void()> action);
+    // Queues an action, such as a click of the close box, for the look for an exit with this
+    // number (1 is the first look after the call).
+    void PostAtExitLook(long lookNumber, std::function<void()> action);
     // Pumps that looked at the queue since the start.
     long pumps = 0;
+    // Looks for an exit since the start.
+    long exitLooks = 0;
     // Like the toolkit's pump when nothing waits: after each look at the queue the next so many
     // calls pass unasked. 0 asks at every call, so actions run at exact pumps.
     long callsBetweenChecks = 0;
@@ -35,6 +43,7 @@ public:
 private:
     std::string title_;
     std::multimap<long, std::function<void()>> queued_;
+    std::multimap<long, std::function<void()>> queuedForExitLooks_;
 };
 
 class FakeScreen : public platform::Screen {

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QInputEvent>
 #include <QMetaObject>
 #include <QObject>
 #include <algorithm>
@@ -40,7 +41,36 @@ class QtApplication::DeliveryCounter final : public QObject {
     unsigned long count_ = 0;
 };
 
-QtApplication::QtApplication() : deliveries_(std::make_unique<DeliveryCounter>()) {}
+// While closed, drops every event of the user's input that the application delivers.
+class QtApplication::InputGate final : public QObject {
+  public:
+    InputGate() { QCoreApplication::instance()->installEventFilter(this); }
+    ~InputGate() override {
+        if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(this);
+    }
+    void SetClosed(bool closed) { closed_ = closed; }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (!closed_) return false;
+        switch (event->type()) {
+            case QEvent::Shortcut:
+            case QEvent::InputMethod:
+            case QEvent::DragEnter:
+            case QEvent::DragMove:
+            case QEvent::Drop:
+                return true;
+            default:
+                return dynamic_cast<QInputEvent*>(event) != nullptr;
+        }
+    }
+
+  private:
+    bool closed_ = false;
+};
+
+QtApplication::QtApplication()
+    : deliveries_(std::make_unique<DeliveryCounter>()), inputGate_(std::make_unique<InputGate>()) {}
 
 QtApplication::~QtApplication() = default;
 
@@ -64,6 +94,18 @@ bool QtApplication::CheckAndDispatch() {
 void QtApplication::Terminate() {
     terminateRequested_ = true;
     QCoreApplication::exit(0);
+}
+
+bool QtApplication::LookForExit() {
+    if (terminateRequested_) return true;
+    const Clock::time_point now = Clock::now();
+    if (now - lastExitLook_ >= kDispatchInterval) {
+        inputGate_->SetClosed(true);
+        QCoreApplication::processEvents();
+        inputGate_->SetClosed(false);
+        lastExitLook_ = Clock::now();
+    }
+    return terminateRequested_;
 }
 
 int QtApplication::Run() {

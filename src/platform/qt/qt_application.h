@@ -23,13 +23,19 @@ class QtApplication final : public platform::Application {
     // Returns whether any event was delivered.
     bool CheckAndDispatch() override;
     void Terminate() override;
+    bool Terminating() const override { return terminateRequested_; }
+    // Dispatches, at most once per few milliseconds, the events that wait, but drops the user's
+    // input among them (mouse, keys, shortcuts, drops), so no command can start: a close of the
+    // window and a termination signal come through and end the program. Input cannot wait for
+    // later instead, since Qt counts the window manager's close request as input too; and a
+    // click aimed at a list that the running command changes would hit the wrong entry.
+    bool LookForExit() override;
     void SetTitle(const std::string& title) override { title_ = title; }
     std::string Title() const override { return title_; }
     void DestroyMainWindowLater() override;
 
     // The window that DestroyMainWindowLater destroys.
     void SetMainWindow(QWidget* window) { mainWindow_ = window; }
-    bool TerminateRequested() const { return terminateRequested_; }
 
     // The message loop until Terminate; returns 0 at once when Terminate ran before it started.
     int Run();
@@ -41,12 +47,15 @@ class QtApplication final : public platform::Application {
 
   private:
     class DeliveryCounter;
+    class InputGate;
     void DestroyPendingWindow();
 
     std::string title_;
     std::unique_ptr<DeliveryCounter> deliveries_;
+    std::unique_ptr<InputGate> inputGate_;
     std::chrono::steady_clock::time_point lastDispatch_{};
     std::chrono::steady_clock::time_point lastClockCheck_{};
+    std::chrono::steady_clock::time_point lastExitLook_{};
     long callsPerClockCheck_ = 1;
     QPointer<QWidget> mainWindow_;
     int handlerDepth_ = 0;

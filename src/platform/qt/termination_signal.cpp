@@ -13,6 +13,10 @@ namespace {
 // The signal handler may only write to a descriptor; the notifier reads it in the loop.
 int signalPipe[2] = {-1, -1};
 
+// A termination request, an interrupt from the terminal (Ctrl+C) and a hang-up of the terminal
+// all end the program alike.
+constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
 void OnTerminationSignal(int) {
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
@@ -34,12 +38,12 @@ TerminationSignal::TerminationSignal(std::function<void()> onSignal)
     action.sa_handler = OnTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, nullptr);
+    for (const int number : kEndingSignals) ::sigaction(number, &action, nullptr);
 }
 
 TerminationSignal::~TerminationSignal() {
     if (!notifier_) return;
-    std::signal(SIGTERM, SIG_DFL);
+    for (const int number : kEndingSignals) std::signal(number, SIG_DFL);
     delete notifier_;
     ::close(signalPipe[0]);
     ::close(signalPipe[1]);

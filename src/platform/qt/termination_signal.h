@@ -7,8 +7,8 @@ class QSocketNotifier;
 
 namespace velmora::qt {
 
-// Turns SIGTERM into a call on the user-interface thread, so that a request to end the
-// program takes the same road as the window's close box.
+// Turns SIGTERM, SIGINT and SIGHUP into a call on the user-interface thread, so that a request
+// to end the program takes the same road as the window's close box.
 class TerminationSignal final : public QObject {
   public:
     explicit TerminationSignal(std::function<void()> onSignal);
