@@ -91,6 +91,17 @@ void TForm1::WireEvents() {
     Exit1->OnClick = [this] { Exit1Click(); };
     EUC1->OnClick = [this] { EUC1Click(); };
     JIS1->OnClick = [this] { JIS1Click(); };
+    Pitch1->OnClick = [this] { Pitch1Click(); };
+    Pitch2->OnClick = [this] { Pitch2Click(); };
+    Name11->OnClick = [this] { Name11Click(); };
+    Name21->OnClick = [this] { Name21Click(); };
+    FSize0->OnClick = [this] { FSize0Click(); };
+    FSize1->OnClick = [this] { FSize1Click(); };
+    FSize2->OnClick = [this] { FSize2Click(); };
+    FSize3->OnClick = [this] { FSize3Click(); };
+    FSize4->OnClick = [this] { FSize4Click(); };
+    FSize5->OnClick = [this] { FSize5Click(); };
+    Wrap1->OnClick = [this] { Wrap1Click(); };
     UTF1->OnClick = [this] { UTF1Click(); };
     InfoBar1.OnButtonClick = [this] { InfoBar1ButtonClick(); };
     InfoBar1.OnCloseClick = [this] { InfoBar1CloseClick(); };

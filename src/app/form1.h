@@ -106,6 +106,21 @@ public:
     void NoSelectedFile();
     void RichEdit1Change();
 
+    // --- View settings ---
+    void Pitch1Click();
+    void Pitch2Click();
+    void Name11Click();
+    void Name21Click();
+    // Gives RichEdit1 the face that the pitch and face marks name.
+    void ResetFont();
+    void FSize0Click();
+    void FSize1Click();
+    void FSize2Click();
+    void FSize3Click();
+    void FSize4Click();
+    void FSize5Click();
+    void Wrap1Click();
+
     // --- Navigation lists ---
     void SetList1();
     void ListBox1Click();

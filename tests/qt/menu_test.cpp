@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QActionGroup>
 #include <QApplication>
 #include <QLineEdit>
@@ -33,6 +34,8 @@ class MenuTest : public ::testing::Test {
         edit->Add(D{"N1", "-"});
         small = &edit->Add(D{"Small", "小", 0, 1, true, true, true});
         large = &edit->Add(D{"Large", "大", 0, 1, true});
+        hidden = &edit->Add(D{"Hidden", "隠し", 0, 0, false, true, false, false});
+        toggle = &edit->Add(D{"Toggle", "切替", 0, 4});
         for (platform::MenuItem* item : {edit, copy, all, small, large})
             item->OnClick = [this, item] { ran.push_back(item->Name()); };
 
@@ -59,7 +62,7 @@ class MenuTest : public ::testing::Test {
     testing::FakeMessageBox box;
     HandlerGuard guard{app, box};
     platform::MenuItem root{D{"MainMenu1", ""}};
-    platform::MenuItem *edit, *copy, *all, *small, *large;
+    platform::MenuItem *edit, *copy, *all, *small, *large, *hidden, *toggle;
     std::vector<std::string> ran;
     QMainWindow window;
     QLineEdit* field;
@@ -130,6 +133,41 @@ TEST_F(MenuTest, AFailureInAHandlerIsReportedAndGoesNoFurther) {
     ActionOf("すべて選択(&A)")->trigger();
     ASSERT_EQ(box.shown.size(), 2u);
     EXPECT_TRUE(box.shown[1].error);
+}
+
+TEST_F(MenuTest, ScreenReadersSeeEveryItemOfAGroupAsCheckableAndNoHiddenItem) {
+    QMenu* menu = EditMenu();
+    ASSERT_NE(menu, nullptr);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(menu);
+    ASSERT_NE(accessible, nullptr);
+    const auto names = [&] {
+        QStringList list;
+        for (int i = 0; i < accessible->childCount(); ++i) list << accessible->child(i)->text(QAccessible::Name);
+        return list;
+    };
+    const auto stateOf = [&](const char* caption) {
+        for (int i = 0; i < accessible->childCount(); ++i)
+            if (accessible->child(i)->text(QAccessible::Name).startsWith(QString::fromUtf8(caption)))
+                return accessible->child(i)->state();
+        ADD_FAILURE() << caption;
+        return QAccessible::State();
+    };
+    EXPECT_FALSE(names().join(' ').contains(QString::fromUtf8("隠し")));
+    EXPECT_TRUE(stateOf("小").checkable && stateOf("小").checked);
+    EXPECT_TRUE(stateOf("大").checkable && !stateOf("大").checked);
+    EXPECT_TRUE(stateOf("切替").checkable && !stateOf("切替").checked);
+    EXPECT_FALSE(stateOf("すべて選択").checkable);
+    toggle->SetChecked(true);
+    EXPECT_TRUE(stateOf("切替").checked);
+
+    // Shown again, the item is back at its place: after the radio items, before the toggle.
+    hidden->SetVisible(true);
+    const QList<QAction*> actions = menu->actions();
+    ASSERT_EQ(actions.size(), 7);
+    EXPECT_EQ(actions[5]->text(), QString::fromUtf8("隠し"));
+    EXPECT_EQ(actions[6]->text(), QString::fromUtf8("切替"));
+    hidden->SetVisible(false);
+    EXPECT_EQ(menu->actions().size(), 6);
 }
 
 }  // namespace

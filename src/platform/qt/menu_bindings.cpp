@@ -4,8 +4,13 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QShortcut>
+#include <QStyleOptionMenuItem>
+#include <algorithm>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -18,6 +23,33 @@ constexpr int scAlt = 0x8000;
 
 int KeyCode(int shortCut) { return shortCut & 0xFF; }
 
+// Draws a radio dot or a tick only for an item that has the mark, as the framework's menus
+// do; an item of a group without the mark shows nothing, although it is checkable.
+class MenuMarkStyle final : public QProxyStyle {
+  public:
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (element == CE_MenuItem && item && item->checkType != QStyleOptionMenuItem::NotCheckable &&
+            !item->checked) {
+            QStyleOptionMenuItem unmarked(*item);
+            unmarked.checkType = QStyleOptionMenuItem::NotCheckable;
+            QProxyStyle::drawControl(element, &unmarked, painter, widget);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
+
+QStyle* MenuStyle() {
+    static QPointer<MenuMarkStyle> style;
+    if (!style) {
+        style = new MenuMarkStyle;
+        style->setParent(QCoreApplication::instance());
+    }
+    return style;
+}
+
 // Shows a menu item's state on its action. The core item is the truth: Qt's own toggling of
 // a checkable action on a click is overwritten right after the item's handler ran.
 class MenuActionBinding final : public QObject, public platform::MenuItemPeer {
@@ -29,29 +61,50 @@ class MenuActionBinding final : public QObject, public platform::MenuItemPeer {
     }
     ~MenuActionBinding() override { item_.SetPeer(nullptr); }
 
+    // The menu that shows the action, and the actions of that menu in design order.
+    void Place(QWidget& menu, std::shared_ptr<const std::vector<QAction*>> siblings) {
+        menu_ = &menu;
+        siblings_ = std::move(siblings);
+        StateChanged();
+    }
+
     void StateChanged() override {
         if (!action_.isSeparator()) {
             QString text = QString::fromUtf8(item_.Caption());
             // Text after a tab stands in the shortcut column of the menu.
             if (item_.ShortCut() != 0) text += QLatin1Char('\t') + ShortCutText(item_.ShortCut());
             action_.setText(text);
-            // Only a checked item shows a mark; an unchecked one shows none, as in the
-            // framework's menus.
-            if (item_.Checked()) {
-                action_.setCheckable(true);
-                action_.setChecked(true);
-            } else {
-                action_.setChecked(false);
-                action_.setCheckable(false);
-            }
+            // An item of a group (a radio item, or a toggle such as the wrap item) is
+            // checkable whether or not it has the mark, so that a screen reader tells it as
+            // a checkable item; MenuMarkStyle draws no mark where none is set.
+            action_.setCheckable(item_.RadioItem() || item_.GroupIndex() != 0 || item_.Checked());
+            action_.setChecked(item_.Checked());
         }
         action_.setEnabled(item_.Enabled());
         action_.setVisible(item_.Visible());
+        if (menu_) KeepPlace();
     }
 
   private:
+    // Qt puts hidden actions on the accessibility tree too: an invisible item is taken out
+    // of its menu, and goes back at its place when it is shown.
+    void KeepPlace() {
+        const bool placed = menu_->actions().contains(&action_);
+        if (placed == item_.Visible()) return;
+        if (placed) {
+            menu_->removeAction(&action_);
+            return;
+        }
+        const QList<QAction*> shown = menu_->actions();
+        auto next = std::find(siblings_->begin(), siblings_->end(), &action_);
+        while (next != siblings_->end() && (*next == &action_ || !shown.contains(*next))) ++next;
+        menu_->insertAction(next == siblings_->end() ? nullptr : *next, &action_);
+    }
+
     platform::MenuItem& item_;
     QAction& action_;
+    QWidget* menu_ = nullptr;
+    std::shared_ptr<const std::vector<QAction*>> siblings_;
 };
 
 // Main-menu shortcuts win over the focused control: Qt would first offer the keystroke to
@@ -84,6 +137,8 @@ using RadioGroups = std::map<std::pair<const platform::MenuItem*, int>, QActionG
 
 void AddItems(QWidget& menu, platform::MenuItem& parent, const HandlerGuard& guard,
               RadioGroups& groups) {
+    auto actions = std::make_shared<std::vector<QAction*>>();
+    std::vector<MenuActionBinding*> bindings;
     for (const auto& child : parent.Items()) {
         platform::MenuItem& item = *child;
         QAction* action = nullptr;
@@ -92,6 +147,7 @@ void AddItems(QWidget& menu, platform::MenuItem& parent, const HandlerGuard& gua
             action->setSeparator(true);
         } else if (!item.Items().empty()) {
             auto* submenu = new QMenu(&menu);
+            submenu->setStyle(MenuStyle());
             action = submenu->menuAction();
             // The item's handler runs before the drop-down is drawn, so the states it sets
             // are the ones the user sees.
@@ -121,7 +177,10 @@ void AddItems(QWidget& menu, platform::MenuItem& parent, const HandlerGuard& gua
             group->addAction(action);
         }
         menu.addAction(action);
+        actions->push_back(action);
+        bindings.push_back(binding);
     }
+    for (MenuActionBinding* binding : bindings) binding->Place(menu, actions);
 }
 
 void CollectShortCuts(platform::MenuItem& parent, std::vector<platform::MenuItem*>& out) {
@@ -171,6 +230,7 @@ void BuildMainMenu(QMenuBar& bar, QWidget& window, platform::MenuItem& root,
 
 QMenu* BuildPopupMenu(QWidget& owner, platform::MenuItem& root, const HandlerGuard& guard) {
     auto* menu = new QMenu(&owner);
+    menu->setStyle(MenuStyle());
     RadioGroups groups;
     AddItems(*menu, root, guard, groups);
     return menu;

@@ -1,6 +1,7 @@
 #include "platform/qt/view/text_view_accessible.h"
 
 #include <QAccessible>
+#include <cmath>
 
 #include "qt/view/text_view_fixture.h"
 
@@ -60,6 +61,26 @@ TEST_F(TextViewAccessibleTest, ReportsAndSetsTheCaretAndTheSelectionInCharacters
     EXPECT_EQ(std::pair(viewer.Anchor(), viewer.Caret()), Selection(11, 11));
     EXPECT_EQ(text->offsetAtPoint(view->viewport()->mapToGlobal(*view->PointOfPosition(8))), 4);
     EXPECT_EQ(text->characterRect(4).topLeft(), view->viewport()->mapToGlobal(*view->PointOfPosition(8)));
+}
+
+TEST_F(TextViewAccessibleTest, CharacterExtentsFollowTheFontAndTheWrappedRows) {
+    QAccessibleTextInterface* text = ShowAccessible(std::string(300, 'x') + "\r\nnext");
+    ASSERT_TRUE(text);
+    viewer.SetWordWrap(true);
+    viewer.SetFontSize(18);
+    int start = 0;
+    int end = 0;
+    EXPECT_TRUE(text->attributes(0, &start, &end).contains("font-size:18pt"));
+    ASSERT_GT(view->Layout().RowsOf(0), 1);
+    // The first character of the second row: its box starts a row down at the left margin.
+    const CharIndex secondRow = view->Layout().Line(0).RowBegin(1);
+    const double advance = view->Layout().Line(0).XOfChar(secondRow + 1);
+    const auto offset = static_cast<int>(secondRow);
+    const QRect box = text->characterRect(offset);
+    EXPECT_EQ(box.topLeft(), view->viewport()->mapToGlobal(QPoint(2, view->LineHeight())));
+    EXPECT_EQ(box.height(), view->LineHeight());
+    EXPECT_EQ(box.width(), std::lround(advance));
+    EXPECT_EQ(text->offsetAtPoint(box.center() - QPoint(box.width() / 4, 0)), offset);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <cmath>
 #include <vector>
 
 #include "qt/view/text_view_fixture.h"
@@ -182,10 +183,12 @@ TEST_F(TextViewTest, MouseSelectsAndTheRightReleaseRunsMouseUpBeforeTheMenu) {
 TEST_F(TextViewTest, DrawsTheTextInTheSubstituteFaceAndTooltipColours) {
     Show(Sjis("表示\r\n"));
     EXPECT_EQ(QFontInfo(view->TextFont()).family(), "IPAPGothic");
+    // Points become whole pixels at the screen's resolution.
+    EXPECT_EQ(view->TextFont().pixelSize(), std::lround(9 * view->logicalDpiY() / 72.0));
     viewer.SetFontName("ＭＳ 明朝");
     viewer.SetFontSize(18);
     EXPECT_EQ(QFontInfo(view->TextFont()).family(), "IPAMincho");
-    EXPECT_EQ(view->TextFont().pointSize(), 18);
+    EXPECT_EQ(view->TextFont().pixelSize(), std::lround(18 * view->logicalDpiY() / 72.0));
 
     const QImage image = view->viewport()->grab().toImage();
     const QPalette& palette = view->palette();
@@ -228,6 +231,42 @@ TEST_F(TextViewTest, WrappingKeepsTheTopLineAndTheSelection) {
     viewer.SetWordWrap(false);
     EXPECT_EQ(view->TopRow(), (RowPos{wrappedTop, 0}));
     EXPECT_GT(view->horizontalScrollBar()->maximum(), 0);
+}
+
+TEST_F(TextViewTest, SettingsAndResizingKeepTheTopRowsTextOnTopAndTheCaret) {
+    Show(NumberedLines(300, " " + std::string(400, 'w')));
+    viewer.SetWordWrap(true);
+    const LineIndex line = 150;
+    ASSERT_GT(view->Layout().RowsOf(line), 3);
+    // A caret put far below and then on the line's third row brings that row to the top.
+    const Position third = view->Layout().ToPosition({line, view->Layout().Line(line).RowBegin(2) + 1});
+    viewer.SetSelStart(viewer.GetTextLen());
+    viewer.SetSelStart(third);
+    ASSERT_EQ(view->TopRow(), (RowPos{line, 2}));
+    const LineChar topChar{line, view->Layout().Line(line).RowBegin(2)};
+    const auto topRowHolds = [&](LineChar at) {
+        const RowPos top = view->TopRow();
+        const LineLayout& layout = view->Layout().Line(top.line);
+        return top.line == at.line && layout.RowBegin(top.row) <= at.ch && at.ch < layout.RowEnd(top.row);
+    };
+    const std::function<void()> changes[] = {
+        [&] { viewer.SetFontSize(18); },
+        [&] { viewer.SetFontName("ＭＳ 明朝"); },
+        [&] { view->resize(250, 300); },
+        [&] { view->resize(600, 300); },
+        [&] { viewer.SetFontSize(6); },
+    };
+    for (const auto& change : changes) {
+        change();
+        EXPECT_TRUE(topRowHolds(topChar)) << "change " << (&change - changes);
+        EXPECT_EQ(viewer.Caret(), third);
+    }
+    // Without wrapping the top line stays on top.
+    viewer.SetWordWrap(false);
+    EXPECT_EQ(view->TopRow(), (RowPos{line, 0}));
+    viewer.SetFontSize(24);
+    EXPECT_EQ(view->TopRow(), (RowPos{line, 0}));
+    EXPECT_EQ(viewer.Caret(), third);
 }
 
 }  // namespace

@@ -83,6 +83,8 @@ TEST(LineLayoutTest, WrapsAtWordsAndBetweenKanaButNeverBeforeClosingPunctuation)
         {"abcdefghijklmnop", {"abcdefghij", "klmnop"}},
         {Sjis("あいうえおかきく"), {Sjis("あいうえお"), Sjis("かきく")}},
         {Sjis("あいうえお。か"), {Sjis("あいうえ"), Sjis("お。か")}},
+        // A double-byte character that does not fit begins the next row whole.
+        {"aaaaaaaaa" + Sjis("あい"), {"aaaaaaaaa", Sjis("あい")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes);

@@ -3,12 +3,21 @@
 #include <QFontMetrics>
 #include <QString>
 #include <algorithm>
+#include <cmath>
+
+#include "viewer/layout/view_faces.h"
 
 namespace velmora::qt {
 
-QFont QtFont(const FontSpec& spec) {
+QFont QtFont(const FontSpec& spec, double dpi) {
     QFont font(QString::fromStdString(spec.face));
-    font.setPointSize(std::max(1, spec.points));
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(spec.points * dpi / 72.0))));
+    // Where neither the face nor its substitute is installed, the system's font matching picks
+    // one of the same kind: fixed or proportional, Mincho (serif) or Gothic (sans serif).
+    if (const ViewFace* face = FindViewFace(spec.face)) {
+        font.setStyleHint(face->serif ? QFont::Serif : QFont::SansSerif);
+        font.setFixedPitch(face->pitch == FontPitch::Fixed);
+    }
     // Text is drawn in runs placed at the sum of the characters' own advances; kerning
     // would shift glyphs inside a run away from those places.
     font.setKerning(false);
@@ -28,7 +37,7 @@ QtFontMetrics::QtFontMetrics(const QFont& font) : metrics_(font) {
 double QtFontMetrics::AdvanceOf(char16_t c) const { return metrics_.horizontalAdvance(QChar(c)); }
 
 std::shared_ptr<const FontMetrics> QtFontSource::MetricsFor(const FontSpec& font) const {
-    return std::make_shared<QtFontMetrics>(QtFont(font));
+    return std::make_shared<QtFontMetrics>(Font(font));
 }
 
 }  // namespace velmora::qt

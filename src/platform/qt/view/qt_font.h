@@ -8,8 +8,9 @@
 
 namespace velmora::qt {
 
-// The Qt font that draws a face and size of the viewer's settings.
-QFont QtFont(const FontSpec& spec);
+// The Qt font that draws a face and size of the viewer's settings on a screen of `dpi` dots
+// per inch: points times dpi over 72, rounded to whole pixels (9 points are 12 pixels at 96 dpi).
+QFont QtFont(const FontSpec& spec, double dpi);
 
 // A Qt font's metrics for the view model.
 class QtFontMetrics final : public FontMetrics {
@@ -28,10 +29,16 @@ private:
     int ascent_;
 };
 
-// Qt's font matching for the view model.
+// Qt's font matching for the view model, for a screen of `dpi` dots per inch.
 class QtFontSource final : public FontMetricsSource {
 public:
+    explicit QtFontSource(double dpi) : dpi_(dpi) {}
+    double Dpi() const { return dpi_; }
+    QFont Font(const FontSpec& spec) const { return QtFont(spec, dpi_); }
     std::shared_ptr<const FontMetrics> MetricsFor(const FontSpec& font) const override;
+
+private:
+    double dpi_;
 };
 
 }  // namespace velmora::qt

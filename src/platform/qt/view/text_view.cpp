@@ -30,8 +30,9 @@ TextView::TextView(Viewer& viewer, QWidget* parent)
     : QAbstractScrollArea(parent),
       viewer_(viewer),
       invoke_([](const std::function<void()>& handler) { handler(); }),
+      fontSource_(logicalDpiY()),
       config_(fontSource_, FontOf(viewer), viewer.WordWrap()),
-      font_(QtFont(config_.Font())),
+      font_(fontSource_.Font(config_.Font())),
       layout_(viewer.Document(), config_) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -56,7 +57,7 @@ void TextView::SetHandlerInvoker(HandlerInvoker invoke) {
 
 void TextView::ApplySettings() {
     config_.Apply(FontOf(viewer_), viewer_.WordWrap());
-    font_ = QtFont(config_.Font());
+    font_ = fontSource_.Font(config_.Font());
 }
 
 void TextView::ApplyTextWidth() { config_.SetTextWidth(viewport()->width() - kLeftMargin - kCaretWidth); }
@@ -104,6 +105,7 @@ void TextView::SetTop(RowPos top) {
     top = std::min(top, layout_.LastTop(VisibleRows()));
     if (top == top_) return;
     top_ = top;
+    topAnchor_.reset();
     syncingScrollBars_ = true;
     verticalScrollBar()->setValue(ClampToInt(layout_.ScrollValueOf(top_)));
     syncingScrollBars_ = false;
@@ -128,6 +130,7 @@ void TextView::OnVerticalScroll(int value) {
     const RowPos top = std::min(layout_.RowAtScrollValue(value), layout_.LastTop(VisibleRows()));
     if (top == top_) return;
     top_ = top;
+    topAnchor_.reset();
     viewport()->update();
 }
 
@@ -138,16 +141,30 @@ void TextView::OnHorizontalScroll(int value) {
 }
 
 void TextView::resizeEvent(QResizeEvent* event) {
+    // Rows wrap anew at the new width; the text that began the top row stays on it.
+    const LineChar top = TopChar();
     QAbstractScrollArea::resizeEvent(event);
     ApplyTextWidth();
-    top_.row = std::min(top_.row, layout_.RowsOf(top_.line) - 1);
+    PutOnTop(top);
     UpdateScrollBars();
+}
+
+LineChar TextView::TopChar() const {
+    const LineLayout& line = layout_.Line(top_.line);
+    if (topAnchor_ && topAnchor_->line == top_.line && line.RowOfChar(topAnchor_->ch) == top_.row) return *topAnchor_;
+    return {top_.line, line.RowBegin(top_.row)};
+}
+
+void TextView::PutOnTop(LineChar at) {
+    top_ = {at.line, layout_.Wraps() ? layout_.Line(at.line).RowOfChar(at.ch) : 0};
+    topAnchor_ = at;
 }
 
 void TextView::TextReplaced() {
     layout_.TextReplaced();
     offsets_.reset();
     top_ = {};
+    topAnchor_.reset();
     left_ = 0;
     caretAtRowEnd_ = false;
     goalX_.reset();
@@ -206,12 +223,18 @@ void TextView::Reveal(RowPoint point) {
 void TextView::RepaintNow() { viewport()->repaint(); }
 
 void TextView::SettingsChanged() {
+    // The reader stays where they were: the text that began the top row begins it again, in
+    // the new font or wrapping. Only the lines near it are laid out.
+    const LineChar top = TopChar();
     ApplySettings();
-    // The top line stays; its rows may have changed.
-    top_.row = 0;
+    PutOnTop(top);
     if (layout_.Wraps()) left_ = 0;
+    caretAtRowEnd_ = false;
+    goalX_.reset();
     UpdateScrollBars();
     viewport()->update();
+    // The caret and the selection stand elsewhere on screen: a magnifier follows them.
+    NotifyAccessibleSelection();
 }
 
 std::int64_t TextView::RowsFromTop(RowPos row) const {

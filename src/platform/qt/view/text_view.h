@@ -98,6 +98,11 @@ private:
     void ApplyColours();
     void UpdateScrollBars();
     void SetTop(RowPos top);
+    // The character that the top row begins with, and the top row put back on it after the
+    // layout changed. Until the view scrolls, the character stays the same through any number
+    // of changes, so that the text does not creep away row by row.
+    LineChar TopChar() const;
+    void PutOnTop(LineChar at);
     void SetLeft(int left);
     void Reveal(RowPoint point);
     void OnVerticalScroll(int value);
@@ -125,6 +130,7 @@ private:
     ViewLayout layout_;
 
     RowPos top_;
+    std::optional<LineChar> topAnchor_;
     int left_ = 0;
     // The caret stands at the end of its wrapped row rather than at the start of the next.
     bool caretAtRowEnd_ = false;

@@ -1,6 +1,7 @@
 #include "platform/qt/view/text_view_accessible.h"
 
 #include <QAccessible>
+#include <QFontInfo>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -194,7 +195,9 @@ QString TextViewAccessible::attributes(int /*offset*/, int* startOffset, int* en
     // One font and one colour for the whole text.
     *startOffset = 0;
     *endOffset = characterCount();
-    return {};
+    return QStringLiteral("font-family:%1;font-size:%2pt;")
+        .arg(QFontInfo(View()->TextFont()).family())
+        .arg(View()->Config().Font().points);
 }
 
 }  // namespace velmora::qt
