@@ -1,0 +1,85 @@
+// Times the View settings on a large document, with the view in the middle of the text: a size
+// change, a face change and a wrap toggle, each with the repaint it causes, each followed by a
+// PageDown; then the same view over one wrapped line of many megabytes without a break.
+// Run it headless: QT_QPA_PLATFORM=offscreen ./view_settings_bench [document MiB] [line MiB]
+#include <QApplication>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "bench_support.h"
+#include "platform/qt/view/font_substitutes.h"
+#include "platform/qt/view/text_view.h"
+#include "viewer/viewer.h"
+
+namespace {
+
+using velmora::qt::TextView;
+
+// Runs the step and paints what it changed, as the event loop would right after it.
+double MillisecondsOf(TextView& view, const std::function<void()>& step) {
+    return 1000 * velmora::bench::SecondsOf([&] {
+        step();
+        view.viewport()->repaint();
+    });
+}
+
+void PageDown(TextView& view) {
+    QKeyEvent event(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &event);
+}
+
+void Report(const char* what, double ms) { std::printf("  %-36s %8.2f ms\n", what, ms); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const long long documentMiB = argc > 1 ? std::atoll(argv[1]) : 1024;
+    const long long lineMiB = argc > 2 ? std::atoll(argv[2]) : 10;
+    QApplication application(argc, argv);
+    velmora::qt::RegisterFontSubstitutes();
+
+    const std::string path = "/tmp/velmora_view_settings_bench.txt";
+    velmora::bench::WriteJapaneseDocument(path, documentMiB << 20);
+    velmora::Viewer viewer("RichEdit1", {1, 1, 348, 342}, nullptr);
+    const double loadSeconds = velmora::bench::SecondsOf([&] { viewer.LoadFromFile(path); });
+    std::remove(path.c_str());
+
+    TextView view(viewer);
+    view.resize(800, 600);
+    view.show();
+    QCoreApplication::processEvents();
+    std::printf("%lld MiB document, %lld lines, loaded in %.2f s; view in the middle:\n", documentMiB,
+                static_cast<long long>(viewer.Document().LineCount()), loadSeconds);
+    Report("caret to the middle", MillisecondsOf(view, [&] { viewer.SetSelStart(viewer.GetTextLen() / 2); }));
+    const auto step = [&](const char* what, const std::function<void()>& change) {
+        Report(what, MillisecondsOf(view, change));
+        Report("  then PageDown", MillisecondsOf(view, [&] { PageDown(view); }));
+    };
+    step("size 9 -> 36 points", [&] { viewer.SetFontSize(36); });
+    step("size 36 -> 9 points", [&] { viewer.SetFontSize(9); });
+    step("face -> ＭＳ 明朝", [&] { viewer.SetFontName("ＭＳ 明朝"); });
+    step("face -> ＭＳ Ｐゴシック", [&] { viewer.SetFontName("ＭＳ Ｐゴシック"); });
+    step("wrap on", [&] { viewer.SetWordWrap(true); });
+    step("wrap off", [&] { viewer.SetWordWrap(false); });
+
+    // One line of kana and kanji without a break.
+    std::string line;
+    const auto words = velmora::bench::JapaneseWords();
+    for (std::size_t i = 0; line.size() < static_cast<std::size_t>(lineMiB << 20); ++i) line += words[i % words.size()];
+    viewer.SetText(std::move(line));
+    view.viewport()->repaint();
+    std::printf("one line of %lld MiB:\n", lineMiB);
+    Report("wrap on", MillisecondsOf(view, [&] { viewer.SetWordWrap(true); }));
+    QScrollBar* bar = view.verticalScrollBar();
+    Report("scroll bar to the middle", MillisecondsOf(view, [&] { bar->setValue(bar->maximum() / 2); }));
+    std::printf("  (top row %lld of the line's %lld)\n", static_cast<long long>(view.TopRow().row),
+                static_cast<long long>(view.Layout().RowsOf(0)));
+    for (int i = 0; i < 3; ++i) Report("PageDown", MillisecondsOf(view, [&] { PageDown(view); }));
+    Report("size 9 -> 12 points (lays the line out)", MillisecondsOf(view, [&] { viewer.SetFontSize(12); }));
+    Report("  then PageDown", MillisecondsOf(view, [&] { PageDown(view); }));
+    return 0;
+}
