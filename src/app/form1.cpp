@@ -33,6 +33,7 @@ void TForm1::DockPanes() {
     Panel1.SetAlign(Form1, platform::alLeft);
     Panel3.SetAlign(Form1, platform::alLeft);
     Panel2.SetAlign(Form1, platform::alClient);
+    InfoBar1.SetAlign(Panel2, platform::alTop);
     RichEdit1.SetAlign(Panel2, platform::alClient);
 }
 

@@ -12,6 +12,7 @@ Bounds Control::Constrained(const Bounds& requested) const {
     if (!alignParent_) return requested;
     if (align_ == alClient) return bounds_;
     const Bounds area = alignParent_->ClientRect();
+    if (align_ == alTop) return {area.Left, requested.Top, area.Width, requested.Height};
     return {requested.Left, area.Top, requested.Width, area.Height};
 }
 
@@ -49,7 +50,18 @@ void Control::AlignChildren() {
     } aligning(aligning_);
     do {
         alignPending_ = false;
-        const Bounds area = ClientRect();
+        Bounds area = ClientRect();
+        std::vector<Control*> topDocked;
+        for (Control* child : alignedChildren_)
+            if (child->align_ == alTop) topDocked.push_back(child);
+        std::stable_sort(topDocked.begin(), topDocked.end(),
+                         [](const Control* a, const Control* b) { return a->Top() < b->Top(); });
+        for (Control* child : topDocked) {
+            const int height = child->Height();
+            child->Place({area.Left, area.Top, area.Width, height});
+            area.Top += height;
+            area.Height = std::max(area.Height - height, 0);
+        }
         std::vector<Control*> leftDocked;
         for (Control* child : alignedChildren_)
             if (child->align_ == alLeft) leftDocked.push_back(child);

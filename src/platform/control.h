@@ -16,9 +16,10 @@ struct Bounds {
     bool operator==(const Bounds&) const = default;
 };
 
-// How a control docks in its parent's client area: alLeft at the left edge at the area's full
-// height (several in the order of their left edges), alClient in what the others leave.
-enum AlignValue : int { alNone, alLeft, alClient };
+// How a control docks in its parent's client area: alTop at the top edge at the area's full
+// width (several in the order of their top edges), alLeft at the left edge at the height that
+// they leave (several in the order of their left edges), alClient in what the others leave.
+enum AlignValue : int { alNone, alTop, alLeft, alClient };
 
 // What the toolkit does when a control's geometry changes.
 class ControlPeer {
@@ -46,8 +47,9 @@ public:
     int Width() const { return bounds_.Width; }
     int Height() const { return bounds_.Height; }
 
-    // Moves the control. An aligned control keeps the edges its alignment fixes (an alLeft
-    // control its top and height, an alClient control everything); its siblings follow.
+    // Moves the control. An aligned control keeps the edges its alignment fixes (an alTop
+    // control its left and width, an alLeft control its top and height, an alClient control
+    // everything); its siblings follow.
     void SetBounds(const Bounds& bounds);
     void SetLeft(int v) { SetBounds({v, bounds_.Top, bounds_.Width, bounds_.Height}); }
     void SetTop(int v) { SetBounds({bounds_.Left, v, bounds_.Width, bounds_.Height}); }

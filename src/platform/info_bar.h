@@ -15,10 +15,13 @@ class InfoBarPeer {
 };
 
 // A bar of the desktop's information colours that says something about the document and
-// offers one action, with a button that closes it. It starts hidden.
+// offers one action, with a button that closes it. It starts hidden, 0 pixels high; shown, it
+// takes kShownHeight, so that the controls docked below it move.
 class InfoBar : public Control {
   public:
     using Control::Control;
+
+    static constexpr int kShownHeight = 30;
 
     bool Visible() const { return visible_; }
     const std::string& Text() const { return text_; }
@@ -30,11 +33,13 @@ class InfoBar : public Control {
         text_ = std::move(text);
         buttonCaption_ = std::move(buttonCaption);
         if (peer_) peer_->StateChanged();
+        SetHeight(kShownHeight);
     }
     void Hide() {
         if (!visible_) return;
         visible_ = false;
         if (peer_) peer_->StateChanged();
+        SetHeight(0);
     }
 
     // The user pressed the action button or the close button.

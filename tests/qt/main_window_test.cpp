@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <algorithm>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "app/form1.h"
 #include "platform/qt/entry_list_view.h"
 #include "platform/qt/handler_guard.h"
+#include "platform/qt/info_bar_widget.h"
 #include "platform/qt/qt_application.h"
 #include "platform/qt/view/text_view.h"
 #include "platform/qt/window_placement.h"
@@ -135,6 +137,32 @@ TEST_F(MainWindowTest, TheUserOpensAFileWithAClickAndAFolderWithADoubleClickOrEn
     QTest::keyClick(folders, Qt::Key_Return);
     EXPECT_EQ(form.DirectoryListBox1.Directory(), folder.path);
     EXPECT_TRUE(box.shown.empty());
+}
+
+TEST_F(MainWindowTest, TheRepairBarSitsAboveTheViewerWhichKeepsItsTopLineAndItsButtonRepairs) {
+    std::string euc;
+    for (int line = 0; line < 200; ++line) euc += "\xA4\xA2\xA4\xA4\xA4\xA6\xB4\xC1\xBB\xFA\r\n";
+    form.RichEdit1.SetText(euc);
+    form.RichEdit1.SetSelStart(static_cast<Position>(euc.size()));
+    QCoreApplication::processEvents();
+    const auto topLine = window->View().TopRow().line;
+    ASSERT_GT(topLine, 0);
+    const int viewerTop = form.RichEdit1.Top();
+
+    form.SuggestRepair();
+    QCoreApplication::processEvents();
+    InfoBarWidget& bar = window->InfoBar();
+    ASSERT_TRUE(bar.isVisible());
+    EXPECT_EQ(form.RichEdit1.Top(), viewerTop + form.InfoBar1.Height());
+    EXPECT_EQ(bar.geometry().bottom() + 1, window->View().geometry().top());
+    EXPECT_EQ(window->View().TopRow().line, topLine);
+    EXPECT_EQ(bar.accessibleName(), QString::fromUtf8("この文書は EUC-JP で書かれているようです。"));
+
+    bar.ActionButton().click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(bar.isVisible());
+    EXPECT_EQ(form.RichEdit1.Top(), viewerTop);
+    EXPECT_EQ(form.RichEdit1.Text().substr(0, 4), "\x82\xA0\x82\xA2");
 }
 
 TEST_F(MainWindowTest, TheCaptionFollowsTheForm) {

@@ -8,12 +8,14 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QToolButton>
 #include <algorithm>
 
 #include "platform/qt/combo_bindings.h"
 #include "platform/qt/control_geometry.h"
 #include "platform/qt/entry_list_view.h"
 #include "platform/qt/file_names.h"
+#include "platform/qt/info_bar_widget.h"
 #include "platform/qt/list_models.h"
 #include "platform/qt/menu_bindings.h"
 #include "platform/qt/view/text_view.h"
@@ -160,6 +162,10 @@ void MainWindow::BuildRightPane() {
     panel3->setCursor(Qt::SplitHCursor);
 
     auto* panel2 = new PanelWidget(form_.Panel2, guard_, client_);
+
+    infoBar_ = new InfoBarWidget(form_.InfoBar1, guard_, panel2);
+    tabOrder_.append(&infoBar_->ActionButton());
+    tabOrder_.append(&infoBar_->CloseButton());
 
     view_ = new TextView(form_.RichEdit1, panel2);
     view_->SetHandlerInvoker(guard_.AsFunction());

@@ -10,6 +10,7 @@
 
 namespace velmora::qt {
 
+class InfoBarWidget;
 class TextView;
 
 // Form1 on screen: every component of TForm1 as a widget at its design place, the main menu,
@@ -29,6 +30,7 @@ class MainWindow final : public QMainWindow, public platform::WindowPeer {
     void SetMinimumTrackSize(int outerWidth, int outerHeight);
 
     TextView& View() const { return *view_; }
+    InfoBarWidget& InfoBar() const { return *infoBar_; }
     QMenu& PopupMenu() const { return *popupMenu_; }
 
   protected:
@@ -45,6 +47,7 @@ class MainWindow final : public QMainWindow, public platform::WindowPeer {
     const HandlerGuard guard_;
     ClientArea* client_ = nullptr;
     TextView* view_ = nullptr;
+    InfoBarWidget* infoBar_ = nullptr;
     QMenu* popupMenu_ = nullptr;
     QList<QWidget*> tabOrder_;
 };
