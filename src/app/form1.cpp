@@ -81,6 +81,14 @@ void TForm1::BuildMenus() {
 }
 
 void TForm1::WireEvents() {
+    Panel1.OnResize = [this] { Panel1Resize(); };
+    Panel2.OnResize = [this] { Panel2Resize(); };
+    Panel3.OnMouseUp = [this](int x, int y) { Panel3MouseUp(x, y); };
+    Panel6.OnMouseDown = [this](int x, int y) { Panel6MouseDown(x, y); };
+    Panel6.OnMouseUp = [this](int x, int y) { Panel6MouseUp(x, y); };
+    Panel7.OnMouseDown = [this](int x, int y) { Panel7MouseDown(x, y); };
+    Panel7.OnMouseUp = [this](int x, int y) { Panel7MouseUp(x, y); };
+    Form1.OnGetMinMaxInfo = [this](platform::MinMaxInfo& info) { WMGetMinMaxInfo(info); };
     DriveComboBox1.OnChange = [this] { DriveComboBox1Change(); };
     DirectoryListBox1.OnChange = [this] { DirectoryListBox1Change(); };
     DirectoryListBox1.OnDblClick = [this] { DirectoryListBox1DblClick(); };

@@ -76,12 +76,28 @@ public:
     int ListMode = lmHeadings;
     // Entry i belongs to entry i of ListBox1; allocated once for the run.
     std::unique_ptr<std::int32_t[]> PositionTable;
+    // The vertical mouse position, relative to the row, at the last press on the filter row
+    // and on the search row.
+    int Panel6DragY = 0;
+    int Panel7DragY = 0;
 
     // --- Application shell ---
     void FormCreate();
     void FormShow();
     void FormClose();
     void Exit1Click();
+
+    // --- Pane layout ---
+    // X and Y are relative to the bar or row; a release comes after a left-button press
+    // wherever the pointer is.
+    void Panel3MouseUp(int x, int y);
+    void Panel6MouseDown(int x, int y);
+    void Panel6MouseUp(int x, int y);
+    void Panel7MouseDown(int x, int y);
+    void Panel7MouseUp(int x, int y);
+    void Panel1Resize();
+    void Panel2Resize();
+    void WMGetMinMaxInfo(platform::MinMaxInfo& info);
 
     // --- Edit and Help commands ---
     void Edit1Click();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/control.h"
@@ -10,6 +11,14 @@ class WindowPeer {
 public:
     virtual ~WindowPeer() = default;
     virtual void CaptionChanged() = 0;
+};
+
+// The window's size limits, outer size in pixels; 0 is no limit.
+struct MinMaxInfo {
+    struct {
+        int x = 0;
+        int y = 0;
+    } ptMinTrackSize;
 };
 
 // The main window: its caption (display text; a path in it is in the file system's encoding)
@@ -40,6 +49,15 @@ public:
         if (peer_) peer_->CaptionChanged();
     }
     void SetPeer(WindowPeer* peer) { peer_ = peer; }
+
+    // The limits to which the user can drag the window's outer frame: the default answer, then
+    // what OnGetMinMaxInfo makes of it. The toolkit asks whenever it needs them.
+    MinMaxInfo GetMinMaxInfo() {
+        MinMaxInfo info;
+        if (OnGetMinMaxInfo) OnGetMinMaxInfo(info);
+        return info;
+    }
+    std::function<void(MinMaxInfo&)> OnGetMinMaxInfo;
 
 private:
     int clientWidth_;

@@ -198,8 +198,35 @@ void MainWindow::ShowCentred() {
 
 void MainWindow::SetMinimumTrackSize(int outerWidth, int outerHeight) {
     const QSize frame = frameGeometry().size() - size();
-    setMinimumSize(std::max(outerWidth - frame.width(), 0),
-                   std::max(outerHeight - frame.height(), 0));
+    if (frame.isNull()) {
+        const int designNonClientHeight = kDesignOuterSize.height() - kDesignClientSize.height();
+        setMinimumSize(std::max(outerWidth, 0),
+                       std::max(outerHeight - designNonClientHeight, 0) +
+                           menuBar()->sizeHint().height());
+    } else {
+        setMinimumSize(std::max(outerWidth - frame.width(), 0),
+                       std::max(outerHeight - frame.height(), 0));
+    }
+}
+
+void MainWindow::UpdateSizeLimits() {
+    const QSize frame = frameGeometry().size() - size();
+    if (limitsFrame_ == frame) return;
+    limitsFrame_ = frame;
+    platform::MinMaxInfo limits;
+    guard_([&] { limits = form_.Form1.GetMinMaxInfo(); });
+    SetMinimumTrackSize(limits.ptMinTrackSize.x, limits.ptMinTrackSize.y);
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    UpdateSizeLimits();
+}
+
+// The window manager tells the frame's extents when it places the frame around the window.
+void MainWindow::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    if (isVisible()) UpdateSizeLimits();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

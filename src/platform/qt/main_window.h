@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QMenu>
+#include <optional>
 
 #include "app/form1.h"
 #include "platform/qt/handler_guard.h"
@@ -26,7 +27,9 @@ class MainWindow final : public QMainWindow, public platform::WindowPeer {
     // Centres the window on its screen and shows it.
     void ShowCentred();
 
-    // The smallest outer size to which the user can drag the window's frame.
+    // The smallest outer size to which the user can drag the window's frame. Until the window
+    // manager has told the frame's extents, the design's frame, caption and menu bar stand in
+    // below the client area.
     void SetMinimumTrackSize(int outerWidth, int outerHeight);
 
     TextView& View() const { return *view_; }
@@ -35,6 +38,8 @@ class MainWindow final : public QMainWindow, public platform::WindowPeer {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
   private:
     class ClientArea;
@@ -42,6 +47,9 @@ class MainWindow final : public QMainWindow, public platform::WindowPeer {
     void BuildLeftPane();
     void BuildRightPane();
     void SetTabOrder();
+    // Asks the form for the window's size limits and applies them, again whenever the frame's
+    // extents have changed since.
+    void UpdateSizeLimits();
 
     TForm1& form_;
     const HandlerGuard guard_;
@@ -50,6 +58,7 @@ class MainWindow final : public QMainWindow, public platform::WindowPeer {
     InfoBarWidget* infoBar_ = nullptr;
     QMenu* popupMenu_ = nullptr;
     QList<QWidget*> tabOrder_;
+    std::optional<QSize> limitsFrame_;
 };
 
 }  // namespace velmora::qt
