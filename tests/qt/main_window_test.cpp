@@ -20,21 +20,20 @@
 #include "platform/qt/window_placement.h"
 #include "support/fake_platform.h"
 #include "support/temp_folder.h"
+#include "qt/window_test.h"
 
 namespace velmora::qt {
 namespace {
 
 using platform::Bounds;
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public WindowTest {
   protected:
     MainWindowTest() {
         form.Panel1.OnResize = [this] { resized.push_back("Panel1"); };
         form.Panel2.OnResize = [this] { resized.push_back("Panel2"); };
-        window->show();
-        QCoreApplication::processEvents();
+        Show();
     }
-    ~MainWindowTest() override { delete window; }
 
     QWidget* WidgetAt(const Bounds& inClientArea, QPoint offset) const {
         return window->centralWidget()->childAt(QPoint(inClientArea.Left, inClientArea.Top) +
@@ -51,12 +50,6 @@ class MainWindowTest : public ::testing::Test {
         return -1;
     }
 
-    testing::FakePlatform platform;
-    TForm1 form{platform.Services(), {}};
-    QtApplication app;
-    testing::FakeMessageBox box;
-    HandlerGuard guard{app, box};
-    MainWindow* window = new MainWindow(form, guard);
     std::vector<std::string> resized;
 };
 

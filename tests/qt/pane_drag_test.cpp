@@ -5,26 +5,20 @@
 #include <QTest>
 #include <string>
 
-#include "app/form1.h"
-#include "platform/qt/handler_guard.h"
-#include "platform/qt/main_window.h"
-#include "platform/qt/qt_application.h"
 #include "platform/qt/view/text_view.h"
-#include "support/fake_platform.h"
+#include "qt/window_test.h"
 
 namespace velmora::qt {
 namespace {
 
 // The shown window with the form's own pane handlers.
-class PaneDragTest : public ::testing::Test {
+class PaneDragTest : public WindowTest {
   protected:
     PaneDragTest() {
         form.FormCreate();
         form.FormShow();
-        window->show();
-        QCoreApplication::processEvents();
+        Show();
     }
-    ~PaneDragTest() override { delete window; }
 
     // The child of `parent` at a point of it.
     static QWidget* ChildAt(QWidget& parent, int x, int y) {
@@ -36,13 +30,6 @@ class PaneDragTest : public ::testing::Test {
     QWidget* WidgetAt(int x, int y) const { return window->centralWidget()->childAt(x, y); }
     // A widget's rectangle relative to the left pane or the right pane that holds it.
     static QRect Geometry(const QWidget* widget) { return widget ? widget->geometry() : QRect(); }
-
-    testing::FakePlatform platform;
-    TForm1 form{platform.Services(), {}};
-    QtApplication app;
-    testing::FakeMessageBox box;
-    HandlerGuard guard{app, box};
-    MainWindow* window = new MainWindow(form, guard);
 };
 
 TEST_F(PaneDragTest, TheFilterRowFollowsAReleaseOutsideItWithTheLeftButton) {
