@@ -52,55 +52,55 @@ bool BreakAllowedBetween(const DisplayChar& before, const DisplayChar& after) {
 
 LineLayout::LineLayout(std::string_view bytes, std::shared_ptr<const Advances> advances, double wrapWidth)
     : bytes_(bytes), advances_(std::move(advances)) {
-    if (wrapWidth > 0) BreakRows(wrapWidth);
-    PlaceCheckpoints();
+    Lay(wrapWidth);
 }
 
-// Greedy breaking: a row takes characters while they fit; a character that does not fit
-// starts the next row at the last break opportunity of the row, or itself when the row has
-// none. Blanks may hang past the edge. Each row holds at least one character.
-void LineLayout::BreakRows(double wrapWidth) {
+// One walk over the line places the checkpoints and, when wrapping, breaks the rows greedily:
+// a row takes characters while they fit; a character that does not fit starts the next row at
+// the last break opportunity of the row, or itself when the row has none. Blanks may hang past
+// the edge. Each row holds at least one character. Going back to a break opportunity drops
+// the checkpoints placed after it; the walk places them again on the new row.
+void LineLayout::Lay(double wrapWidth) {
+    const bool wraps = wrapWidth > 0;
     CharIndex index = 0;
     std::size_t byte = 0;
     double x = 0;
     CharIndex rowBegin = 0;
     CharIndex breakIndex = -1;
     std::size_t breakByte = 0;
+    double breakX = 0;
     DisplayChar previous;
     while (byte < bytes_.size()) {
         const DisplayChar ch = DisplayCharAt(bytes_, byte);
-        if (index > rowBegin && BreakAllowedBetween(previous, ch)) {
+        if (wraps && index > rowBegin && BreakAllowedBetween(previous, ch)) {
             breakIndex = index;
             breakByte = byte;
+            breakX = x;
         }
         const double advance = ch.tab ? advances_->TabAdvance(x) : advances_->Of(ch.glyph);
-        if (x + advance > wrapWidth && index > rowBegin && !IsBlank(ch)) {
+        if (wraps && x + advance > wrapWidth && index > rowBegin && !IsBlank(ch)) {
             if (breakIndex > rowBegin) {
                 index = breakIndex;
                 byte = breakByte;
+                x = breakX;
+                while (checkpoints_.back().index >= index) checkpoints_.pop_back();
             }
+            width_ = std::max(width_, x);
             rowStarts_.push_back(index);
             rowBegin = index;
             breakIndex = -1;
             x = 0;
             continue;
         }
+        if (index % kCheckpointSpacing == 0)
+            checkpoints_.push_back({index, static_cast<std::int64_t>(byte), RowCount() - 1, x});
         x += advance;
         byte += static_cast<std::size_t>(ch.bytes);
         ++index;
         previous = ch;
     }
-}
-
-void LineLayout::PlaceCheckpoints() {
-    Walker walker(this, Step{});
-    while (walker.step_.byte < static_cast<std::int64_t>(bytes_.size())) {
-        const Step& s = walker.step_;
-        if (s.index % kCheckpointSpacing == 0) checkpoints_.push_back({s.index, s.byte, s.row, s.x});
-        width_ = std::max(width_, s.x + s.advance);
-        walker.Next();
-    }
-    charCount_ = walker.step_.index;
+    width_ = std::max(width_, x);
+    charCount_ = index;
     if (checkpoints_.empty()) checkpoints_.push_back({0, 0, 0, 0});
 }
 

@@ -118,8 +118,7 @@ private:
     };
     static constexpr CharIndex kCheckpointSpacing = 256;
 
-    void BreakRows(double wrapWidth);
-    void PlaceCheckpoints();
+    void Lay(double wrapWidth);
     // The walk that starts at the nearest checkpoint at or before c.
     Walker WalkerBefore(CharIndex c) const;
 

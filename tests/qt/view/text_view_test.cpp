@@ -269,5 +269,25 @@ TEST_F(TextViewTest, SettingsAndResizingKeepTheTopRowsTextOnTopAndTheCaret) {
     EXPECT_EQ(viewer.Caret(), third);
 }
 
+TEST_F(TextViewTest, TheScrollBarAndPageDownMoveThroughOneLongWrappedLine) {
+    std::string line;
+    while (line.size() < 400000) line += Sjis("これは日本語の文章です。");
+    Show("start\r\n" + line + "\r\nend");
+    viewer.SetWordWrap(true);
+    const RowIndex rows = view->Layout().RowsOf(1);
+    ASSERT_GT(rows, 1000);
+    QScrollBar* bar = view->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    const RowPos middle = view->TopRow();
+    EXPECT_EQ(middle.line, 1);
+    EXPECT_GT(middle.row, rows / 4);
+    EXPECT_LT(middle.row, rows * 3 / 4);
+    // The caret on the top row; PageDown moves it and the view a page on.
+    const Position top = view->PositionAtPoint({10, 2});
+    viewer.SetSelection(top, top, false);
+    Key(Qt::Key_PageDown);
+    EXPECT_EQ(view->TopRow(), (RowPos{1, middle.row + view->VisibleRows()}));
+}
+
 }  // namespace
 }  // namespace velmora::qt

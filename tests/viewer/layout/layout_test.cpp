@@ -27,6 +27,13 @@ void ExpectRoundTrips(const LineLayout& layout, std::string_view bytes) {
         ASSERT_EQ(layout.CharAtByte(b), expected) << "byte " << b;
     }
     ASSERT_EQ(layout.CharCount(), bytes.empty() ? 0 : expected + 1);
+    // The checkpoints agree with one walk from the line's start.
+    for (LineLayout::Walker walk = layout.WalkFrom(0); !walk.AtEnd(); walk.Next()) {
+        const LineLayout::Step& s = walk.Current();
+        ASSERT_EQ(layout.XOfChar(s.index), s.x) << "char " << s.index;
+        ASSERT_EQ(layout.RowOfChar(s.index), s.row) << "char " << s.index;
+        ASSERT_EQ(layout.ByteOfChar(s.index), s.byte) << "char " << s.index;
+    }
     for (CharIndex c = 0; c <= layout.CharCount(); ++c) {
         ASSERT_EQ(layout.CharAtByte(layout.ByteOfChar(c)), c) << "char " << c;
         const RowIndex row = layout.RowOfChar(c);
@@ -46,6 +53,12 @@ TEST(LineLayoutTest, RoundTripsOverEveryKindOfCharacter) {
         "x\x82 y\x80\xA0\xFDz\x85\x40w\x82",
         "lone\rCR lone\nLF \x1A\x7F",
         std::string(700, 'a') + Sjis(std::string(300, 'x').c_str()) + Sjis("漢字かなカナ\t") + std::string(600, '\x88'),
+        // Rows that go back to a word's start across many checkpoints.
+        [] {
+            std::string words;
+            for (int i = 0; i < 300; ++i) words += "w" + std::string(i % 9, 'x') + (i % 7 ? " " : "\t");
+            return words;
+        }(),
     };
     for (const std::string& bytes : cases) {
         SCOPED_TRACE(bytes.substr(0, 40));
