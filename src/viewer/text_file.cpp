@@ -137,6 +137,9 @@ std::string NormalizeLineBreaks(std::string_view bytes) {
 DocumentText LoadTextFile(const std::string& path) {
     UnsharedFile file(path);
     const auto fail = [&] { return Failure(CannotOpenFileMessage(path)); };
+    // A file larger than the largest text could only fit by holding NUL bytes by the gigabyte
+    // (a sparse file); reading it through to find out would hold the window for seconds.
+    if (file.Size() > kMaxTextLength) throw fail();
     ByteBuffer out;
     // Pages of the reservation that are never written cost no memory.
     const auto fileSize = static_cast<std::size_t>(std::max(file.Size(), 0LL));

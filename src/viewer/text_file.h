@@ -44,7 +44,8 @@ std::string NormalizeLineBreaks(std::string_view bytes);
 // Reads a file whole as document text: read-only and unshared (on Linux under a non-blocking
 // exclusive flock, so a file that another process holds locked cannot be opened). Fails with
 // "ﾌｧｲﾙ %s は開けません" naming the path when the file cannot be opened, names a folder or
-// anything else that is not a regular file, or would give a text longer than kMaxTextLength.
+// anything else that is not a regular file, is larger than kMaxTextLength, or would give a text
+// longer than that.
 DocumentText LoadTextFile(const std::string& path);
 
 }  // namespace velmora
