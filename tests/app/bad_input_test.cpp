@@ -70,6 +70,11 @@ protected:
     std::vector<std::string> CannotOpen(const std::string& name) const {
         return {CannotOpenFileMessage(PathOf(name)) + "."};
     }
+    // A click on the entry was refused: its message only, and the view as it was before.
+    void ExpectRefused(const std::string& name, const View& before) const {
+        EXPECT_EQ(Messages(), CannotOpen(name));
+        EXPECT_EQ(Shown(), before);
+    }
 
     testing::TempFolder folder;
     testing::FakePlatform fake;
@@ -101,8 +106,7 @@ TEST_P(BadFileClick, ReactsAndKeepsTheViewWhenRefused) {
     const View before = Shown();
     Click("x.txt");
     if (c.refused) {
-        EXPECT_EQ(Messages(), CannotOpen("x.txt"));
-        EXPECT_EQ(Shown(), before);
+        ExpectRefused("x.txt", before);
     } else {
         EXPECT_EQ(Messages(), std::vector<std::string>{});
         EXPECT_EQ(form.RichEdit1.Text(), c.shownText);
@@ -205,8 +209,7 @@ TEST_P(FileChangedWhileShown, SearchAndRepairWorkOnTheShownText) {
     const View before = Shown();
     Click("x.txt");
     if (c.refusedAfterwards) {
-        EXPECT_EQ(Messages(), CannotOpen("x.txt"));
-        EXPECT_EQ(Shown(), before);
+        ExpectRefused("x.txt", before);
     } else {
         EXPECT_EQ(form.RichEdit1.Text(), "");
     }
@@ -229,8 +232,7 @@ TEST_F(BadInputTest, AFolderThatVanishesWhileShownRefusesItsFilesAndKeepsTheView
 
     const View before = Shown();
     Click("in.txt");
-    EXPECT_EQ(Messages(), CannotOpen("sub/in.txt"));
-    EXPECT_EQ(Shown(), before);
+    ExpectRefused("sub/in.txt", before);
     // The search in the shown text needs no folder.
     form.ComboBox1.TakeTextFromUser("side");
     fake.Dispatch([&] { form.BitBtn1.Click(); });
