@@ -34,6 +34,9 @@ public:
 
     // The viewer's settings. The font is measured anew only when it differs.
     void Apply(const FontSpec& font, bool wrap);
+    // The metrics source answers differently now (the view moved to a screen of another
+    // resolution): the font is measured again.
+    void Remeasure() { Measure(); }
     // The width of the text area in pixels: rows break there while wrapping is on.
     void SetTextWidth(double width);
     void SetColours(const ViewColours& colours) { colours_ = colours; }

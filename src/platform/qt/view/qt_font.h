@@ -34,6 +34,7 @@ class QtFontSource final : public FontMetricsSource {
 public:
     explicit QtFontSource(double dpi) : dpi_(dpi) {}
     double Dpi() const { return dpi_; }
+    void SetDpi(double dpi) { dpi_ = dpi; }
     QFont Font(const FontSpec& spec) const { return QtFont(spec, dpi_); }
     std::shared_ptr<const FontMetrics> MetricsFor(const FontSpec& font) const override;
 

@@ -222,11 +222,13 @@ void TextView::Reveal(RowPoint point) {
 
 void TextView::RepaintNow() { viewport()->repaint(); }
 
-void TextView::SettingsChanged() {
+void TextView::SettingsChanged() { Relayout([this] { ApplySettings(); }); }
+
+void TextView::Relayout(const std::function<void()>& change) {
     // The reader stays where they were: the text that began the top row begins it again, in
     // the new font or wrapping. Only the lines near it are laid out.
     const LineChar top = TopChar();
-    ApplySettings();
+    change();
     PutOnTop(top);
     if (layout_.Wraps()) left_ = 0;
     caretAtRowEnd_ = false;
@@ -237,6 +239,17 @@ void TextView::SettingsChanged() {
     NotifyAccessibleSelection();
 }
 
+bool TextView::event(QEvent* event) {
+    // On a screen of another resolution the same points are another number of pixels.
+    if (event->type() == QEvent::ScreenChangeInternal && logicalDpiY() != fontSource_.Dpi()) {
+        Relayout([this] {
+            fontSource_.SetDpi(logicalDpiY());
+            config_.Remeasure();
+            font_ = fontSource_.Font(config_.Font());
+        });
+    }
+    return QAbstractScrollArea::event(event);
+}
 std::int64_t TextView::RowsFromTop(RowPos row) const {
     const std::int64_t cap = VisibleRows() + 2;
     if (row < top_) return -layout_.Distance(row, top_, cap);

@@ -86,6 +86,7 @@ protected:
     void timerEvent(QTimerEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     // Pixels between the viewport's left edge and the text, and the caret's width.
@@ -94,6 +95,9 @@ private:
 
     // The viewer's settings into the configuration, and the font that draws them.
     void ApplySettings();
+    // Runs a change of the font or the wrapping and lays the view out anew around the text
+    // that began the top row.
+    void Relayout(const std::function<void()>& change);
     void ApplyTextWidth();
     void ApplyColours();
     void UpdateScrollBars();
