@@ -28,20 +28,20 @@ void ByteBuffer::Reserve(std::size_t capacity) {
     size_ = std::min(size_, capacity_);
 }
 
-DocumentText::DocumentText(std::string_view bytes) : DocumentText(ByteBuffer(bytes)) {}
+DocumentText::DocumentText(std::string_view bytes) : DocumentText(DocumentBytes(ByteBuffer(bytes))) {}
 
-DocumentText::DocumentText(ByteBuffer bytes) : bytes_(std::move(bytes)) { IndexLines(); }
+DocumentText::DocumentText(DocumentBytes bytes) : bytes_(std::move(bytes)) { IndexLines(); }
 
 // The loader's index keeps the room it reserved: the pages never written hold no memory, and
 // shrinking would copy the whole index once more.
 DocumentText::DocumentText(ByteBuffer bytes, std::vector<std::uint32_t> lineStarts)
-    : bytes_(std::move(bytes)), lineStarts_(std::move(lineStarts)) {}
+    : bytes_(DocumentBytes(std::move(bytes))), lineStarts_(std::move(lineStarts)) {}
 
 void DocumentText::IndexLines() {
     lineStarts_.clear();
     lineStarts_.push_back(0);
-    const char* base = bytes_.Data();
-    const std::size_t size = bytes_.Size();
+    const char* base = Bytes().data();
+    const std::size_t size = Bytes().size();
     const auto addLineAfter = [&](std::size_t lf) {
         if (lf > 0 && base[lf - 1] == '\r') lineStarts_.push_back(static_cast<std::uint32_t>(lf + 1));
     };
@@ -116,7 +116,7 @@ Position DocumentText::Find(std::string_view pattern, Position start, Position l
     // Compared with the room left, so that no range, however long, overflows.
     const Position end = length < 0 || length > size - start ? size : start + length;
     const auto patternLength = static_cast<Position>(pattern.size());
-    const char* base = bytes_.Data();
+    const char* base = Bytes().data();
     Position from = start;
     while (end - from >= patternLength) {
         const char* found = FindBytes(base + from, base + end, pattern);

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
 #include <vector>
 
 namespace velmora {
@@ -21,32 +23,28 @@ using LineIndex = std::int64_t;
 // The largest text a viewer holds: positions are signed 32-bit.
 constexpr Position kMaxTextLength = 2147483647;
 
-// A byte buffer from malloc, so that a loader can grow it with realloc (which remaps large
-// blocks instead of copying them), or a string taken over whole, so that a text handed in by
-// the program costs no second copy.
+// A growable byte buffer from malloc, so that a loader can grow it with realloc (which remaps
+// large blocks instead of copying them).
 class ByteBuffer {
 public:
     ByteBuffer() = default;
     explicit ByteBuffer(std::string_view bytes);
-    explicit ByteBuffer(std::string&& bytes) : string_(std::move(bytes)), size_(string_.size()) {}
-    ByteBuffer(ByteBuffer&&) noexcept = default;
-    // Frees the bytes this buffer held. A string's own move assignment would keep a long
-    // string's allocation when a short one is moved into it.
+    ByteBuffer(ByteBuffer&& other) noexcept { *this = std::move(other); }
     ByteBuffer& operator=(ByteBuffer&& other) noexcept {
         data_ = std::move(other.data_);
-        std::string(std::move(other.string_)).swap(string_);
-        size_ = other.size_;
-        capacity_ = other.capacity_;
+        size_ = std::exchange(other.size_, 0);
+        capacity_ = std::exchange(other.capacity_, 0);
         return *this;
     }
-    std::string_view View() const { return {Data(), size_}; }
-    const char* Data() const { return data_ ? data_.get() : string_.data(); }
+    std::string_view View() const { return {data_.get(), size_}; }
+    const char* Data() const { return data_.get(); }
+    // Null until the first Reserve.
     char* MutableData() { return data_.get(); }
     std::size_t Size() const { return size_; }
     std::size_t Capacity() const { return capacity_; }
-    // Grows or shrinks the allocation; keeps the first min(size, capacity) bytes. Not for a
-    // buffer taken over from a string.
+    // Grows or shrinks the allocation; keeps the first min(size, capacity) bytes.
     void Reserve(std::size_t capacity);
+    // At most the capacity.
     void SetSize(std::size_t size) { size_ = size; }
     void ShrinkToFit() { Reserve(size_); }
 
@@ -55,9 +53,39 @@ private:
         void operator()(char* p) const { std::free(p); }
     };
     std::unique_ptr<char, Free> data_;
-    std::string string_;  // the bytes when taken over from a string (then data_ is empty)
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
+};
+
+// The bytes a document holds, never changed once taken: a loader's buffer, or a string taken
+// over whole, so that a text handed in by the program costs no second copy.
+class DocumentBytes {
+public:
+    DocumentBytes() = default;
+    explicit DocumentBytes(ByteBuffer bytes) : storage_(std::move(bytes)) { Look(); }
+    explicit DocumentBytes(std::string&& bytes) : storage_(std::move(bytes)) { Look(); }
+    DocumentBytes(DocumentBytes&& other) noexcept : storage_(std::move(other.storage_)) { Look(); }
+    // Frees the bytes held before. A string's own move assignment would keep a long string's
+    // allocation when a short one is moved into it.
+    DocumentBytes& operator=(DocumentBytes&& other) noexcept {
+        DocumentBytes taken(std::move(other));
+        storage_.swap(taken.storage_);
+        Look();
+        return *this;
+    }
+    std::string_view View() const { return view_; }
+
+private:
+    // A short string keeps its bytes inside itself, so the view is taken again after each move.
+    void Look() {
+        if (const auto* buffer = std::get_if<ByteBuffer>(&storage_))
+            view_ = buffer->View();
+        else
+            view_ = std::get<std::string>(storage_);
+    }
+
+    std::variant<ByteBuffer, std::string> storage_;
+    std::string_view view_;
 };
 
 // The whole content of a viewer: code page 932 bytes, no NUL, lines separated by CR LF, plus
@@ -66,13 +94,13 @@ class DocumentText {
 public:
     DocumentText() : lineStarts_{0} {}
     explicit DocumentText(std::string_view bytes);
-    explicit DocumentText(ByteBuffer bytes);
+    explicit DocumentText(DocumentBytes bytes);
     // A text whose line starts its loader already found (0 first, one after every CR LF).
     DocumentText(ByteBuffer bytes, std::vector<std::uint32_t> lineStarts);
 
     std::string_view Bytes() const { return bytes_.View(); }
-    Position Length() const { return static_cast<Position>(bytes_.Size()); }
-    std::uint8_t At(Position p) const { return static_cast<std::uint8_t>(bytes_.Data()[p]); }
+    Position Length() const { return static_cast<Position>(Bytes().size()); }
+    std::uint8_t At(Position p) const { return static_cast<std::uint8_t>(Bytes()[static_cast<std::size_t>(p)]); }
 
     LineIndex LineCount() const { return static_cast<LineIndex>(lineStarts_.size()); }
     Position LineStart(LineIndex line) const { return lineStarts_[static_cast<std::size_t>(line)]; }
@@ -97,7 +125,7 @@ private:
     void IndexLines();
     bool StartsAndEndsOnBoundaries(Position hit, Position length) const;
 
-    ByteBuffer bytes_;
+    DocumentBytes bytes_;
     std::vector<std::uint32_t> lineStarts_;
     // Where the last boundary walk ended: searches move forward through long lines, and each
     // walk can go on from here instead of from the line start.

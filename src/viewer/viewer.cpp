@@ -32,7 +32,7 @@ void Viewer::SetText(std::string_view text) {
 void Viewer::SetText(std::string&& text) {
     if (std::memchr(text.data(), '\0', text.size())) std::erase(text, '\0');
     if (text == document_.Bytes()) return;
-    Replace(DocumentText(ByteBuffer(std::move(text))));
+    Replace(DocumentText(DocumentBytes(std::move(text))));
     if (OnChange) OnChange();
 }
 
