@@ -1,5 +1,6 @@
 #include "app/form1.h"
 #include "browser/filter_table.h"
+#include "platform/failure.h"
 
 namespace velmora {
 
@@ -7,7 +8,7 @@ void TForm1::DriveComboBox1Change() {
     try {
         AbortRepairs();
         NoSelectedFile();
-    } catch (...) {
+    } catch (const Failure&) {
         // A drive change reports nothing; a folder that cannot be read any more leaves the rest
         // of the no-file state undone.
     }
@@ -17,7 +18,7 @@ void TForm1::DirectoryListBox1Change() {
     try {
         AbortRepairs();
         NoSelectedFile();
-    } catch (...) {
+    } catch (const Failure&) {
         // As for a drive change.
     }
 }

@@ -55,6 +55,20 @@ std::string LastComponent(std::string_view path, Style style) {
     return std::string(path.substr(LastComponentStart(path, style)));
 }
 
+std::string_view CutName(std::string_view name, std::size_t maxBytes, Style style) {
+    if (name.size() <= maxBytes) return name;
+    std::size_t cut = 0;
+    if (style == Style::Posix) {
+        // A UTF-8 continuation byte (10xxxxxx) never begins a character.
+        cut = maxBytes;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+    } else {
+        for (std::size_t next = 0; next <= maxBytes; next += static_cast<std::size_t>(cp932::CharLength(name, next)))
+            cut = next;
+    }
+    return name.substr(0, cut);
+}
+
 bool NamesFile(std::string_view path, Style style) {
     const std::string_view last = path.substr(LastComponentStart(path, style));
     if (style == Style::Posix) return last.find('.') != std::string_view::npos;

@@ -25,6 +25,10 @@ std::size_t LastComponentStart(std::string_view path, Style style = kNative);
 // The part after the last separator.
 std::string LastComponent(std::string_view path, Style style = kNative);
 
+// At most the first `maxBytes` bytes of a name, cut before a character that does not fit whole:
+// characters are UTF-8 on POSIX, code page 932 on Windows.
+std::string_view CutName(std::string_view name, std::size_t maxBytes, Style style = kNative);
+
 // Whether the path names a file: its last component contains a ".".
 bool NamesFile(std::string_view path, Style style = kNative);
 

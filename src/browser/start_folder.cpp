@@ -8,24 +8,28 @@
 #include "browser/drive_combo_box.h"
 #include "browser/file_list_box.h"
 #include "browser/folder_reading.h"
+#include "platform/failure.h"
 
 namespace velmora {
 
 void ShowStartFolder(DriveComboBox& driveList, DirectoryListBox& folderList,
                      FileListBox& fileList) {
     // The window's handlers must not run before the window is complete.
-    std::function<void()> onChange = std::exchange(folderList.OnChange, nullptr);
+    struct Silenced {
+        DirectoryListBox& list;
+        std::function<void()> onChange = std::exchange(list.OnChange, nullptr);
+        ~Silenced() { list.OnChange = std::move(onChange); }
+    } silenced{folderList};
     for (const std::string& folder : {CurrentDirectory(), std::string("/")}) {
         try {
             folderList.SetDirectory(folder);
             fileList.SetDirectory(folderList.Directory());
             driveList.FolderShown(folderList.Directory());
             break;
-        } catch (...) {
+        } catch (const Failure&) {
             // A start folder that cannot be read: the next candidate.
         }
     }
-    folderList.OnChange = std::move(onChange);
 }
 
 }  // namespace velmora

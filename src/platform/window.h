@@ -21,9 +21,10 @@ struct MinMaxInfo {
     } ptMinTrackSize;
 };
 
-// The main window: its caption (display text; a path in it is in the file system's encoding)
-// and its client area, where the panes dock. Its bounds stay the design's outer size; the
-// toolkit reports only the client area's size.
+// The main window: its caption and its client area, where the panes dock. The caption is
+// display text in UTF-8; a path or file name in it is the bytes the file system gives, which on
+// POSIX systems are UTF-8 as well, and bytes that do not decode show as replacement marks. Its
+// bounds stay the design's outer size; the toolkit reports only the client area's size.
 class Window : public Control {
 public:
     Window(std::string name, Bounds outer, int clientWidth, int clientHeight)

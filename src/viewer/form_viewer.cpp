@@ -11,7 +11,7 @@ void TForm1::FileListBox1Click() {
     if (fileName.empty()) return;
     try {
         RichEdit1.LoadFromFile(fileName);
-    } catch (...) {
+    } catch (const Failure&) {
         // The document, the caption and the list stay as they were, while the file list shows
         // the new entry selected: without a word that would look like the file's own content.
         if (!services_.app.Terminating())
@@ -19,10 +19,10 @@ void TForm1::FileListBox1Click() {
         return;
     }
     try {
-        Form1.SetCaption(paths::LastComponent(fileName).substr(0, 255) + " - " + VersionTitle);
+        Form1.SetCaption(std::string(paths::CutName(paths::LastComponent(fileName), 255)) + " - " + VersionTitle);
         SuggestRepair();
         SetList1();
-    } catch (...) {
+    } catch (const Failure&) {
         // The new document is shown; what the caption or the list could not take is dropped.
     }
 }

@@ -144,6 +144,20 @@ TEST_F(BrowserFormTest, AFolderThatVanishedIsDroppedSilentlyByTheChangeHandlers)
     }
 }
 
+TEST_F(BrowserFormTest, TheSilentHandlersLetAnyOtherFailureReachTheReport) {
+    using Handler = void (TForm1::*)();
+    for (Handler handler : {&TForm1::DirectoryListBox1Change, &TForm1::DriveComboBox1Change, &TForm1::FileListBox1Click}) {
+        ShowADocument();
+        form.FileListBox1.SetItemIndex(0);
+        form.RichEdit1.OnChange = [] { throw std::bad_alloc(); };
+        fake.messageBox.shown.clear();
+        fake.Dispatch([&] { (form.*handler)(); });
+        ASSERT_EQ(fake.messageBox.shown.size(), 1u);
+        EXPECT_EQ(fake.messageBox.shown[0].text, "メモリが不足しています.");
+        form.RichEdit1.OnChange = nullptr;
+    }
+}
+
 TEST_F(BrowserFormTest, AFolderThatVanishedReachesTheReportFromADoubleClick) {
     folder.MakeFolder("gone");
     form.DirectoryListBox1.SetDirectory(folder.PathOf("gone"));

@@ -112,5 +112,30 @@ TEST(PathRules, DriveOfIsTheLongestMountPointOnComponentBoundaries) {
     EXPECT_EQ(DriveOf("/etc", {}), "/");
 }
 
+TEST(PathRules, CutNameNeverSplitsACharacter) {
+    const std::string a = "\xE3\x81\x82";  // "あ" in UTF-8
+    struct CutCase {
+        std::string name;
+        Style style;
+        std::size_t kept;
+    };
+    const CutCase cases[] = {
+        {std::string(300, 'x'), Style::Posix, 255},
+        {std::string(255, 'x'), Style::Posix, 255},
+        {std::string(254, 'x') + a, Style::Posix, 254},
+        {std::string(253, 'x') + a, Style::Posix, 253},
+        {std::string(252, 'x') + a + "y", Style::Posix, 255},
+        // A trail byte of code page 932 can be any byte from 40; only a walk knows the pairs.
+        {std::string(254, 'x') + kHyo, Style::Windows, 254},
+        {std::string(253, 'x') + kHyo + kHyo, Style::Windows, 255},
+        {std::string(255, '\x81') + "y", Style::Windows, 254},
+        {"x" + std::string(254, '\x81') + "y", Style::Windows, 255},
+    };
+    for (const CutCase& c : cases) {
+        SCOPED_TRACE(c.name.size());
+        EXPECT_EQ(CutName(c.name, 255, c.style), std::string_view(c.name).substr(0, c.kept));
+    }
+}
+
 }  // namespace
 }  // namespace velmora::paths
