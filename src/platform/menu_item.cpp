@@ -63,13 +63,4 @@ void MenuItem::ChooseByShortCut() {
     Click();
 }
 
-MenuItem* FindByShortCut(MenuItem& root, int shortCut) {
-    if (shortCut == 0) return nullptr;
-    for (auto& item : root.Items()) {
-        if (item->ShortCut() == shortCut) return item.get();
-        if (MenuItem* found = FindByShortCut(*item, shortCut)) return found;
-    }
-    return nullptr;
-}
-
 }  // namespace velmora::platform

@@ -86,7 +86,4 @@ private:
     MenuItemPeer* peer_ = nullptr;
 };
 
-// Finds an item by its shortcut value anywhere under the root; nullptr when none has it.
-MenuItem* FindByShortCut(MenuItem& root, int shortCut);
-
 }  // namespace velmora::platform

@@ -43,7 +43,7 @@ void Viewer::Replace(DocumentText document) {
     if (peer_) peer_->TextReplaced();
 }
 
-Position Viewer::FindText(std::string_view pattern, Position start, Position length, bool /*matchCase*/) const {
+Position Viewer::FindText(std::string_view pattern, Position start, Position length) const {
     return document_.Find(pattern, start, length);
 }
 

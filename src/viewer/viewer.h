@@ -35,9 +35,9 @@ public:
     void SetText(const std::string& text) { SetText(std::string_view(text)); }
     Position GetTextLen() const { return document_.Length(); }
 
-    // The first occurrence within [start, start + length) on character boundaries, or -1. All
-    // callers search case-sensitively; matchCase false is not offered by this viewer.
-    Position FindText(std::string_view pattern, Position start, Position length, bool matchCase = true) const;
+    // The first occurrence within [start, start + length) on character boundaries, or -1. The
+    // search is case-sensitive.
+    Position FindText(std::string_view pattern, Position start, Position length) const;
 
     Position SelStart() const { return std::min(anchor_, caret_); }
     // Caret to the position (beyond the end means the end) with an empty selection; the view

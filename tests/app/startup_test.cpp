@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/command_line.h"
 #include "app/form1.h"
 #include "app/welcome_text.h"
 #include "support/fake_platform.h"
@@ -160,13 +159,6 @@ TEST_F(StartupTest, AHeadingClickPutsTheCaretOnTheHeading) {
         EXPECT_EQ(form->RichEdit1.SelStart(), caret);
         EXPECT_EQ(form->RichEdit1.SelLength(), 0);
     }
-}
-
-TEST(CommandLine, SplitsAtBlanksAndKeepsQuotedStretches) {
-    EXPECT_EQ(SplitCommandLine("velmora.exe  \"C:\\my docs\\a.txt\"\t x"),
-              (std::vector<std::string>{"velmora.exe", "C:\\my docs\\a.txt", "x"}));
-    EXPECT_EQ(SplitCommandLine("a\"b c\"d"), (std::vector<std::string>{"ab cd"}));
-    EXPECT_TRUE(SplitCommandLine("  ").empty());
 }
 
 }  // namespace

@@ -265,10 +265,7 @@ TEST_F(RepairCommandTest, ANavigationAbortsTheRunningRepairAlsoWhenARepairStarts
     Open("a.txt", Hex("A4 A2 A4 A4 0D 0A"));
     fake.app.PostAtPump(1, [&] {
         fake.app.PostAtPump(1, [&] {
-            fake.Dispatch([&] {
-                platform::FindByShortCut(form.MainMenu1, platform::CtrlShortCut('J'))
-                    ->ChooseByShortCut();
-            });
+            fake.Dispatch([&] { form.JIS1->ChooseByShortCut(); });
         });
         ClickFile("b.txt");
     });
