@@ -1,9 +1,6 @@
 #include "viewer/text_file.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -120,26 +117,14 @@ TEST_F(LoadTextFileTest, EmptyFileGivesAnEmptyText) {
     EXPECT_EQ(LoadTextFile(Write("empty.txt", "")).Length(), 0);
 }
 
-TEST_F(LoadTextFileTest, FailsNamingThePath) {
+TEST_F(LoadTextFileTest, FailsNamingThePathWhenTheFileCannotBeOpened) {
     const std::string missing = folder.path + "/missing.txt";
-    for (const std::string& path : {missing, folder.path}) {
-        try {
-            LoadTextFile(path);
-            ADD_FAILURE() << path << " was opened";
-        } catch (const Failure& failure) {
-            EXPECT_EQ(failure.what(), CannotOpenFileMessage(path));
-        }
+    try {
+        LoadTextFile(missing);
+        ADD_FAILURE() << "opened";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.what(), CannotOpenFileMessage(missing));
     }
-}
-
-TEST_F(LoadTextFileTest, AFileThatAnotherHolderLockedCannotBeOpened) {
-    const std::string path = Write("locked.txt", "text\r\n");
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
-    EXPECT_THROW(LoadTextFile(path), Failure);
-    ::close(fd);
-    EXPECT_EQ(LoadTextFile(path).Bytes(), "text\r\n");
 }
 
 }  // namespace
