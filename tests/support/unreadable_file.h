@@ -13,7 +13,7 @@
 namespace velmora::testing {
 
 // The ways in which a file that a list already shows can no longer be read.
-enum class UnreadableWay { Locked, NoPermission, Vanished, Folder };
+enum class UnreadableWay { Locked, NoPermission, Vanished, Folder, Fifo, Device };
 
 inline const char* NameOf(UnreadableWay way) {
     switch (way) {
@@ -25,15 +25,24 @@ inline const char* NameOf(UnreadableWay way) {
             return "Vanished";
         case UnreadableWay::Folder:
             return "Folder";
+        case UnreadableWay::Fifo:
+            return "Fifo";
+        case UnreadableWay::Device:
+            return "Device";
     }
     return "";
 }
 
 inline void PrintTo(UnreadableWay way, std::ostream* os) { *os << NameOf(way); }
 
+// The ways each reader of files is checked against.
 inline constexpr UnreadableWay kUnreadableWays[] = {
     UnreadableWay::Locked, UnreadableWay::NoPermission, UnreadableWay::Vanished,
     UnreadableWay::Folder};
+// Every way, for the one opener that all readers share.
+inline constexpr UnreadableWay kEveryUnreadableWay[] = {
+    UnreadableWay::Locked, UnreadableWay::NoPermission, UnreadableWay::Vanished,
+    UnreadableWay::Folder, UnreadableWay::Fifo, UnreadableWay::Device};
 
 // Names the cases of a table over kUnreadableWays.
 struct UnreadableWayName {
@@ -52,7 +61,8 @@ inline std::optional<std::string> WhyUnavailable(UnreadableWay way) {
 }
 
 // Makes an existing file unreadable for as long as it lives: another holder locks it, its read
-// permission is taken away, it is deleted, or a folder of its name takes its place.
+// permission is taken away, it is deleted, or a folder, a FIFO or a link to /dev/null of its
+// name takes its place.
 class UnreadableFile {
 public:
     UnreadableFile(UnreadableWay way, const std::string& path) {
@@ -70,6 +80,14 @@ public:
             case UnreadableWay::Folder:
                 std::filesystem::remove(path);
                 std::filesystem::create_directory(path);
+                break;
+            case UnreadableWay::Fifo:
+                std::filesystem::remove(path);
+                ::mkfifo(path.c_str(), 0644);
+                break;
+            case UnreadableWay::Device:
+                std::filesystem::remove(path);
+                std::filesystem::create_symlink("/dev/null", path);
                 break;
         }
     }
