@@ -36,6 +36,13 @@ void FileListBox::Update() {
     entries_ = std::move(entries);
     itemIndex_ = -1;
     if (peer_) peer_->EntriesChanged();
+    SetNote({});
+}
+
+void FileListBox::SetNote(std::string note) {
+    if (note == note_) return;
+    note_ = std::move(note);
+    if (peer_) peer_->NoteChanged();
 }
 
 void FileListBox::Delete(std::size_t index) {

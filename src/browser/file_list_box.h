@@ -32,6 +32,11 @@ public:
     const std::string& Item(std::size_t index) const { return entries_.at(index); }
     void Delete(std::size_t index);
 
+    // A line of grey text below the entries, or at the top of an empty list, that is not an
+    // entry (as the navigation list's note); UTF-8 display text. Reading the list removes it.
+    const std::string& Note() const { return note_; }
+    void SetNote(std::string note);
+
     int ItemIndex() const { return itemIndex_; }
     void SetItemIndex(int index);
     // The folder joined with the selected entry, or empty when none is selected.
@@ -48,6 +53,7 @@ private:
     std::string directory_;
     std::string mask_ = "*.*";
     std::vector<std::string> entries_;
+    std::string note_;
     int itemIndex_ = -1;
     platform::BrowserControlPeer* peer_ = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "app/form1.h"
 #include "navigation/headings.h"
+#include "navigation/navigation_texts.h"
 
 namespace velmora {
 
@@ -8,8 +9,11 @@ void TForm1::SetList1() {
     ListMode = lmHeadings;
     const std::uint64_t generation = ListBox1.Generation();
     const std::uint64_t revision = RichEdit1.Revision();
+    // The scan looks for one heading more than the table holds: it tells that the list stops
+    // short, and is not listed.
+    bool cutShort = false;
     ScanHeadings(
-        RichEdit1.Document(), PositionTableCapacity,
+        RichEdit1.Document(), PositionTableCapacity + 1,
         [&] {
             // The document and the list can only change while messages are dispatched. When a
             // handler inside the pump refilled or emptied the list, or replaced the text, this
@@ -21,9 +25,14 @@ void TForm1::SetList1() {
         },
         [&](const Heading& heading) {
             const std::size_t index = ListBox1.Count();
+            if (index == PositionTableCapacity) {
+                cutShort = true;
+                return;
+            }
             ListBox1.Add(heading.text);
             PositionTable[index] = static_cast<std::int32_t>(heading.position);
         });
+    if (cutShort) ListBox1.SetNote(CutShortNote(PositionTableCapacity));
 }
 
 void TForm1::ListBox1Click() {

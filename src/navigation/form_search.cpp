@@ -38,13 +38,21 @@ void SearchShownFile(TForm1& form, std::optional<std::string> key) {
             key = SearchKey(form.ComboBox1.Text());
         }
         // An emptied box ends the search, and a text without a code page 932 form has no hit.
-        if (!key || key->empty()) return;
-        const Position hit = viewer.FindText(*key, start, viewer.GetTextLen() - start);
-        if (hit < 0) return;
+        if (key && key->empty()) return;
+        const Position hit =
+            key ? viewer.FindText(*key, start, viewer.GetTextLen() - start) : Position{-1};
+        if (hit < 0) break;
         list.Add(HitExcerpt(viewer.Document(), hit));
         form.PositionTable[count] = static_cast<std::int32_t>(hit);
         ++count;
         start = hit + HitStep;
+    }
+    // The list says what its entries cannot: that there is no hit, or that it stops short.
+    if (count == 0) {
+        list.SetNote(NoHitsNote());
+    } else if (count == PositionTableCapacity &&
+               viewer.FindText(*key, start, viewer.GetTextLen() - start) >= 0) {
+        list.SetNote(CutShortNote(count));
     }
 }
 
@@ -72,6 +80,8 @@ std::vector<std::string> NarrowFileList(FileListBox& files, const std::optional<
         }
     }
     std::reverse(unreadable.begin(), unreadable.end());
+    // An empty list would look like a folder without files.
+    if (files.Count() == 0 && !app.Terminating()) files.SetNote(NoHitsNote());
     return unreadable;
 }
 

@@ -10,6 +10,8 @@ public:
     // The entries were rebuilt (and the selection with them).
     virtual void EntriesChanged() = 0;
     virtual void ItemIndexChanged() = 0;
+    // The note below the entries changed (the file list's).
+    virtual void NoteChanged() {}
 };
 
 }  // namespace velmora::platform

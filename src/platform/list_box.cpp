@@ -1,6 +1,7 @@
 #include "platform/list_box.h"
 
 #include <limits>
+#include <utility>
 
 #include "platform/failure.h"
 
@@ -10,8 +11,15 @@ void ListBox::Clear() {
     ++generation_;
     bytes_.clear();
     starts_.clear();
+    note_.clear();
     itemIndex_ = -1;
     if (peer_) peer_->Cleared();
+}
+
+void ListBox::SetNote(std::string note) {
+    if (note == note_) return;
+    note_ = std::move(note);
+    if (peer_) peer_->NoteChanged();
 }
 
 void ListBox::Add(std::string_view entry) {

@@ -18,6 +18,8 @@ public:
     // batches, but no later than when the pending messages are next dispatched.
     virtual void Appended(std::size_t count) = 0;
     virtual void ItemIndexChanged() = 0;
+    // The note below the entries changed.
+    virtual void NoteChanged() {}
 };
 
 // The entries of a list box as byte strings, held in one buffer with no object per entry, so
@@ -40,6 +42,13 @@ public:
 
     std::uint64_t Generation() const { return generation_; }
 
+    // A line of grey text that the list shows below its last entry, or at its top when it is
+    // empty, to say what the entries do not: that a search found nothing, that the list stops
+    // short. It is not an entry: not counted, not selectable. UTF-8 display text; emptying the
+    // list removes it.
+    const std::string& Note() const { return note_; }
+    void SetNote(std::string note);
+
     // The user selects an entry: ItemIndex moves to it and OnClick runs.
     void UserSelect(int index);
 
@@ -50,6 +59,7 @@ public:
 private:
     std::string bytes_;
     std::vector<std::uint64_t> starts_;
+    std::string note_;
     int itemIndex_ = -1;
     std::uint64_t generation_ = 0;
     ListBoxPeer* peer_ = nullptr;

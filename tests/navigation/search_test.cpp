@@ -186,13 +186,48 @@ TEST_F(SearchTest, SelectingAHitSelectsTheBoxTextLengthFromIt) {
     }
 }
 
-TEST_F(SearchTest, TheTableCapacityCompletesTheList) {
+TEST_F(SearchTest, TheTableCapacityCompletesTheListAndANoteSaysSo) {
     std::string text;
     for (std::size_t i = 0; i < PositionTableCapacity + 50; ++i) text += "a ";
     Show(text);
     Search("a");
     ASSERT_EQ(form.ListBox1.Count(), PositionTableCapacity);
     EXPECT_EQ(form.PositionTable[PositionTableCapacity - 1], 2 * (PositionTableCapacity - 1));
+    EXPECT_EQ(form.ListBox1.Note(), "先頭の 1,000,000 件のみ表示しています");
+    // Exactly as many hits as the table holds: the list is whole.
+    Show(text.substr(0, 2 * PositionTableCapacity));
+    Search("a");
+    EXPECT_EQ(form.ListBox1.Count(), PositionTableCapacity);
+    EXPECT_EQ(form.ListBox1.Note(), "");
+}
+
+TEST_F(SearchTest, TheHeadingListStopsAtTheTableCapacityAndANoteSaysSo) {
+    std::string text;
+    for (std::size_t i = 0; i < PositionTableCapacity; ++i) text += "h\r\n\r\n";
+    form.RichEdit1.SetText(text);
+    form.SetList1();
+    EXPECT_EQ(form.ListBox1.Count(), PositionTableCapacity);
+    EXPECT_EQ(form.ListBox1.Note(), "");
+    form.RichEdit1.SetText(text + "last\r\n");
+    form.SetList1();
+    EXPECT_EQ(form.ListBox1.Count(), PositionTableCapacity);
+    EXPECT_EQ(form.PositionTable[PositionTableCapacity - 1], 5 * (PositionTableCapacity - 1) - 2);
+    EXPECT_EQ(form.ListBox1.Note(), "先頭の 1,000,000 件のみ表示しています");
+}
+
+TEST_F(SearchTest, ASearchWithoutHitsSaysSoInANoteAndListsNothing) {
+    Show("abc\r\n");
+    for (const char* searched : {"x", "a😀"}) {
+        Search(searched);
+        EXPECT_EQ(form.ListBox1.Count(), 0u) << searched;
+        EXPECT_EQ(form.ListMode, lmSearchHits);
+        EXPECT_EQ(form.ListBox1.Note(), "見つかりませんでした");
+    }
+    Search("b");
+    EXPECT_EQ(form.ListBox1.Note(), "");
+    Search("x");
+    form.SetList1();
+    EXPECT_EQ(form.ListBox1.Note(), "");
 }
 
 TEST_F(SearchTest, AnEditOfTheBoxDuringTheSearchTakesEffectAtTheNextHit) {
@@ -275,10 +310,17 @@ TEST_F(NarrowingTest, LineBreaksAreMatchedAsLoadingMakesThem) {
     EXPECT_EQ(Files(), (std::vector<std::string>{"c.txt"}));
 }
 
-TEST_F(NarrowingTest, ATextWithoutCodePage932FormRemovesEveryFile) {
+TEST_F(NarrowingTest, AnEmptyResultSaysSoInANoteUntilTheListIsReadAgain) {
     ReadFolder();
-    Search("apple😀");
-    EXPECT_TRUE(Files().empty());
+    for (const char* searched : {"apple😀", "nowhere"}) {
+        Search(searched);
+        EXPECT_TRUE(Files().empty()) << searched;
+        EXPECT_EQ(form.FileListBox1.Note(), "見つかりませんでした");
+        form.FileListBox1.Update();
+        EXPECT_EQ(form.FileListBox1.Note(), "");
+    }
+    Search("pple");
+    EXPECT_EQ(form.FileListBox1.Note(), "");
 }
 
 TEST_F(NarrowingTest, AnEmptyListStaysEmpty) {

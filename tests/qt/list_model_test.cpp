@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <string>
 
 #include "platform/list_box.h"
@@ -16,10 +18,21 @@ class NavigationListTest : public ::testing::Test {
   protected:
     NavigationListTest() {
         view.setModel(model);
+        QObject::connect(model, &NavigationListModel::noteChanged, &view, &EntryListView::SetNote);
         view.resize(145, 80);
         view.show();
         QCoreApplication::processEvents();
     }
+    // Whether anything but the list's background is painted within the viewport's rectangle.
+    bool InkWithin(const QRect& area) {
+        const QImage image = view.viewport()->grab().toImage();
+        const QRgb background = view.palette().color(QPalette::Base).rgb();
+        for (int y = std::max(area.top(), 0); y <= std::min(area.bottom(), image.height() - 1); ++y)
+            for (int x = std::max(area.left(), 0); x <= std::min(area.right(), image.width() - 1); ++x)
+                if (image.pixel(x, y) != background) return true;
+        return false;
+    }
+    QRect RowArea(int top) const { return QRect(0, top, view.viewport()->width(), 16); }
 
     platform::ListBox list{"ListBox1"};
     EntryListView view{nullptr};
@@ -65,6 +78,37 @@ TEST_F(NavigationListTest, ClearingResetsAtOnceAlsoWithAppendsPending) {
     QCoreApplication::processEvents();
     EXPECT_EQ(model->rowCount(), 1);
     EXPECT_EQ(model->index(0, 0).data().toString(), QStringLiteral("newest"));
+}
+
+TEST_F(NavigationListTest, ANoteInAnEmptyListIsPaintedAtItsTopAndIsNoRow) {
+    ASSERT_FALSE(InkWithin(RowArea(0)));
+    list.SetNote("見つかりませんでした");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model->rowCount(), 0);
+    EXPECT_EQ(view.Note(), QStringLiteral("見つかりませんでした"));
+    EXPECT_TRUE(InkWithin(RowArea(0)));
+
+    list.Clear();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.Note(), QString());
+    EXPECT_FALSE(InkWithin(RowArea(0)));
+}
+
+TEST_F(NavigationListTest, ANoteAfterTheEntriesShowsUnderTheLastWhenTheListEndsInView) {
+    for (int i = 0; i < 1000; ++i) list.Add("entry " + std::to_string(i));
+    list.SetNote("先頭の 1,000 件");
+    // The note announces the entries before it at once.
+    EXPECT_EQ(model->rowCount(), 1000);
+    QCoreApplication::processEvents();
+
+    // The way to the last entry goes on to the note.
+    view.ShowItemIndex(999);
+    const QRect last = view.visualRect(model->index(999, 0));
+    ASSERT_GE(last.top(), 0);
+    const QRect under = RowArea(last.bottom() + 1);
+    EXPECT_LE(under.bottom(), view.viewport()->height() - 1);
+    EXPECT_FALSE(view.indexAt(under.center()).isValid());
+    EXPECT_TRUE(InkWithin(under));
 }
 
 TEST_F(NavigationListTest, EntriesShowDecodedAndOnlyTheirStart) {

@@ -158,6 +158,32 @@ TEST_F(MainWindowTest, TheRepairBarSitsAboveTheViewerWhichKeepsItsTopLineAndItsB
     EXPECT_EQ(form.RichEdit1.Text().substr(0, 4), "\x82\xA0\x82\xA2");
 }
 
+TEST_F(MainWindowTest, ASearchOrANarrowingThatFindsNothingSaysSoInTheEmptyList) {
+    testing::TempFolder folder;
+    std::ofstream(folder.path + "/a.txt", std::ios::binary) << "A\r\n";
+    form.FormCreate();
+    form.DirectoryListBox1.SetDirectory(folder.path);
+    form.ComboBox1.TakeTextFromUser("nowhere");
+    EntryListView* files = ListViewOf(form.FileListBox1);
+    EntryListView* navigation = ListViewOf(form.ListBox1);
+    ASSERT_NE(files, nullptr);
+    ASSERT_NE(navigation, nullptr);
+
+    form.BitBtn1.Click();  // no file selected: the file list is narrowed
+    QCoreApplication::processEvents();
+    EXPECT_EQ(files->model()->rowCount(), 0);
+    EXPECT_EQ(files->Note(), QStringLiteral("見つかりませんでした"));
+
+    form.FileListBox1.Update();
+    form.FileListBox1.UserSelect(0);
+    form.BitBtn1.Click();  // the shown file is searched
+    QCoreApplication::processEvents();
+    EXPECT_EQ(files->Note(), QString());
+    EXPECT_EQ(navigation->model()->rowCount(), 0);
+    EXPECT_EQ(form.ListMode, lmSearchHits);
+    EXPECT_EQ(navigation->Note(), QStringLiteral("見つかりませんでした"));
+}
+
 TEST_F(MainWindowTest, TheCaptionFollowsTheForm) {
     form.Form1.SetCaption("a.txt - Velmora ver.1.13");
     EXPECT_EQ(window->windowTitle(), QStringLiteral("a.txt - Velmora ver.1.13"));

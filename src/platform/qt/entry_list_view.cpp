@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <algorithm>
 
 namespace velmora::qt {
@@ -12,6 +13,7 @@ constexpr int kTextIndent = 2;
 constexpr int kLevelIndent = 8;
 constexpr int kIconSize = 16;
 constexpr int kRowHeight = 16;
+constexpr int kNoteFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
 
 }  // namespace
 
@@ -82,6 +84,63 @@ void EntryListView::ShowItemIndex(int row) {
         selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     }
     reporting_ = true;
+}
+
+void EntryListView::SetNote(const QString& note) {
+    if (note == note_) return;
+    note_ = note;
+    updateGeometries();
+    viewport()->update();
+}
+
+QRect EntryListView::NoteRect() const {
+    const int rows = model() ? model()->rowCount(rootIndex()) : 0;
+    const int top =
+        rows > 0 ? visualRect(model()->index(rows - 1, 0, rootIndex())).bottom() + 1 : 0;
+    const int width = std::max(viewport()->width() - 2 * kTextIndent, 1);
+    // A note wider than the list goes on in further lines rather than being cut.
+    const int height =
+        fontMetrics().boundingRect(QRect(0, 0, width, 0), kNoteFlags, note_).height();
+    const int lines = std::max((height + kRowHeight - 1) / kRowHeight, 1);
+    return QRect(kTextIndent, top, width, lines * kRowHeight);
+}
+
+void EntryListView::paintEvent(QPaintEvent* event) {
+    QListView::paintEvent(event);
+    if (note_.isEmpty()) return;
+    const QRect note = NoteRect();
+    if (note.top() >= viewport()->height()) return;
+    QPainter painter(viewport());
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    painter.drawText(note, kNoteFlags, note_);
+}
+
+void EntryListView::updateGeometries() {
+    QListView::updateGeometries();
+    const int rows = model() ? model()->rowCount(rootIndex()) : 0;
+    if (note_.isEmpty() || rows == 0) return;
+    // Room for the note's lines below the entries, so that it shows under the last of them.
+    const int noteRows = NoteRect().height() / kRowHeight;
+    QScrollBar* bar = verticalScrollBar();
+    const int height = viewport()->height();
+    if (verticalScrollMode() == QAbstractItemView::ScrollPerItem)
+        bar->setRange(0, std::max(rows + noteRows - height / kRowHeight, 0));
+    else
+        bar->setRange(0, std::max((rows + noteRows) * kRowHeight - height, 0));
+}
+
+void EntryListView::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    QListView::scrollTo(index, hint);
+    // The way to the last entry (the End key) goes on to the note under it, as far as the
+    // list's height allows with the entry still in view.
+    const int rows = model() ? model()->rowCount(rootIndex()) : 0;
+    if (note_.isEmpty() || !index.isValid() || index.row() != rows - 1) return;
+    const int lastEntryOnTop = verticalScrollMode() == QAbstractItemView::ScrollPerItem
+                                   ? rows - 1
+                                   : (rows - 1) * kRowHeight;
+    QScrollBar* bar = verticalScrollBar();
+    bar->setValue(std::max(bar->value(), std::min(bar->maximum(), lastEntryOnTop)));
 }
 
 void EntryListView::mousePressEvent(QMouseEvent* event) {

@@ -36,6 +36,12 @@ class EntryListView : public QListView {
     // Shows the logic's selection (-1: none) without reporting it as the user's.
     void ShowItemIndex(int row);
 
+    // Grey text painted below the last entry, or at the top of an empty list, in as many lines
+    // as the list's width needs; not a row of the model. The list scrolls far enough to show
+    // it under its last entry.
+    void SetNote(const QString& note);
+    const QString& Note() const { return note_; }
+
   signals:
     // A press of the left button on an entry, or a keyboard move onto one.
     void userSelected(int row);
@@ -49,9 +55,16 @@ class EntryListView : public QListView {
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void paintEvent(QPaintEvent* event) override;
+    void updateGeometries() override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
   private:
+    // Where the note stands in the viewport: its lines below the last entry.
+    QRect NoteRect() const;
+
     bool reporting_ = true;
+    QString note_;
 };
 
 }  // namespace velmora::qt

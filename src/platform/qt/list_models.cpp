@@ -41,6 +41,13 @@ void NavigationListModel::Cleared() {
     beginResetModel();
     announced_ = 0;
     endResetModel();
+    emit noteChanged(QString());
+}
+
+void NavigationListModel::NoteChanged() {
+    // A note follows the entries before it, which are therefore shown now.
+    AnnounceAppended();
+    emit noteChanged(QString::fromStdString(list_.Note()));
 }
 
 void NavigationListModel::Appended(std::size_t) {
@@ -94,6 +101,8 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
         return {};
     return DisplayFileName(list_.Item(static_cast<std::size_t>(index.row())));
 }
+
+void FileListModel::NoteChanged() { emit noteChanged(QString::fromStdString(list_.Note())); }
 
 DirectoryListModel::DirectoryListModel(DirectoryListBox& list, QObject* parent)
     : BrowserListModel(parent), list_(list) {

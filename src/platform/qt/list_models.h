@@ -25,12 +25,15 @@ class NavigationListModel final : public QAbstractListModel, public platform::Li
     void Cleared() override;
     void Appended(std::size_t count) override;
     void ItemIndexChanged() override;
+    void NoteChanged() override;
 
     // Announces the entries appended since the last announcement.
     void AnnounceAppended();
 
   signals:
     void itemIndexChanged(int row);
+    // The list's note, to be shown below the rows announced with it.
+    void noteChanged(const QString& note);
 
   private:
     platform::ListBox& list_;
@@ -64,6 +67,10 @@ class FileListModel final : public BrowserListModel {
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
+    void NoteChanged() override;
+
+  signals:
+    void noteChanged(const QString& note);
 
   private:
     int SelectedRow() const override { return list_.ItemIndex(); }

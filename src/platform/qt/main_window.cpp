@@ -113,6 +113,7 @@ void MainWindow::BuildLeftPane() {
     files->setModel(fileModel);
     new ControlGeometry(form_.FileListBox1, *files);
     connect(fileModel, &FileListModel::itemIndexChanged, files, &EntryListView::ShowItemIndex);
+    connect(fileModel, &FileListModel::noteChanged, files, &EntryListView::SetNote);
     connect(
         files, &EntryListView::userSelected, files,
         [guard, list = &form_.FileListBox1](int row) { guard([&] { list->UserSelect(row); }); });
@@ -133,6 +134,8 @@ void MainWindow::BuildLeftPane() {
     new ControlGeometry(form_.ListBox1, *navigation);
     connect(navigationModel, &NavigationListModel::itemIndexChanged, navigation,
             &EntryListView::ShowItemIndex);
+    connect(navigationModel, &NavigationListModel::noteChanged, navigation,
+            &EntryListView::SetNote);
     connect(navigation, &EntryListView::userSelected, navigation,
             [guard, list = &form_.ListBox1](int row) { guard([&] { list->UserSelect(row); }); });
 
