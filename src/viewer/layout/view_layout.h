@@ -18,7 +18,8 @@ namespace velmora {
 struct LineChar {
     LineIndex line = 0;
     CharIndex ch = 0;
-    bool operator==(const LineChar&) const = default;
+    // In the order of the text.
+    auto operator<=>(const LineChar&) const = default;
 };
 
 // A screen row of the document: a line and one of its rows.

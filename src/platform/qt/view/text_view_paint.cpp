@@ -16,7 +16,6 @@ namespace {
 // along a line.
 constexpr std::size_t kMaxRun = 32;
 
-bool Before(LineChar a, LineChar b) { return a.line < b.line || (a.line == b.line && a.ch < b.ch); }
 
 QColor ToQColor(Rgba c) { return QColor(c.r, c.g, c.b, c.a); }
 
@@ -56,7 +55,7 @@ void TextView::PaintRow(QPainter& painter, RowPos row, int y, LineChar selFirst,
     const double right = viewport()->width() - shift;
     const auto selected = [&](CharIndex ch) {
         const LineChar at{row.line, ch};
-        return !Before(at, selFirst) && Before(at, selEnd);
+        return selFirst <= at && at < selEnd;
     };
 
     // Start one character left of the view's edge, so that a character cut by it is drawn.
