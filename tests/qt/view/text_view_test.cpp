@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTest>
 #include <QWheelEvent>
 #include <cmath>
 #include <vector>
@@ -86,6 +87,29 @@ TEST_F(TextViewTest, ScrollBarsAndTheWheelMoveTheView) {
         EXPECT_EQ(view->TopRow(), view->Layout().Advance(middle, QApplication::wheelScrollLines()));
         EXPECT_EQ(bar->value(), view->Layout().ScrollValueOf(view->TopRow()));
     }
+}
+
+TEST_F(TextViewTest, TheSidewaysWheelAndTheShiftedWheelScrollAcross) {
+    Show(NumberedLines(50, std::string(300, 'x')));
+    const RowPos top = view->TopRow();
+    const int notch = 3 * view->horizontalScrollBar()->singleStep();
+    const auto wheel = [this](QPoint delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWheelEvent event({10, 10}, view->viewport()->mapToGlobal(QPoint(10, 10)), {}, delta, Qt::NoButton,
+                          modifiers, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(view->viewport(), &event);
+    };
+    wheel({-120, 0});
+    EXPECT_EQ(view->HorizontalOffset(), notch);
+    wheel({0, -120}, Qt::ShiftModifier);
+    EXPECT_EQ(view->HorizontalOffset(), 2 * notch);
+    // A high-resolution wheel moves once its steps make a whole notch.
+    wheel({-60, 0});
+    EXPECT_EQ(view->HorizontalOffset(), 2 * notch);
+    wheel({-60, 0});
+    EXPECT_EQ(view->HorizontalOffset(), 3 * notch);
+    wheel({120, 0});
+    EXPECT_EQ(view->HorizontalOffset(), 2 * notch);
+    EXPECT_EQ(view->TopRow(), top);
 }
 
 TEST_F(TextViewTest, KeyboardMovesTheCaretAndShiftSelects) {
@@ -178,6 +202,45 @@ TEST_F(TextViewTest, MouseSelectsAndTheRightReleaseRunsMouseUpBeforeTheMenu) {
     calls.clear();
     SendMouse(viewport, QEvent::MouseButtonRelease, at(20), Qt::LeftButton);
     EXPECT_EQ(calls, (std::vector<std::string>{"invoke", "OnMouseUp"}));
+}
+
+TEST_F(TextViewTest, DraggingSelectsAndPastTheEdgeTheViewScrollsOnUntilTheRelease) {
+    Show(NumberedLines(500));
+    QWidget* viewport = view->viewport();
+    const auto at = [this](Position p) { return *view->PointOfPosition(p) + QPoint(1, 2); };
+    const Position inView = viewer.Document().LineStart(3) + 4;
+    SendMouse(viewport, QEvent::MouseButtonPress, at(2), Qt::LeftButton);
+    SendMouse(viewport, QEvent::MouseMove, at(inView), Qt::LeftButton);
+    EXPECT_EQ(std::pair(viewer.Anchor(), viewer.Caret()), Selection(2, inView));
+
+    // Below the view the caret follows the row under the pointer, and while the mouse rests
+    // there the timer goes on scrolling.
+    const QPoint below(10, viewport->height() + 20);
+    SendMouse(viewport, QEvent::MouseMove, below, Qt::LeftButton);
+    const LineIndex topAfterMove = view->TopRow().line;
+    EXPECT_GT(topAfterMove, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->TopRow().line >= topAfterMove + 2; }, 5000));
+    EXPECT_EQ(viewer.Anchor(), 2);
+    // The caret is on the row that the scrolling revealed, in view.
+    EXPECT_GT(view->Layout().ToLineChar(viewer.Caret()).line, view->TopRow().line);
+    EXPECT_TRUE(view->PointOfPosition(viewer.Caret()));
+
+    SendMouse(viewport, QEvent::MouseButtonRelease, below, Qt::LeftButton);
+    const RowPos released = view->TopRow();
+    QTest::qWait(200);
+    EXPECT_EQ(view->TopRow(), released);
+}
+
+TEST_F(TextViewTest, ANarrowerViewWrapsLongLinesIntoMoreRows) {
+    Show(NumberedLines(20, " " + std::string(60, 'w') + " and more words after it"));
+    viewer.SetWordWrap(true);
+    const RowIndex rows = view->Layout().RowsOf(3);
+    view->resize(view->width() / 2, view->height());
+    QCoreApplication::processEvents();
+    EXPECT_GT(view->Layout().RowsOf(3), rows);
+    view->resize(view->width() * 2, view->height());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->Layout().RowsOf(3), rows);
 }
 
 TEST_F(TextViewTest, DrawsTheTextInTheSubstituteFaceAndTooltipColours) {

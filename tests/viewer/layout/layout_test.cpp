@@ -173,6 +173,25 @@ TEST(ViewLayoutTest, AWidthChangeLaysOutAnewOnlyTheLinesThatWrapOrOverflow) {
     EXPECT_EQ(rowsAt(1000), (std::vector<RowIndex>{1, 1, 1}));
 }
 
+TEST(ViewLayoutTest, KeepsTheLinesInUseWhileFarMoreLinesThanItKeepsAreLaidOut) {
+    // Lines of 1 to 30 cells; wrapped at 10 cells a row they have 1 to 3 rows.
+    constexpr LineIndex kLines = 5000;
+    std::string text;
+    for (LineIndex line = 0; line < kLines; ++line) text += std::string(1 + line % 30, 'a') + "\r\n";
+    const DocumentText document(text);
+    FixedConfig font;
+    font.WrapAt(50);
+    const ViewLayout layout(document, font.config);
+    const auto rowsOf = [](LineIndex line) { return (1 + line % 30 + 9) / 10; };
+    const LineLayout* inUse = &layout.Line(0);
+    for (LineIndex line = 1; line < kLines; ++line) {
+        ASSERT_EQ(layout.RowsOf(line), rowsOf(line)) << "line " << line;
+        ASSERT_EQ(&layout.Line(0), inUse) << "dropped after line " << line;
+    }
+    // The lines dropped on the way are laid out again alike.
+    for (LineIndex line = 1; line < kLines; line += 7) EXPECT_EQ(layout.RowsOf(line), rowsOf(line)) << line;
+}
+
 TEST(ViewLayoutTest, AFontChangeLaysOutEveryLineInTheNewFont) {
     // A font of twice the advances of the fixed font.
     struct WideFont final : FontMetricsSource, FontMetrics {
