@@ -35,8 +35,18 @@ bool CatchesSignal(qint64 pid, int number) {
     return false;
 }
 
-// The real program, started headless on a Shift-JIS file: it comes up, stays up, and ends
-// cleanly with exit code 0 when asked to, printing nothing on the way.
+// Waits until the running program handles the signal itself, so that sending it asks the
+// program to end instead of killing it. Gives up after 20 s.
+void WaitUntilCatching(const QProcess& program, int number) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (program.state() == QProcess::Running && !CatchesSignal(program.processId(), number) &&
+           std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+// The real program, started headless on a Shift-JIS file: it comes up, and ends cleanly with
+// exit code 0 when asked to, printing nothing on the way. The request is handled once the event
+// loop runs, after the file is shown.
 TEST(ProgramSmokeTest, OpensAFileAndEndsWithExitCodeZero) {
     velmora::testing::TempFolder folder;
     const std::string file = folder.path + "/a.txt";
@@ -45,7 +55,8 @@ TEST(ProgramSmokeTest, OpensAFileAndEndsWithExitCodeZero) {
     QProcess program;
     StartHeadless(program, folder, {QString::fromStdString(file)});
     ASSERT_TRUE(program.waitForStarted(10000));
-    EXPECT_FALSE(program.waitForFinished(1500)) << "the program ended on its own";
+    WaitUntilCatching(program, SIGTERM);
+    ASSERT_EQ(program.state(), QProcess::Running) << "the program ended on its own";
 
     program.terminate();
     ASSERT_TRUE(program.waitForFinished(20000));
@@ -64,9 +75,7 @@ TEST(ProgramSmokeTest, AnInterruptOrAHangUpEndsItWithExitCodeZero) {
         QProcess program;
         StartHeadless(program, folder, {});
         ASSERT_TRUE(program.waitForStarted(10000));
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!CatchesSignal(program.processId(), number) && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        WaitUntilCatching(program, number);
         ::kill(static_cast<pid_t>(program.processId()), number);
         ASSERT_TRUE(program.waitForFinished(20000)) << number;
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << number;
