@@ -107,6 +107,20 @@ inline void WriteJapaneseDocument(const std::string& path, long long bytes, unsi
     WriteDocument(path, bytes, words, 5, seed);
 }
 
+// Writes about `bytes` bytes of Shift-JIS text: lines of hiragana, kanji, full-width katakana,
+// punctuation and ASCII, a blank line between paragraphs, and, for EUC-JP, half-width
+// katakana too (ISO-2022-JP has none).
+inline void WriteShiftJisDocument(const std::string& path, long long bytes, bool halfWidthKatakana) {
+    std::vector<std::string_view> words = JapaneseWords();
+    words.insert(words.end(), {
+                                  "\x81\x75\x95\xB6\x8E\x9A\x89\xBB\x82\xAF\x81\x76",  // 「文字化け」
+                                  "ASCII text, ",
+                                  "0123456789 ",
+                              });
+    if (halfWidthKatakana) words.push_back("\xB6\xC0\xB6\xC5");  // ｶﾀｶﾅ
+    WriteDocument(path, bytes, words, 8, 7);
+}
+
 // Seconds that a shell command takes (its output is thrown away).
 inline double SecondsOfCommand(const std::string& command) {
     return SecondsOf([&] {

@@ -26,20 +26,6 @@ using namespace velmora;
 
 namespace {
 
-// Writes about `bytes` bytes of Shift-JIS text: lines of hiragana, kanji, full-width katakana,
-// punctuation and ASCII, a blank line between paragraphs, and, for EUC-JP, half-width
-// katakana too (ISO-2022-JP has none).
-void WriteShiftJisDocument(const std::string& path, long long bytes, bool halfWidthKatakana) {
-    std::vector<std::string_view> words = bench::JapaneseWords();
-    words.insert(words.end(), {
-                                  "\x81\x75\x95\xB6\x8E\x9A\x89\xBB\x82\xAF\x81\x76",  // 「文字化け」
-                                  "ASCII text, ",
-                                  "0123456789 ",
-                              });
-    if (halfWidthKatakana) words.push_back("\xB6\xC0\xB6\xC5");  // ｶﾀｶﾅ
-    bench::WriteDocument(path, bytes, words, 8, 7);
-}
-
 // Whether the viewer shows exactly the file's bytes; reads the file piece by piece.
 bool ShowsFile(const Viewer& viewer, const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -72,7 +58,7 @@ struct Run {
 int Measure(const Run& run, long long mib, const std::string& folder) {
     const std::string sjis = folder + "/velmora-repair-bench.sjis.txt";
     const std::string garbled = folder + "/velmora-repair-bench.txt";
-    WriteShiftJisDocument(sjis, mib << 20, run.halfWidthKatakana);
+    bench::WriteShiftJisDocument(sjis, mib << 20, run.halfWidthKatakana);
     const std::string encode =
         std::string("iconv -f CP932 -t ") + run.iconvName + " '" + sjis + "' > '" + garbled + "'";
     if (std::system(encode.c_str()) != 0) {

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QPointer>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "platform/qt/main_window.h"
 #include "platform/qt/qt_application.h"
 #include "platform/qt/qt_services.h"
+#include "platform/qt/timing_probe.h"
 #include "platform/qt/view/font_substitutes.h"
 #include "platform/qt/view/text_view_accessible.h"
 #if !defined(_WIN32)
@@ -55,6 +57,9 @@ int main(int argc, char** argv) {
     if (window) window->ShowCentred();
     if (const QString script = qt::CommandScriptPath(); window && !script.isEmpty())
         qt::RunCommandScript(*window, script);
+    // Only for the benchmark driver: off unless its environment variable is set.
+    const std::unique_ptr<qt::TimingProbe> probe = window ? qt::TimingProbe::FromEnvironment(form, *window) : nullptr;
+    if (probe) probe->Start();
     app.Run();
     delete window.data();
     return 0;

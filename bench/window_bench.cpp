@@ -1,0 +1,202 @@
+// Times the real program from outside, against the tools a user would compare it with, each on
+// the same file in the same run (best of three):
+//   open      `velmora FILE` offscreen, from the start of the process until its first screen is
+//             painted with the headings listed: a CR LF document and the same text with LF
+//             breaks, against `wc -l`; with the program's peak memory;
+//   click     the same document opened by selecting it in the file list;
+//   search    a word with 65,000 hits in that document, from the click until the last hit is
+//             listed, against `rg -o -b`;
+//   narrowing the same word in a folder of 1,000 files of 1 MiB, against `rg -l`;
+//   repairs   100 MiB of EUC-JP and of ISO-2022-JP, from the menu command until the heading
+//             list is rebuilt, against iconv.
+// The program reports through its VELMORA_PROBE switch; "gap" is the longest that a click
+// would have waited while the command ran.
+//   window_bench [path of velmora] [document size in MiB, default 1024] [folder]
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "bench_support.h"
+#include "search_documents.h"
+#include "viewer/cp932.h"
+
+using namespace velmora;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// What one run of the program reported.
+struct ProgramRun {
+    double secondsToOpen = 0;
+    // Per step: the line the probe printed after the step's name.
+    std::map<std::string, std::string> steps;
+    double peakBytes = 0;
+};
+
+// Runs `velmora argument` offscreen with the probe's steps, reading its report.
+ProgramRun RunProgram(const std::string& velmora, const std::string& argument, const std::string& steps) {
+    int out[2];
+    if (::pipe(out) != 0) std::exit(1);
+    const Clock::time_point start = Clock::now();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(out[1], 1);
+        // Qt's notes about the offscreen platform are not the program's report.
+        const int quiet = ::open("/dev/null", O_WRONLY);
+        ::dup2(quiet, 2);
+        ::close(out[0]);
+        ::close(out[1]);
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ::setenv("VELMORA_PROBE", steps.c_str(), 1);
+        ::execl(velmora.c_str(), velmora.c_str(), argument.c_str(), static_cast<char*>(nullptr));
+        std::_Exit(127);
+    }
+    ::close(out[1]);
+    ProgramRun run;
+    FILE* report = ::fdopen(out[0], "r");
+    char line[512];
+    while (std::fgets(line, sizeof line, report)) {
+        std::string text(line);
+        if (text.rfind("probe ", 0) != 0) continue;
+        text = text.substr(6, text.find_last_not_of('\n') - 5);
+        const std::string name = text.substr(0, text.find(' '));
+        if (name == "open") run.secondsToOpen = std::chrono::duration<double>(Clock::now() - start).count();
+        run.steps[name] = text.substr(std::min(text.size(), name.size() + 1));
+    }
+    std::fclose(report);
+    int status = 0;
+    rusage usage{};
+    ::wait4(child, &status, 0, &usage);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::fprintf(stderr, "velmora ended with status %d\n", status);
+    run.peakBytes = static_cast<double>(usage.ru_maxrss) * 1024;
+    return run;
+}
+
+double Seconds(const std::string& stepLine) { return std::atof(stepLine.c_str()); }
+
+// The best of three: the reference tool and the program alternate, so both meet the same load.
+template <class Work>
+double Best(Work work) {
+    double best = 1e300;
+    for (int i = 0; i < 3; ++i) best = std::min(best, work());
+    return best;
+}
+
+double BestCommand(const std::string& command) {
+    return Best([&] { return bench::SecondsOfCommand(command); });
+}
+
+// ripgrep's pattern for exactly these bytes (it takes no other than UTF-8 text with -F).
+std::string RipgrepBytes(const std::string& bytes) {
+    std::string pattern = "'(?-u)";
+    for (unsigned char c : bytes) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "\\x%02X", c);
+        pattern += hex;
+    }
+    return pattern + "'";
+}
+
+// The same text with LF line breaks.
+void WriteWithoutCr(const std::string& from, const std::string& to) {
+    std::ifstream in(from, std::ios::binary);
+    std::ofstream out(to, std::ios::binary);
+    std::string piece(1 << 20, '\0');
+    while (in.read(piece.data(), static_cast<std::streamsize>(piece.size())) || in.gcount() > 0) {
+        std::string kept(piece.data(), static_cast<std::size_t>(in.gcount()));
+        std::erase(kept, '\r');
+        out.write(kept.data(), static_cast<std::streamsize>(kept.size()));
+    }
+}
+
+void Generate(const std::string& command) {
+    if (std::system(command.c_str()) != 0) {
+        std::fprintf(stderr, "failed: %s\n", command.c_str());
+        std::exit(1);
+    }
+}
+
+void Row(const char* what, double ours, const char* reference, double theirs, const std::string& extra) {
+    std::printf("%-34s %8.3fs   %-24s %8.3fs  %5.2fx  %s\n", what, ours, reference, theirs, ours / theirs,
+                extra.c_str());
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string velmora =
+        argc > 1 ? argv[1] : (std::filesystem::path(argv[0]).parent_path() / ".." / "velmora").string();
+    const long long mib = argc > 2 ? std::stoll(argv[2]) : 1024;
+    const std::string base = argc > 3 ? argv[3] : std::filesystem::temp_directory_path().string();
+    std::string folder = base + "/velmora-window-bench-XXXXXX";
+    if (!::mkdtemp(folder.data())) return 1;
+    // Each document alone in its folder, so that the file list holds only it.
+    const std::string crlfFolder = folder + "/crlf";
+    const std::string crlf = crlfFolder + "/document.txt";
+    const std::string lf = folder + "/lf/document.txt";
+    std::filesystem::create_directories(crlfFolder);
+    std::filesystem::create_directories(folder + "/lf");
+    const std::string files = folder + "/files";
+    const std::string sjis = folder + "/repair.sjis";
+    const std::string euc = folder + "/euc.txt";
+    const std::string jis = folder + "/jis.txt";
+
+    std::printf("generating in %s\n", folder.c_str());
+    bench::WriteSearchDocument(crlf, mib << 20, 65000 * mib / 1024);
+    WriteWithoutCr(crlf, lf);
+    bench::WriteSearchFolder(files, 1000, 1 << 20);
+    bench::WriteShiftJisDocument(sjis, 100 << 20, true);
+    Generate("iconv -f CP932 -t EUC-JP '" + sjis + "' > '" + euc + "'");
+    bench::WriteShiftJisDocument(sjis, 100 << 20, false);
+    Generate("iconv -f CP932 -t ISO-2022-JP '" + sjis + "' > '" + jis + "'");
+    const std::string word = cp932::DecodeToUtf8(bench::kFrequentWord);
+
+    for (const auto& [path, name] : {std::pair{crlf, "open CR LF"}, std::pair{lf, "open LF"}}) {
+        const std::string wc = "wc -l '" + path + "'";
+        bench::SecondsOfCommand(wc);  // into the page cache
+        double peak = 0;
+        const double ours = Best([&] {
+            const ProgramRun run = RunProgram(velmora, path, "quit");
+            peak = run.peakBytes;
+            return run.secondsToOpen;
+        });
+        const double size = static_cast<double>(std::filesystem::file_size(path));
+        Row(name, ours, "wc -l", BestCommand(wc), "peak " + std::to_string(peak / size).substr(0, 4) + " x size");
+    }
+
+    const auto step = [&](const std::string& argument, const std::string& steps, const std::string& name,
+                          std::string& line) {
+        return Best([&] {
+            const ProgramRun run = RunProgram(velmora, argument, steps + ";quit");
+            const auto found = run.steps.find(name);
+            line = found == run.steps.end() ? "(not reported)" : found->second;
+            return Seconds(line);
+        });
+    };
+    std::string line;
+    double ours = step(crlfFolder, "click=document.txt", "click", line);
+    Row("open by a click in the file list", ours, "wc -l", BestCommand("wc -l '" + crlf + "'"), line);
+    ours = step(crlfFolder, "click=document.txt;search=" + word, "search", line);
+    Row("search, 65,000 hits", ours, "rg -o -b", BestCommand("rg -o -b " + RipgrepBytes(bench::kFrequentWord) + " '" + crlf + "' | wc -l"), line);
+    ours = step(files, "search=" + word, "search", line);
+    Row("narrowing 1,000 files of 1 MiB", ours, "rg -l", BestCommand("rg -l " + RipgrepBytes(bench::kFrequentWord) + " '" + files + "' | wc -l"), line);
+    ours = step(euc, "euc", "euc", line);
+    Row("EUC-JP repair, 100 MiB", ours, "iconv -f EUC-JP", BestCommand("iconv -f EUC-JP -t CP932 '" + euc + "'"), line);
+    ours = step(jis, "jis", "jis", line);
+    Row("ISO-2022-JP repair, 100 MiB", ours, "iconv -f ISO-2022-JP", BestCommand("iconv -f ISO-2022-JP -t CP932 '" + jis + "'"), line);
+
+    std::filesystem::remove_all(folder);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <chrono>
+#include <memory>
+
+#include "app/form1.h"
+#include "platform/qt/main_window.h"
+
+namespace velmora::qt {
+
+
+
+// A switch for the benchmark driver that times the real program from outside, off unless the
+// environment variable VELMORA_PROBE is set. It prints "probe open" to standard output once the
+// first screen after start-up is painted, then runs the steps that the variable lists, separated
+// by ";", each started from the message loop as a user's command would be:
+//   click=NAME   selects the file NAME in the file list, which opens it
+//   search=TEXT  types TEXT (UTF-8) into the search box and clicks the search button
+//   euc, jis     chooses the repair command of that name in the menu
+//   quit         closes the window
+// After each step it prints "probe STEP SECONDS entries=N gap=SECONDS": the time from the
+// command's start until its list is announced and the window repainted, the entries of the
+// navigation list or of the file list, and the longest wait of a 10 ms timer meanwhile (how
+// long a click would have waited). Unset, nothing of the program changes.
+class TimingProbe final : public QObject {
+  public:
+    // The probe that VELMORA_PROBE asks for, or null when it is unset.
+    static std::unique_ptr<TimingProbe> FromEnvironment(TForm1& form, MainWindow& window);
+
+    // Call after the window is shown: the rest runs from the message loop.
+    void Start();
+
+  private:
+    TimingProbe(TForm1& form, MainWindow& window, QStringList steps);
+    void RunNextStep();
+    void RunStep(const QString& step);
+    // Delivers what the command left queued (list announcements, repaint requests) and paints.
+    void FinishScreen();
+
+    TForm1& form_;
+    QPointer<MainWindow> window_;
+    QStringList steps_;
+};
+
+}  // namespace velmora::qt
