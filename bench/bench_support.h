@@ -121,6 +121,18 @@ inline void WriteShiftJisDocument(const std::string& path, long long bytes, bool
     WriteDocument(path, bytes, words, 8, 7);
 }
 
+// The same text with LF line breaks.
+inline void WriteWithoutCr(const std::string& from, const std::string& to) {
+    std::ifstream in(from, std::ios::binary);
+    std::ofstream out(to, std::ios::binary);
+    std::string piece(1 << 20, '\0');
+    while (in.read(piece.data(), static_cast<std::streamsize>(piece.size())) || in.gcount() > 0) {
+        std::string kept(piece.data(), static_cast<std::size_t>(in.gcount()));
+        std::erase(kept, '\r');
+        out.write(kept.data(), static_cast<std::streamsize>(kept.size()));
+    }
+}
+
 // Seconds that a shell command takes (its output is thrown away).
 inline double SecondsOfCommand(const std::string& command) {
     return SecondsOf([&] {

@@ -1,5 +1,5 @@
 // Load plus heading scan on generated Shift-JIS documents of 1 MiB, 100 MiB and 1 GiB, against
-// `wc -l` on the same file, with the process's peak memory.
+// `wc -l` on the same file, with the process's peak memory; then the same text with LF breaks.
 //   load_headings_bench [folder for the generated files] [largest size in MiB]
 #include <cstdio>
 #include <filesystem>
@@ -31,6 +31,17 @@ int main(int argc, char** argv) {
                     static_cast<double>(bench::PeakResidentBytes()) / size);
         form.RichEdit1.SetText("");
         form.ListBox1.Clear();
+        // The same text with LF breaks, which the load makes CR LF.
+        const std::string lfPath = path + ".lf";
+        bench::WriteWithoutCr(path, lfPath);
+        const double lfWc = bench::SecondsOfCommand("wc -l '" + lfPath + "'");
+        const double lfLoad = bench::SecondsOf([&] { form.RichEdit1.LoadFromFile(lfPath); });
+        const double lfScan = bench::SecondsOf([&] { form.SetList1(); });
+        std::printf("%7lldMiB %10zu %7.3fs %7.3fs %9.3fs %7.3fs %7.2fx %10s\n", mib, form.ListBox1.Count(), lfLoad,
+                    lfScan, lfLoad + lfScan, lfWc, (lfLoad + lfScan) / lfWc, "(LF)");
+        form.RichEdit1.SetText("");
+        form.ListBox1.Clear();
         std::filesystem::remove(path);
+        std::filesystem::remove(lfPath);
     }
 }

@@ -66,15 +66,17 @@ private:
 };
 
 // A document of about `bytes` bytes with `hits` occurrences of the frequent word spread evenly
-// and the rare word once in its last line.
-inline void WriteSearchDocument(const std::string& path, long long bytes, long long hits) {
+// and the rare word once in its last line; with `blankLineEvery`, a blank line after every so
+// many lines, so that the text has headings.
+inline void WriteSearchDocument(const std::string& path, long long bytes, long long hits, int blankLineEvery = 0) {
     Filler filler(1);
     std::ofstream out(path, std::ios::binary);
     std::string buffer;
     const long long spacing = bytes / hits;
-    long long written = 0, placed = 0, nextHit = spacing / 2;
+    long long written = 0, placed = 0, nextHit = spacing / 2, lines = 0;
     while (written + static_cast<long long>(buffer.size()) < bytes - 200) {
         filler.AppendLine(buffer);
+        if (blankLineEvery > 0 && ++lines % blankLineEvery == 0) buffer += "\r\n";
         if (placed < hits && written + static_cast<long long>(buffer.size()) >= nextHit) {
             buffer += kFrequentWord + kLineEnd + "\r\n";
             ++placed;

@@ -1,8 +1,8 @@
 // Times the real program from outside, against the tools a user would compare it with, each on
 // the same file in the same run (best of three):
 //   open      `velmora FILE` offscreen, from the start of the process until its first screen is
-//             painted with the headings listed: a CR LF document and the same text with LF
-//             breaks, against `wc -l`; with the program's peak memory;
+//             painted with the headings listed: a CR LF document with a heading every 20 lines
+//             and the same text with LF breaks, against `wc -l`; with the program's peak memory;
 //   click     the same document opened by selecting it in the file list;
 //   search    a word with 65,000 hits in that document, from the click until the last hit is
 //             listed, against `rg -o -b`;
@@ -11,7 +11,7 @@
 //             list is rebuilt, against iconv.
 // The program reports through its VELMORA_PROBE switch; "gap" is the longest that a click
 // would have waited while the command ran.
-//   window_bench [path of velmora] [document size in MiB, default 1024] [folder]
+//   window_bench [path of velmora] [document size in MiB, default 1024] [folder to keep the files in]
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -109,18 +109,6 @@ std::string RipgrepBytes(const std::string& bytes) {
     return pattern + "'";
 }
 
-// The same text with LF line breaks.
-void WriteWithoutCr(const std::string& from, const std::string& to) {
-    std::ifstream in(from, std::ios::binary);
-    std::ofstream out(to, std::ios::binary);
-    std::string piece(1 << 20, '\0');
-    while (in.read(piece.data(), static_cast<std::streamsize>(piece.size())) || in.gcount() > 0) {
-        std::string kept(piece.data(), static_cast<std::size_t>(in.gcount()));
-        std::erase(kept, '\r');
-        out.write(kept.data(), static_cast<std::streamsize>(kept.size()));
-    }
-}
-
 void Generate(const std::string& command) {
     if (std::system(command.c_str()) != 0) {
         std::fprintf(stderr, "failed: %s\n", command.c_str());
@@ -140,13 +128,15 @@ int main(int argc, char** argv) {
     const std::string velmora =
         argc > 1 ? argv[1] : (std::filesystem::path(argv[0]).parent_path() / ".." / "velmora").string();
     const long long mib = argc > 2 ? std::stoll(argv[2]) : 1024;
-    const std::string base = argc > 3 ? argv[3] : std::filesystem::temp_directory_path().string();
-    std::string folder = base + "/velmora-window-bench-XXXXXX";
-    if (!::mkdtemp(folder.data())) return 1;
+    // A folder given on the command line keeps the generated files for the next run.
+    const bool keep = argc > 3;
+    std::string folder = keep ? std::string(argv[3]) : std::filesystem::temp_directory_path().string() + "/velmora-window-bench-XXXXXX";
+    if (!keep && !::mkdtemp(folder.data())) return 1;
     // Each document alone in its folder, so that the file list holds only it.
     const std::string crlfFolder = folder + "/crlf";
     const std::string crlf = crlfFolder + "/document.txt";
     const std::string lf = folder + "/lf/document.txt";
+    std::filesystem::create_directories(folder);
     std::filesystem::create_directories(crlfFolder);
     std::filesystem::create_directories(folder + "/lf");
     const std::string files = folder + "/files";
@@ -154,14 +144,16 @@ int main(int argc, char** argv) {
     const std::string euc = folder + "/euc.txt";
     const std::string jis = folder + "/jis.txt";
 
-    std::printf("generating in %s\n", folder.c_str());
-    bench::WriteSearchDocument(crlf, mib << 20, 65000 * mib / 1024);
-    WriteWithoutCr(crlf, lf);
-    bench::WriteSearchFolder(files, 1000, 1 << 20);
-    bench::WriteShiftJisDocument(sjis, 100 << 20, true);
-    Generate("iconv -f CP932 -t EUC-JP '" + sjis + "' > '" + euc + "'");
-    bench::WriteShiftJisDocument(sjis, 100 << 20, false);
-    Generate("iconv -f CP932 -t ISO-2022-JP '" + sjis + "' > '" + jis + "'");
+    if (!std::filesystem::exists(jis)) {
+        std::printf("generating in %s\n", folder.c_str());
+        bench::WriteSearchDocument(crlf, mib << 20, 65000 * mib / 1024, 20);
+        bench::WriteWithoutCr(crlf, lf);
+        bench::WriteSearchFolder(files, 1000, 1 << 20);
+        bench::WriteShiftJisDocument(sjis, 100 << 20, true);
+        Generate("iconv -f CP932 -t EUC-JP '" + sjis + "' > '" + euc + "'");
+        bench::WriteShiftJisDocument(sjis, 100 << 20, false);
+        Generate("iconv -f CP932 -t ISO-2022-JP '" + sjis + "' > '" + jis + "'");
+    }
     const std::string word = cp932::DecodeToUtf8(bench::kFrequentWord);
 
     for (const auto& [path, name] : {std::pair{crlf, "open CR LF"}, std::pair{lf, "open LF"}}) {
@@ -198,5 +190,5 @@ int main(int argc, char** argv) {
     ours = step(jis, "jis", "jis", line);
     Row("ISO-2022-JP repair, 100 MiB", ours, "iconv -f ISO-2022-JP", BestCommand("iconv -f ISO-2022-JP -t CP932 '" + jis + "'"), line);
 
-    std::filesystem::remove_all(folder);
+    if (!keep) std::filesystem::remove_all(folder);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <string_view>
 
 #include "viewer/document_text.h"
@@ -20,9 +19,29 @@ struct Heading {
 // is not blank, and every line that is not blank and follows one or more blank lines (a blank
 // line holds no byte; only CR LF separates lines). Before each line it calls `nextLine`, which
 // returns false to end the scan at once. Stops after `capacity` headings. Returns their number.
-std::size_t ScanHeadings(const DocumentText& text, std::size_t capacity,
-                         const std::function<bool()>& nextLine,
-                         const std::function<void(const Heading&)>& add);
+// A template, so that the per-line call costs nothing on texts of millions of lines.
+template <class NextLine, class Add>
+std::size_t ScanHeadings(const DocumentText& text, std::size_t capacity, NextLine&& nextLine, Add&& add) {
+    std::size_t count = 0;
+    bool pending = true;
+    // The line index holds every CR LF of the text, so the whole rest of the text is always
+    // in reach: a long line hides nothing after it.
+    const LineIndex lines = text.LineCount();
+    for (LineIndex line = 0; line < lines && count < capacity; ++line) {
+        if (!nextLine()) break;
+        const Position lineStart = text.LineStart(line);
+        const Position lineEnd = text.LineEnd(line);
+        if (lineEnd == lineStart) {
+            pending = true;
+        } else if (pending) {
+            const Position tableValue = count == 0 ? lineStart : lineStart - 2;
+            add(Heading{text.Slice(lineStart, lineEnd - lineStart), tableValue});
+            ++count;
+            pending = false;
+        }
+    }
+    return count;
+}
 
 // Where the heading jump puts the caret: first far past the heading, then on its first byte,
 // so that the view scrolls back up by the least amount and shows the heading's line on top.

@@ -63,12 +63,6 @@ void DocumentText::IndexLines() {
     lineStarts_.shrink_to_fit();
 }
 
-Position DocumentText::LineEnd(LineIndex line) const {
-    const auto next = static_cast<std::size_t>(line + 1);
-    if (next < lineStarts_.size()) return static_cast<Position>(lineStarts_[next]) - 2;
-    return Length();
-}
-
 LineIndex DocumentText::LineOf(Position p) const {
     const auto it = std::upper_bound(lineStarts_.begin(), lineStarts_.end(),
                                      static_cast<std::uint32_t>(std::clamp<Position>(p, 0, Length())));

@@ -105,7 +105,10 @@ public:
     LineIndex LineCount() const { return static_cast<LineIndex>(lineStarts_.size()); }
     Position LineStart(LineIndex line) const { return lineStarts_[static_cast<std::size_t>(line)]; }
     // The end of the line's own bytes, before its CR LF (or the text's end).
-    Position LineEnd(LineIndex line) const;
+    Position LineEnd(LineIndex line) const {
+        const auto next = static_cast<std::size_t>(line + 1);
+        return next < lineStarts_.size() ? static_cast<Position>(lineStarts_[next]) - 2 : Length();
+    }
     LineIndex LineOf(Position p) const;
 
     // The first occurrence of `pattern` that lies wholly within [start, start + length), the

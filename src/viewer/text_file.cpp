@@ -3,18 +3,21 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <thread>
 
 #include "platform/failure.h"
+#include "viewer/byte_blocks.h"
+#include "viewer/parallel_load.h"
 #include "viewer/unshared_file.h"
 
 namespace velmora {
 namespace {
 
 constexpr std::size_t kPieceSize = 4u << 20;
+// A thread of its own pays off for this much of a file; a small file is read by the calling
+// thread alone.
+constexpr unsigned long long kMinRangeSize = 16u << 20;
+constexpr unsigned kMaxLoadThreads = 16;
 
 void EnsureRoom(ByteBuffer& out, std::size_t extra) {
     const std::size_t need = out.Size() + extra;
@@ -30,7 +33,7 @@ void LineBreakNormalizer::FeedByte(char c, char*& dst) {
     if (pendingCr_) {
         pendingCr_ = false;
         *dst++ = '\n';
-        LineStartsAt(static_cast<std::size_t>(dst - base_));
+        LineStartsAt(OffsetOf(dst));
         if (c == '\n') return;
     }
     switch (c) {
@@ -41,48 +44,68 @@ void LineBreakNormalizer::FeedByte(char c, char*& dst) {
         case '\n':
             *dst++ = '\r';
             *dst++ = '\n';
-            LineStartsAt(static_cast<std::size_t>(dst - base_));
+            LineStartsAt(OffsetOf(dst));
             return;
         default:
             *dst++ = c;
     }
 }
 
+char* LineBreakNormalizer::ExpandLfs(const char* block, unsigned lfBits, char* dst) {
+    const char* from = block;
+    for (; lfBits != 0; lfBits &= lfBits - 1) {
+        const char* const lf = block + blocks::LowestBit(lfBits);
+        std::memcpy(dst, from, static_cast<std::size_t>(lf - from));
+        dst += lf - from;
+        *dst++ = '\r';
+        *dst++ = '\n';
+        LineStartsAt(OffsetOf(dst));
+        from = lf + 1;
+    }
+    const auto rest = static_cast<std::size_t>(block + blocks::kSize - from);
+    std::memcpy(dst, from, rest);
+    return dst + rest;
+}
+
 void LineBreakNormalizer::Feed(std::string_view piece, ByteBuffer& out) {
     // Worst case every byte is a lone break and doubles.
     EnsureRoom(out, piece.size() * 2 + 2);
-    base_ = out.MutableData();
-    char* dst = out.MutableData() + out.Size();
+    char* const end = FeedTo(piece, out.MutableData() + out.Size(), out.Size());
+    out.SetSize(static_cast<std::size_t>(end - out.MutableData()));
+}
+
+char* LineBreakNormalizer::FeedTo(std::string_view piece, char* dst, std::size_t at) {
+    feedStart_ = dst;
+    feedAt_ = at;
     const char* p = piece.data();
     const char* end = p + piece.size();
-#if defined(__SSE2__)
     // Most of a text needs no change: a block whose only breaks are CR LF pairs and that holds
     // no NUL is copied as it stands.
-    while (end - p >= 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const auto cr = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('\r'))));
-        const auto lf = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('\n'))));
-        const auto nul = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_setzero_si128())));
-        const bool lfFirst = (lf & 1u) != 0;
-        const unsigned pairedLf = ((cr << 1) & 0xFFFFu) | (pendingCr_ && lfFirst ? 1u : 0u);
-        if (nul != 0 || lf != pairedLf) {
-            for (const char* blockEnd = p + 16; p < blockEnd; ++p) FeedByte(*p, dst);
+    while (end - p >= static_cast<std::ptrdiff_t>(blocks::kSize)) {
+        const blocks::BreakBits bits = blocks::BreakBitsOf(p);
+        const bool lfFirst = (bits.lf & 1u) != 0;
+        if (!blocks::OnlyCrLfPairs(bits, pendingCr_ && lfFirst)) {
+            if (bits.cr == 0 && bits.nul == 0 && !pendingCr_) {
+                // Lone LFs only, as in every block of a text with LF breaks that holds one.
+                dst = ExpandLfs(p, bits.lf, dst);
+                p += blocks::kSize;
+                continue;
+            }
+            for (const char* blockEnd = p + blocks::kSize; p < blockEnd; ++p) FeedByte(*p, dst);
             continue;
         }
         if (pendingCr_ && !lfFirst) {
             *dst++ = '\n';
-            LineStartsAt(static_cast<std::size_t>(dst - base_));
+            LineStartsAt(OffsetOf(dst));
         }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), block);
-        for (unsigned bits = lf; bits != 0; bits &= bits - 1)
-            LineStartsAt(static_cast<std::size_t>(dst - base_) + static_cast<std::size_t>(__builtin_ctz(bits)) + 1);
-        p += 16;
-        dst += 16;
-        pendingCr_ = (cr >> 15) != 0;
+        std::memcpy(dst, p, blocks::kSize);
+        for (unsigned lf = bits.lf; lf != 0; lf &= lf - 1) LineStartsAt(OffsetOf(dst) + blocks::LowestBit(lf) + 1);
+        p += blocks::kSize;
+        dst += blocks::kSize;
+        pendingCr_ = (bits.cr >> (blocks::kSize - 1)) != 0;
     }
-#endif
     for (; p < end; ++p) FeedByte(*p, dst);
-    out.SetSize(static_cast<std::size_t>(dst - out.MutableData()));
+    return dst;
 }
 
 bool LineBreakNormalizer::TakeAsItStands(std::string_view piece, std::size_t at) {
@@ -95,19 +118,13 @@ bool LineBreakNormalizer::TakeAsItStands(std::string_view piece, std::size_t at)
     const char* p = piece.data();
     const char* end = p + piece.size();
     bool previousWasCr = false;
-#if defined(__SSE2__)
-    for (; end - p >= 16; p += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const auto cr = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('\r'))));
-        const auto lf = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('\n'))));
-        const auto nul = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_setzero_si128())));
-        if (nul != 0 || lf != (((cr << 1) & 0xFFFFu) | (previousWasCr ? 1u : 0u))) return refuse();
+    for (; end - p >= static_cast<std::ptrdiff_t>(blocks::kSize); p += blocks::kSize) {
+        const blocks::BreakBits bits = blocks::BreakBitsOf(p);
+        if (!blocks::OnlyCrLfPairs(bits, previousWasCr)) return refuse();
         const std::size_t blockAt = at + static_cast<std::size_t>(p - piece.data());
-        for (unsigned bits = lf; bits != 0; bits &= bits - 1)
-            LineStartsAt(blockAt + static_cast<std::size_t>(__builtin_ctz(bits)) + 1);
-        previousWasCr = (cr >> 15) != 0;
+        for (unsigned lf = bits.lf; lf != 0; lf &= lf - 1) LineStartsAt(blockAt + blocks::LowestBit(lf) + 1);
+        previousWasCr = (bits.cr >> (blocks::kSize - 1)) != 0;
     }
-#endif
     for (; p < end; ++p) {
         const char c = *p;
         if (c == '\0' || (c == '\n') != previousWasCr) return refuse();
@@ -134,8 +151,11 @@ std::string NormalizeLineBreaks(std::string_view bytes) {
     return std::string(out.View());
 }
 
-DocumentText LoadTextFile(const std::string& path) {
-    UnsharedFile file(path);
+namespace {
+
+// A file whose size is unknown (0, as files of /proc give) or beyond the limit is read as a
+// stream: it fails as soon as the text outgrows the limit.
+DocumentText StreamTextFile(UnsharedFile& file, const std::string& path) {
     const auto fail = [&] { return Failure(CannotOpenFileMessage(path)); };
     // A file larger than the largest text could only fit by holding NUL bytes by the gigabyte
     // (a sparse file); reading it through to find out would hold the window for seconds.
@@ -168,6 +188,24 @@ DocumentText LoadTextFile(const std::string& path) {
     if (out.Size() > static_cast<std::size_t>(kMaxTextLength)) throw fail();
     out.ShrinkToFit();
     return DocumentText(std::move(out), normalizer.TakeLineStarts());
+}
+
+}  // namespace
+
+unsigned LoadThreadsFor(long long fileSize) {
+    const auto hardware = std::max(1u, std::thread::hardware_concurrency());
+    const auto ranges = static_cast<unsigned long long>(std::max(fileSize, 0LL)) / kMinRangeSize + 1;
+    return static_cast<unsigned>(std::min<unsigned long long>(ranges, std::min(hardware, kMaxLoadThreads)));
+}
+
+DocumentText LoadTextFile(const std::string& path, unsigned threads, const LoadProgress& progress) {
+    UnsharedFile file(path);
+    if (file.Size() <= 0 || file.Size() > kMaxTextLength) return StreamTextFile(file, path);
+    const auto size = static_cast<std::uint64_t>(file.Size());
+    if (threads == 0) threads = LoadThreadsFor(file.Size());
+    return ReadTextInRanges(
+        path, size, [&](char* into, std::size_t count, std::uint64_t offset) { return file.ReadAt(into, count, offset); },
+        EvenCuts(size, threads), progress);
 }
 
 }  // namespace velmora

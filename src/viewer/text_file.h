@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "viewer/document_text.h"
+#include "viewer/parallel_load.h"
 
 namespace velmora {
 
@@ -15,37 +16,62 @@ namespace velmora {
 // the text needs no second pass for its line index.
 class LineBreakNormalizer {
 public:
+    LineBreakNormalizer() = default;
+    // A normalizer for one part of a text: `crBefore` tells whether the last byte before the
+    // part (NULs aside) is a CR still waiting for its LF. It records the line starts inside its
+    // part only, so 0 is among them only for the part that `beginsText`.
+    LineBreakNormalizer(bool crBefore, bool beginsText)
+        : pendingCr_(crBefore), lineStarts_(beginsText ? 1 : 0, 0) {}
+
     // Appends the normalized form of the piece to `out`, growing it as needed.
     void Feed(std::string_view piece, ByteBuffer& out);
+    // Writes the normalized form of the piece at `dst`, which stands at offset `at` of the text
+    // and has room for 2 × the piece's size bytes. Returns the end of what it wrote.
+    char* FeedTo(std::string_view piece, char* dst, std::size_t at);
     // Whether a piece that already stands at the end of the text (at offset `at`) needs no
     // change: it holds no NUL, its only breaks are CR LF pairs, and it does not end inside one.
     // Such a piece is kept as it was read, without a copy.
     bool TakeAsItStands(std::string_view piece, std::size_t at);
     // Ends the stream (a CR still waiting becomes CR LF).
     void Finish(ByteBuffer& out);
+    // Whether a CR has been written whose LF is still to come.
+    bool PendingCr() const { return pendingCr_; }
     // Makes room for the starts of about this many lines in one allocation.
     void ReserveLines(std::size_t lines) { lineStarts_.reserve(lines); }
     // The offsets of the line starts of the text written so far, 0 first.
     std::vector<std::uint32_t> TakeLineStarts() { return std::move(lineStarts_); }
+    // Forgets the line starts recorded so far (a pass that only measures the text).
+    void DropLineStarts() { lineStarts_.clear(); }
 
 private:
     void FeedByte(char c, char*& dst);
+    // Writes a block that holds no CR and no NUL with each of its LFs (`lfBits`) made CR LF.
+    char* ExpandLfs(const char* block, unsigned lfBits, char* dst);
     void LineStartsAt(std::size_t offset) { lineStarts_.push_back(static_cast<std::uint32_t>(offset)); }
+    // The offset in the text of a place that FeedTo writes.
+    std::size_t OffsetOf(const char* dst) const { return feedAt_ + static_cast<std::size_t>(dst - feedStart_); }
 
     // A CR has been written whose LF is still to be decided: the next byte's, or one added.
     bool pendingCr_ = false;
-    // The text being written by Feed.
-    const char* base_ = nullptr;
+    // Where the piece being written by FeedTo begins, in memory and in the text.
+    const char* feedStart_ = nullptr;
+    std::size_t feedAt_ = 0;
     std::vector<std::uint32_t> lineStarts_{0};
 };
 
 std::string NormalizeLineBreaks(std::string_view bytes);
 
+// How many threads read a file of this size: one per 16 MiB, at most one per core and 16.
+unsigned LoadThreadsFor(long long fileSize);
+
 // Reads a file whole as document text: read-only and unshared (on Linux under a non-blocking
-// exclusive flock, so a file that another process holds locked cannot be opened). Fails with
-// "ﾌｧｲﾙ %s は開けません" naming the path when the file cannot be opened, names a folder or
-// anything else that is not a regular file, is larger than kMaxTextLength, or would give a text
-// longer than that.
-DocumentText LoadTextFile(const std::string& path);
+// exclusive flock, so a file that another process holds locked cannot be opened), the lock
+// held until the whole file is read. A file is read up to the size it had when it was opened,
+// in ranges by `threads` threads at once (0: LoadThreadsFor its size); `progress` is told on
+// the calling thread how far the reading has come. Fails with "ﾌｧｲﾙ %s は開けません" naming
+// the path when the file cannot be opened, names a folder or anything else that is not a
+// regular file, is larger than kMaxTextLength, shrinks or cannot be read while it is read, or
+// would give a text longer than kMaxTextLength; nothing is left of a failed load.
+DocumentText LoadTextFile(const std::string& path, unsigned threads = 0, const LoadProgress& progress = {});
 
 }  // namespace velmora

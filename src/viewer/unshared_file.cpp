@@ -2,6 +2,8 @@
 
 #include "platform/failure.h"
 
+#include <algorithm>
+
 #if defined(_WIN32)
 #include <windows.h>
 #else
@@ -37,6 +39,21 @@ std::size_t UnsharedFile::Read(char* into, std::size_t count) {
     return got;
 }
 
+std::size_t UnsharedFile::ReadAt(char* into, std::size_t count, std::uint64_t offset) const {
+    std::size_t total = 0;
+    while (total < count) {
+        OVERLAPPED at{};
+        const std::uint64_t from = offset + total;
+        at.Offset = static_cast<DWORD>(from);
+        at.OffsetHigh = static_cast<DWORD>(from >> 32);
+        const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(count - total, 1u << 30));
+        DWORD got = 0;
+        if (!ReadFile(handle_, into + total, ask, &got, &at) || got == 0) break;
+        total += got;
+    }
+    return total;
+}
+
 #else
 
 UnsharedFile::UnsharedFile(const std::string& path) {
@@ -62,6 +79,19 @@ std::size_t UnsharedFile::Read(char* into, std::size_t count) {
         if (got >= 0) return static_cast<std::size_t>(got);
         if (errno != EINTR) return 0;
     }
+}
+
+std::size_t UnsharedFile::ReadAt(char* into, std::size_t count, std::uint64_t offset) const {
+    std::size_t total = 0;
+    while (total < count) {
+        const ssize_t got = ::pread(fd_, into + total, count - total, static_cast<off_t>(offset + total));
+        if (got > 0) {
+            total += static_cast<std::size_t>(got);
+        } else if (got == 0 || errno != EINTR) {
+            break;
+        }
+    }
+    return total;
 }
 
 #endif

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace velmora {
@@ -22,6 +23,9 @@ public:
     // Reads up to `count` bytes; 0 at the end and after a read error, so what was read up to an
     // error is what the file gives.
     std::size_t Read(char* into, std::size_t count);
+    // Reads up to `count` bytes at `offset` without moving the file position, fewer only at the
+    // end or after a read error. Several threads may read at once.
+    std::size_t ReadAt(char* into, std::size_t count, std::uint64_t offset) const;
 
 private:
 #if defined(_WIN32)

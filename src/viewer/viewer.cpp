@@ -12,7 +12,11 @@ Viewer::Viewer(std::string name, platform::Bounds design, platform::Clipboard* c
     : Control(std::move(name), design), clipboard_(clipboard) {}
 
 void Viewer::LoadFromFile(const std::string& path) {
-    Replace(LoadTextFile(path));
+    Load([&] { return LoadTextFile(path); });
+}
+
+void Viewer::Load(const std::function<DocumentText()>& load) {
+    Replace(load());
     if (OnChange) OnChange();
 }
 

@@ -23,6 +23,9 @@ public:
     // Replaces the whole document with the file's content and raises OnChange. Fails with
     // "ﾌｧｲﾙ %s は開けません" when the file cannot be opened; the document is then unchanged.
     void LoadFromFile(const std::string& path);
+    // Replaces the whole document with the text that `load` gives and raises OnChange. When
+    // `load` fails, the document is unchanged and the failure goes on to the caller.
+    void Load(const std::function<DocumentText()>& load);
 
     // A copy of the whole document text.
     std::string Text() const { return std::string(document_.Bytes()); }
