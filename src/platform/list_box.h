@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,8 +23,8 @@ public:
     virtual void NoteChanged() {}
 };
 
-// The entries of a list box as byte strings, held in one buffer with no object per entry, so
-// that a million of them cost little. Each emptying starts a new generation: a long
+// The entries of a list box as byte strings, held back to back in large blocks with no object
+// per entry, so that a million of them cost little. Each emptying starts a new generation: a long
 // operation that fills the list sees from the generation that another fill ran inside its
 // message pump.
 class ListBox : public Control {
@@ -33,7 +34,7 @@ public:
     void Clear();
     // Appends an entry at the end; fails with "行を挿入できません" when the list cannot take it.
     void Add(std::string_view entry);
-    std::size_t Count() const { return starts_.size(); }
+    std::size_t Count() const { return places_.size(); }
     std::string_view Item(std::size_t index) const;
 
     // -1 when no entry is selected.
@@ -57,8 +58,22 @@ public:
     std::function<void()> OnClick;
 
 private:
-    std::string bytes_;
-    std::vector<std::uint64_t> starts_;
+    // Blocks never move, so an append copies nothing that is already stored; an entry longer
+    // than a block gets one of its own. An emptied list keeps its blocks for the next fill.
+    struct Block {
+        std::unique_ptr<char[]> bytes;
+        std::size_t capacity = 0;
+        std::size_t used = 0;
+    };
+    // Where an entry begins; it ends where the next one of its block begins, or at the block's
+    // used end.
+    struct Place {
+        std::uint32_t block;
+        std::uint32_t offset;
+    };
+    std::vector<Block> blocks_;
+    std::size_t filling_ = 0;
+    std::vector<Place> places_;
     std::string note_;
     int itemIndex_ = -1;
     std::uint64_t generation_ = 0;
