@@ -57,26 +57,27 @@ void SearchShownFile(TForm1& form, std::optional<std::string> key) {
 }
 
 // Removes from the file list every file whose text does not hold the key, from the last entry
-// to the first, so the indexes still to visit stay valid. Dispatches nothing but a request to
-// end the program, which ends the narrowing; the files not yet examined stay listed. A file
-// that cannot be read stays listed, since whether it holds the key is unknown, and the
-// narrowing goes on with the others. Returns the names of those files in list order.
+// to the first, so the indexes still to visit stay valid. The files are read on several threads
+// first; the list is then narrowed in its own order. Dispatches nothing but a request to end
+// the program, which ends the narrowing; the files not yet examined stay listed. A file that
+// cannot be read stays listed, since whether it holds the key is unknown, and the narrowing
+// goes on with the others. Returns the names of those files in list order.
 std::vector<std::string> NarrowFileList(FileListBox& files, const std::optional<std::string>& key,
                                         platform::Application& app) {
+    std::vector<std::string> names(files.Count());
+    for (std::size_t j = 0; j < names.size(); ++j) names[j] = files.Item(j);
+    // A text without a code page 932 form is in no file.
+    std::vector<FileSearchResult> found(names.size(), FileSearchResult{.done = true});
+    if (key) found = SearchFiles(names, *key, [&app] { return !app.LookForExit(); });
     std::vector<std::string> unreadable;
-    const auto goOn = [&app] { return !app.LookForExit(); };
-    for (std::size_t j = files.Count(); j-- > 0 && goOn();) {
-        // A text without a code page 932 form is in no file.
-        if (!key) {
-            files.Delete(j);
-            continue;
-        }
+    for (std::size_t j = names.size(); j-- > 0;) {
+        // A search cut short by the end of the program proves nothing.
+        if (!found[j].done) continue;
         try {
-            // A search cut short by the end of the program proves nothing.
-            if (!FileContainsText(files.Item(j), *key, goOn) && !app.Terminating())
-                files.Delete(j);
+            if (found[j].failure) std::rethrow_exception(found[j].failure);
+            if (!found[j].holdsKey) files.Delete(j);
         } catch (const std::exception&) {
-            unreadable.push_back(files.Item(j));
+            unreadable.push_back(names[j]);
         }
     }
     std::reverse(unreadable.begin(), unreadable.end());

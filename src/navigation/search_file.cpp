@@ -1,8 +1,13 @@
 #include "navigation/search_file.h"
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
 #include "navigation/search_stream.h"
 #include "viewer/text_file.h"
 #include "viewer/unshared_file.h"
+#include "viewer/worker_threads.h"
 
 namespace velmora {
 namespace {
@@ -37,6 +42,32 @@ bool FileContainsText(const std::string& path, std::string_view key,
     }
     // Closed first: loading opens the file anew.
     return LoadedTextContains(path, key);
+}
+
+std::vector<FileSearchResult> SearchFiles(const std::vector<std::string>& paths, std::string_view key,
+                                          const std::function<bool()>& goOn) {
+    std::vector<FileSearchResult> results(paths.size());
+    std::atomic<bool> ended = false;
+    const auto workersGoOn = [&ended] { return !ended.load(std::memory_order_relaxed); };
+    WorkerThreads workers(std::max(1u, std::thread::hardware_concurrency()));
+    // Each file's failure is its own result; none ends the others.
+    workers.Run(
+        paths.size(),
+        [&](std::size_t i) {
+            if (ended) return;
+            try {
+                const bool holdsKey = FileContainsText(paths[i], key, workersGoOn);
+                if (ended) return;
+                results[i].holdsKey = holdsKey;
+            } catch (...) {
+                results[i].failure = std::current_exception();
+            }
+            results[i].done = true;
+        },
+        [&] {
+            if (goOn && !goOn()) ended = true;
+        });
+    return results;
 }
 
 }  // namespace velmora

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmora {
 
@@ -14,5 +16,19 @@ namespace velmora {
 // search at once with false, whatever the rest of the file holds.
 bool FileContainsText(const std::string& path, std::string_view key,
                       const std::function<bool()>& goOn = {});
+
+// What FileContainsText gave for one file: whether it holds the key, or how it failed; nothing
+// when the search was ended before it was done with the file.
+struct FileSearchResult {
+    bool done = false;
+    bool holdsKey = false;
+    std::exception_ptr failure;
+};
+
+// FileContainsText for each of the paths, read on several threads at once (at most one per
+// core); result i belongs to path i. `goOn` is asked on the calling thread only, about every
+// 50 ms; a no ends the search, and the files not yet done are left so.
+std::vector<FileSearchResult> SearchFiles(const std::vector<std::string>& paths, std::string_view key,
+                                          const std::function<bool()>& goOn);
 
 }  // namespace velmora

@@ -2,25 +2,19 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cstring>
-#include <exception>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 #include "platform/failure.h"
 #include "viewer/byte_blocks.h"
 #include "viewer/text_file.h"
+#include "viewer/worker_threads.h"
 
 namespace velmora {
 namespace {
 
 // A range is read in pieces of this size, each scanned while it is still in the cache.
 constexpr std::size_t kPieceSize = 4u << 20;
-// How often the calling thread reports progress while the ranges are read.
-constexpr auto kProgressInterval = std::chrono::milliseconds(50);
 
 // A byte that is not NUL, or none.
 constexpr int kNoByte = -1;
@@ -72,72 +66,6 @@ private:
     Range& range_;
     LineBreakNormalizer normalizer_{false, false};
     std::unique_ptr<char[]> scratch_;
-};
-
-// Runs `work(i)` for every range, each on a thread of its own, and reports progress from the
-// calling thread meanwhile. Returns once every thread has ended; then the first failure that
-// happened is thrown as it was. After a failure the other ranges stop at their next piece
-// (Stopped tells them) and end without one of their own.
-class RangeWorkers {
-public:
-    RangeWorkers(std::size_t count, const std::function<void()>& report) : count_(count), report_(report) {}
-
-    const std::atomic<bool>& Stopped() const { return stopped_; }
-
-    void Run(const std::function<void(std::size_t)>& work) {
-        if (count_ == 1) {
-            work(0);
-            return;
-        }
-        std::exception_ptr failure;
-        std::size_t running = 0;
-        std::mutex mutex;
-        std::condition_variable ended;
-        std::vector<std::thread> threads;
-        threads.reserve(count_);
-        const auto joinAll = [&] {
-            for (std::thread& thread : threads) thread.join();
-        };
-        try {
-            for (std::size_t i = 0; i < count_; ++i) {
-                {
-                    const std::lock_guard lock(mutex);
-                    ++running;
-                }
-                threads.emplace_back([&, i] {
-                    std::exception_ptr thrown;
-                    try {
-                        work(i);
-                    } catch (...) {
-                        thrown = std::current_exception();
-                        stopped_ = true;
-                    }
-                    const std::lock_guard lock(mutex);
-                    if (thrown && !failure) failure = thrown;
-                    --running;
-                    ended.notify_one();
-                });
-            }
-        } catch (...) {
-            // No thread could be started: those that run stop early and are waited for.
-            stopped_ = true;
-            joinAll();
-            throw;
-        }
-        for (std::unique_lock lock(mutex); running > 0;) {
-            if (ended.wait_for(lock, kProgressInterval, [&] { return running == 0; })) break;
-            lock.unlock();
-            if (report_) report_();
-            lock.lock();
-        }
-        joinAll();
-        if (failure) std::rethrow_exception(failure);
-    }
-
-private:
-    std::size_t count_;
-    const std::function<void()>& report_;
-    std::atomic<bool> stopped_ = false;
 };
 
 // Checks one piece of a range for bytes that need no change, carrying whether the byte before it
@@ -224,8 +152,8 @@ DocumentText ReadTextInRanges(const std::string& path, std::uint64_t size, const
     bytes.Reserve(size + 1);
     std::atomic<bool> needsChanges = false;
     {
-        RangeWorkers workers(ranges.size(), report);
-        workers.Run([&](std::size_t i) {
+        WorkerThreads workers(static_cast<unsigned>(ranges.size()));
+        workers.Run(ranges.size(), [&](std::size_t i) {
             Range& range = ranges[i];
             range.buffered = range.measured = range.begin;
             range.lineStarts.reserve((range.end - range.begin) / 32 + 16);
@@ -258,7 +186,7 @@ DocumentText ReadTextInRanges(const std::string& path, std::uint64_t size, const
                 done += count;
                 if (ranges.size() == 1) report();
             }
-        });
+        }, report);
     }
     const char* const raw = bytes.Data();
     if (!needsChanges) {
@@ -278,14 +206,14 @@ DocumentText ReadTextInRanges(const std::string& path, std::uint64_t size, const
     // from the buffer; then each is read again and written at its offset in the text.
     for (Range& range : ranges) std::vector<std::uint32_t>().swap(range.lineStarts);
     {
-        RangeWorkers workers(ranges.size(), report);
-        workers.Run([&](std::size_t i) {
+        WorkerThreads workers(static_cast<unsigned>(ranges.size()));
+        workers.Run(ranges.size(), [&](std::size_t i) {
             Range& range = ranges[i];
             if (range.measured == range.end) return;
             RangeMeasure measure(range, PieceSizeOf(range));
             for (std::uint64_t at = range.begin; at < range.end && !workers.Stopped(); at += kPieceSize)
                 measure.Add(raw + at, static_cast<std::size_t>(std::min<std::uint64_t>(kPieceSize, range.end - at)));
-        });
+        }, report);
     }
     int lastByte = kNoByte;
     for (Range& range : ranges) {
@@ -311,8 +239,8 @@ DocumentText ReadTextInRanges(const std::string& path, std::uint64_t size, const
     text.Reserve(length);
     done = 0;
     {
-        RangeWorkers workers(ranges.size(), report);
-        workers.Run([&](std::size_t i) {
+        WorkerThreads workers(static_cast<unsigned>(ranges.size()));
+        workers.Run(ranges.size(), [&](std::size_t i) {
             Range& range = ranges[i];
             LineBreakNormalizer normalizer(range.crBefore, i == 0);
             const auto piece = std::make_unique_for_overwrite<char[]>(PieceSizeOf(range));
@@ -341,7 +269,7 @@ DocumentText ReadTextInRanges(const std::string& path, std::uint64_t size, const
             const bool crAfter = i + 1 < ranges.size() ? ranges[i + 1].crBefore : finalLf;
             if (written != range.length || normalizer.PendingCr() != crAfter) throw fail();
             range.lineStarts = normalizer.TakeLineStarts();
-        });
+        }, report);
     }
     std::vector<std::uint32_t> lineStarts = JoinLineStarts(ranges, false);
     if (finalLf) {
