@@ -12,8 +12,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Pending events wait at most this long while a handler keeps the loop busy.
+// Pending events wait this long while a handler keeps the loop busy, or longer when a dispatch
+// itself is costly (a list of a million rows laid out anew, a large view painted): the wait is
+// then a few times the last dispatch's cost, so that the handler's own work keeps most of the
+// time, but never more than the longest wait, so that a click is still taken within 100 ms.
 constexpr auto kDispatchInterval = std::chrono::milliseconds(5);
+constexpr auto kLongestDispatchInterval = std::chrono::milliseconds(50);
+constexpr int kWorkPerDispatchCost = 4;
 // The clock is read every so many calls; the number adapts so that a reading falls about once
 // per millisecond of work, whether a call stands for a byte or for a megabyte.
 constexpr long kMaxCallsPerClockCheck = 4096;
@@ -83,11 +88,13 @@ bool QtApplication::CheckAndDispatch() {
         callsPerClockCheck_ = std::max(callsPerClockCheck_ / 2, 1L);
     SkipNextChecks(callsPerClockCheck_ - 1);
     lastClockCheck_ = now;
-    if (now - lastDispatch_ < kDispatchInterval) return false;
+    if (now - lastDispatch_ < dispatchInterval_) return false;
 
     const unsigned long before = deliveries_->Count();
     QCoreApplication::processEvents();
     lastDispatch_ = Clock::now();
+    dispatchInterval_ = std::clamp<Clock::duration>((lastDispatch_ - now) * kWorkPerDispatchCost, kDispatchInterval,
+                                                    kLongestDispatchInterval);
     return deliveries_->Count() != before;
 }
 

@@ -18,8 +18,9 @@ class QtApplication final : public platform::Application {
     QtApplication(const QtApplication&) = delete;
     QtApplication& operator=(const QtApplication&) = delete;
 
-    // Dispatches only when a few milliseconds of work have passed since the last dispatch, so a
-    // loop that pumps once per byte pays for a counter, not for a visit to the event queue.
+    // Dispatches only when a few milliseconds of work have passed since the last dispatch (more
+    // after a costly dispatch), so a loop that pumps once per byte pays for a counter, not for a
+    // visit to the event queue.
     // Returns whether any event was delivered.
     bool CheckAndDispatch() override;
     void Terminate() override;
@@ -54,6 +55,7 @@ class QtApplication final : public platform::Application {
     std::unique_ptr<DeliveryCounter> deliveries_;
     std::unique_ptr<InputGate> inputGate_;
     std::chrono::steady_clock::time_point lastDispatch_{};
+    std::chrono::steady_clock::duration dispatchInterval_{};
     std::chrono::steady_clock::time_point lastClockCheck_{};
     std::chrono::steady_clock::time_point lastExitLook_{};
     long callsPerClockCheck_ = 1;
