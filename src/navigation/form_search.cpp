@@ -67,7 +67,7 @@ std::vector<std::string> NarrowFileList(FileListBox& files, const std::optional<
     std::vector<std::string> names(files.Count());
     for (std::size_t j = 0; j < names.size(); ++j) names[j] = files.Item(j);
     // A text without a code page 932 form is in no file.
-    std::vector<FileSearchResult> found(names.size(), FileSearchResult{.done = true});
+    std::vector<FileSearchResult> found(names.size(), FileSearchResult{.done = true, .holdsKey = false, .failure = {}});
     if (key) found = SearchFiles(names, *key, [&app] { return !app.LookForExit(); });
     std::vector<std::string> unreadable;
     for (std::size_t j = names.size(); j-- > 0;) {

@@ -47,6 +47,7 @@ bool FileContainsText(const std::string& path, std::string_view key,
 std::vector<FileSearchResult> SearchFiles(const std::vector<std::string>& paths, std::string_view key,
                                           const std::function<bool()>& goOn) {
     std::vector<FileSearchResult> results(paths.size());
+    if (goOn && !goOn()) return results;
     std::atomic<bool> ended = false;
     const auto workersGoOn = [&ended] { return !ended.load(std::memory_order_relaxed); };
     WorkerThreads workers(std::max(1u, std::thread::hardware_concurrency()));

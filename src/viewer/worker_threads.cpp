@@ -20,7 +20,10 @@ void WorkerThreads::Run(std::size_t count, const std::function<void(std::size_t)
     stopped_ = false;
     const auto threads = static_cast<std::size_t>(std::min<std::size_t>(threads_, count));
     if (threads <= 1) {
-        for (std::size_t i = 0; i < count; ++i) task(i);
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i > 0 && whileWaiting) whileWaiting();
+            task(i);
+        }
         return;
     }
     std::atomic<std::size_t> next = 0;

@@ -15,8 +15,8 @@ public:
     explicit WorkerThreads(unsigned threads) : threads_(threads == 0 ? 1 : threads) {}
 
     // Runs `task(i)` for every i in [0, count). With one thread or one task, runs them on the
-    // calling thread. Otherwise the calling thread calls `whileWaiting` about every 50 ms until
-    // the tasks are done. The first failure that a task throws is thrown again here as it was,
+    // calling thread, calling `whileWaiting` between two tasks. Otherwise the calling thread
+    // calls `whileWaiting` about every 50 ms until the tasks are done. The first failure that a task throws is thrown again here as it was,
     // once every thread has ended; after it the tasks not yet begun are skipped, and Stopped
     // tells the running ones to end early (they end without a failure of their own).
     void Run(std::size_t count, const std::function<void(std::size_t)>& task,

@@ -107,21 +107,21 @@ INSTANTIATE_TEST_SUITE_P(
                  [](ExitFixture& f) { EXPECT_EQ(f.form.RichEdit1.Text(), kJisText); }}),
     [](const auto& param) { return std::string(param.param.name); });
 
-// The narrowing dispatches nothing, yet it looks for an exit between pieces of a file.
+// The narrowing dispatches nothing, yet it looks for an exit before it reads the files and
+// while their readers run.
 TEST(ExitDuringNarrowing, EndsItAtTheNextLookAndKeepsTheFilesNotExamined) {
     ExitFixture f;
     for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"}) f.folder.Write(name, "no");
     f.form.FileListBox1.Update();
-    // Looks: before d.txt, before its first piece and its end; before c.txt, before its first
-    // piece. c.txt, cut short, is not removed.
-    f.fake.app.PostAtExitLook(5, [&] { f.form.FormClose(); });
+    // The first look ends it: no file was examined, so none is removed.
+    f.fake.app.PostAtExitLook(1, [&] { f.form.FormClose(); });
     f.Search("apple");
     EXPECT_EQ(f.fake.app.pumps, 0);
     EXPECT_EQ(f.fake.app.terminateCount, 1);
     std::vector<std::string> files;
     for (std::size_t i = 0; i < f.form.FileListBox1.Count(); ++i)
         files.push_back(f.form.FileListBox1.Item(i));
-    EXPECT_EQ(files, (std::vector<std::string>{"a.txt", "b.txt", "c.txt"}));
+    EXPECT_EQ(files, (std::vector<std::string>{"a.txt", "b.txt", "c.txt", "d.txt"}));
     EXPECT_TRUE(f.fake.messageBox.shown.empty());
 }
 
