@@ -142,7 +142,7 @@ public:
     void ListBox1Click();
     void BitBtn1Click();
     // The search-hit branch of ListBox1Click.
-    void SelectSearchHit(int index);
+    void SelectSearchHit(std::size_t entry);
 
     // --- Character-code repair ---
     void EUC1Click();

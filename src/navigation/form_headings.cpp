@@ -38,12 +38,13 @@ void TForm1::SetList1() {
 void TForm1::ListBox1Click() {
     const int i = ListBox1.ItemIndex();
     if (i < 0 || static_cast<std::size_t>(i) >= ListBox1.Count()) return;
+    const auto entry = static_cast<std::size_t>(i);
     if (ListMode == lmHeadings) {
-        const Position value = PositionTable[i];
+        const Position value = PositionTable[entry];
         RichEdit1.SetSelStart(value + ScrollOvershoot);
-        RichEdit1.SetSelStart(HeadingJumpTarget(static_cast<std::size_t>(i), value));
+        RichEdit1.SetSelStart(HeadingJumpTarget(entry, value));
     } else if (ListMode == lmSearchHits) {
-        SelectSearchHit(i);
+        SelectSearchHit(entry);
     }
 }
 

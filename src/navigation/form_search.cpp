@@ -105,8 +105,8 @@ void TForm1::BitBtn1Click() {
         services_.messageBox.ShowError(VersionTitle, UnreadableFilesMessage(unreadable));
 }
 
-void TForm1::SelectSearchHit(int index) {
-    RichEdit1.SetSelStart(PositionTable[index]);
+void TForm1::SelectSearchHit(std::size_t entry) {
+    RichEdit1.SetSelStart(PositionTable[entry]);
     RichEdit1.SetSelLength(SelectionLength(ComboBox1.Text()));
 }
 
