@@ -1,10 +1,12 @@
 #include <QApplication>
 #include <QPointer>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/form1.h"
+#include "platform/qt/command_line_options.h"
 #include "platform/qt/command_script.h"
 #include "platform/qt/handler_guard.h"
 #include "platform/qt/main_window.h"
@@ -19,9 +21,16 @@
 
 int main(int argc, char** argv) {
     using namespace velmora;
-    // QApplication takes its own options (-platform, -style...) out of argv; the rest are the
-    // program's arguments, as bytes in the file system's encoding.
-    QApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Velmora"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
+    qt::CommandLineOptions options(argc, argv);
+    options.AnswerHelpOrVersion();
+    // QApplication takes its own options (-platform, -style...) out of the arguments before
+    // "--"; the rest are the program's, as bytes in the file system's encoding.
+    QApplication application(options.ToolkitArgumentCount(), options.ToolkitArguments());
+    QGuiApplication::setDesktopFileName(QStringLiteral(VELMORA_APP_ID));
+    const std::optional<std::vector<std::string>> paths = options.PathArguments();
+    if (!paths) return 1;
     qt::RegisterFontSubstitutes();
     qt::InstallTextViewAccessibility();
 
@@ -35,8 +44,7 @@ int main(int argc, char** argv) {
 
     // The form outlives its window: the window may be destroyed by the exit command while the
     // form's state is still in use further up the stack.
-    TForm1 form({app, screen, messageBox, clipboard, shell},
-                std::vector<std::string>(argv + 1, argv + argc));
+    TForm1 form({app, screen, messageBox, clipboard, shell}, *paths);
     QPointer<qt::MainWindow> window = new qt::MainWindow(form, guard);
     app.SetMainWindow(window);
     messageBox.SetParentWindow(window);

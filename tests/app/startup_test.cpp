@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/command_line.h"
 #include "app/form1.h"
 #include "app/welcome_text.h"
 #include "support/fake_platform.h"
@@ -159,6 +160,23 @@ TEST_F(StartupTest, AHeadingClickPutsTheCaretOnTheHeading) {
         EXPECT_EQ(form->RichEdit1.SelStart(), caret);
         EXPECT_EQ(form->RichEdit1.SelLength(), 0);
     }
+}
+
+TEST(CommandLine, PathArgumentsLeaveOutOptionsUntilTheDoubleDash) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::vector<std::string> paths;
+    };
+    const Case cases[] = {
+        {{}, {}},
+        {{"/docs/a.txt"}, {"/docs/a.txt"}},
+        {{"--style", "-x", "a.txt"}, {"a.txt"}},
+        {{"-"}, {"-"}},
+        {{"--", "--help"}, {"--help"}},
+        {{"a", "--", "--", "-v"}, {"a", "--", "-v"}},
+        {{"\x8C\xA9.txt"}, {"\x8C\xA9.txt"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PathArguments(c.arguments), c.paths);
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 
 namespace velmora::qt {
 
-// The window's 32 × 32 icon in a few of the sixteen classic colours: a page with lines of text and a heading mark.
+// The window's icon: the program's desktop icon, rendered at 16, 32, 48, 128 and 256 pixels
+// when the program was built.
 QIcon WindowIcon();
 
 }  // namespace velmora::qt
