@@ -93,6 +93,7 @@ void TForm1::WireEvents() {
     DirectoryListBox1.OnChange = [this] { DirectoryListBox1Change(); };
     DirectoryListBox1.OnDblClick = [this] { DirectoryListBox1DblClick(); };
     FileListBox1.OnClick = [this] { FileListBox1Click(); };
+    Form1.OnDropFiles = [this](const std::vector<platform::DroppedItem>& items) { FormDropFiles(items); };
     ListBox1.OnClick = [this] { ListBox1Click(); };
     BitBtn1.OnClick = [this] { BitBtn1Click(); };
     RichEdit1.OnChange = [this] { RichEdit1Change(); };

@@ -116,9 +116,18 @@ public:
     void DirectoryListBox1Change();
     void DirectoryListBox1DblClick();
     void Show1Click();
+    // The user drops items on the window: one local file opens as a click on it in its
+    // folder's file list would, one local folder is shown with no file chosen; several items,
+    // or one that is not on this machine, do nothing.
+    void FormDropFiles(const std::vector<platform::DroppedItem>& items);
+    // Moves the drive, folder and file lists to an absolute folder; their change events run.
+    void BrowseTo(const std::string& folder);
 
     // --- Document viewer ---
     void FileListBox1Click();
+    // Opens a file as a click on it in the file list does; one that cannot be opened is
+    // reported and leaves the view as it was.
+    void ShowFile(const std::string& fileName);
     void NoSelectedFile();
     void RichEdit1Change();
 

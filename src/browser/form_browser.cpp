@@ -25,6 +25,12 @@ void TForm1::DirectoryListBox1Change() {
 
 void TForm1::DirectoryListBox1DblClick() { NoSelectedFile(); }
 
+void TForm1::BrowseTo(const std::string& folder) {
+    DriveComboBox1.SetDrive(DriveComboBox1.DriveOf(folder));
+    DirectoryListBox1.SetDirectory(folder);
+    FileListBox1.SetDirectory(DirectoryListBox1.Directory());
+}
+
 void TForm1::Show1Click() {
     if (Show1->Checked()) {
         FileListBox1.SetMask(TextFilesMask);

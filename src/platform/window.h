@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/control.h"
 
@@ -21,10 +23,18 @@ struct MinMaxInfo {
     } ptMinTrackSize;
 };
 
-// The main window: its caption and its client area, where the panes dock. The caption is
-// display text in UTF-8; a path or file name in it is the bytes the file system gives, which on
-// POSIX systems are UTF-8 as well, and bytes that do not decode show as replacement marks. Its
-// bounds stay the design's outer size; the toolkit reports only the client area's size.
+// One item that the user dropped on the window.
+struct DroppedItem {
+    // The local file or folder, in the file system's encoding; empty for anything else (a web
+    // address, a file that the desktop names only by its address on another machine).
+    std::optional<std::string> localPath;
+};
+
+// The main window: its caption, its client area, where the panes dock, its size limits, and
+// the items dropped on it. The caption is display text in UTF-8; a path or file name in it is
+// the bytes the file system gives, which on POSIX systems are UTF-8 as well, and bytes that do
+// not decode show as replacement marks. Its bounds stay the design's outer size; the toolkit
+// reports only the client area's size.
 class Window : public Control {
 public:
     Window(std::string name, Bounds outer, int clientWidth, int clientHeight)
@@ -59,6 +69,12 @@ public:
         return info;
     }
     std::function<void(MinMaxInfo&)> OnGetMinMaxInfo;
+
+    // The user drops items on the window: OnDropFiles runs with them.
+    void UserDrop(const std::vector<DroppedItem>& items) {
+        if (OnDropFiles) OnDropFiles(items);
+    }
+    std::function<void(const std::vector<DroppedItem>&)> OnDropFiles;
 
 private:
     int clientWidth_;

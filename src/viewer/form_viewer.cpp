@@ -8,7 +8,10 @@ namespace velmora {
 void TForm1::FileListBox1Click() {
     AbortRepairs();
     const std::string fileName = FileListBox1.FileName();
-    if (fileName.empty()) return;
+    if (!fileName.empty()) ShowFile(fileName);
+}
+
+void TForm1::ShowFile(const std::string& fileName) {
     try {
         RichEdit1.LoadFromFile(fileName);
     } catch (const Failure&) {

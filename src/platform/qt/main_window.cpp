@@ -13,6 +13,7 @@
 
 #include "platform/qt/combo_bindings.h"
 #include "platform/qt/control_geometry.h"
+#include "platform/qt/drop_target.h"
 #include "platform/qt/entry_list_view.h"
 #include "platform/qt/file_names.h"
 #include "platform/qt/info_bar_widget.h"
@@ -74,6 +75,9 @@ MainWindow::MainWindow(TForm1& form, const HandlerGuard& guard) : form_(form), g
 
     CaptionChanged();
     form_.Form1.SetPeer(this);
+    new DropTarget(*this, [this](const std::vector<platform::DroppedItem>& items) {
+        guard_([&] { form_.Form1.UserDrop(items); });
+    });
     resize(kDesignClientSize.width(), kDesignClientSize.height() + menuBar()->sizeHint().height());
 }
 
