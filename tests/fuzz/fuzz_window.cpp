@@ -76,6 +76,11 @@ public:
 
 private:
     void Run(int kind, int argument) {
+        RunCommand(kind, argument);
+        revisionAtLastCommandEnd_ = form.RichEdit1.Revision();
+    }
+
+    void RunCommand(int kind, int argument) {
         switch (kind) {
             case 0: {  // a file click
                 if (form.FileListBox1.Count() == 0) return;
@@ -83,6 +88,7 @@ private:
                 const std::string path = paths::JoinFileName(form.FileListBox1.Directory(),
                                                              form.FileListBox1.Item(static_cast<std::size_t>(index)));
                 // The click shows the file before it pumps; what lands in its pumps comes after.
+                ++navigations_;
                 Expect(fuzz::ReferenceNormalized(folders_.contents.at(path)),
                        paths::LastComponent(path) + " - " + form.VersionTitle);
                 form.FileListBox1.UserSelect(index);
@@ -97,7 +103,13 @@ private:
                     ~Done() { --count; }
                 } done{runningRepairs_};
                 platform::MenuItem* const repairs[] = {form.EUC1, form.JIS1, form.UTF1};
+                const int navigationsBefore = navigations_;
                 repairs[argument % 3]->ChooseByShortCut();
+                // Overtaken by a navigation, the repair writes nothing after what ran in its
+                // pumps, also when a repair started there after the navigation.
+                if (navigations_ != navigationsBefore)
+                    fuzz::Check(form.RichEdit1.Revision() == revisionAtLastCommandEnd_,
+                                "a repair that a navigation overtook wrote its result");
                 return;
             }
             case 3: {  // a folder change
@@ -107,6 +119,7 @@ private:
                 const auto& entries = form.DirectoryListBox1.Entries();
                 for (std::size_t i = 0; i < entries.size(); ++i) {
                     if (entries[i].path != target) continue;
+                    ++navigations_;
                     Expect(NoFileText(), form.VersionTitle);
                     form.DirectoryListBox1.UserEnter(static_cast<int>(i));
                     return;
@@ -170,6 +183,8 @@ private:
     std::string expectedCaption_;
     bool known_ = false;
     int runningRepairs_ = 0;
+    int navigations_ = 0;
+    std::uint64_t revisionAtLastCommandEnd_ = 0;
 };
 
 }  // namespace
