@@ -30,7 +30,8 @@ struct View {
 };
 
 void PrintTo(const View& v, std::ostream* os) {
-    *os << "caption \"" << v.caption << "\", " << v.text.size() << " bytes, " << v.list.size() << " entries";
+    *os << "caption \"" << v.caption << "\", " << v.text.size() << " bytes, " << v.list.size()
+        << " entries";
 }
 
 // A folder shown in the window with shown.txt opened, and x.txt listed beside it.
@@ -59,7 +60,8 @@ protected:
     }
     View Shown() const {
         View view{form.RichEdit1.Text(), form.Form1.Caption(), {}};
-        for (std::size_t i = 0; i < form.ListBox1.Count(); ++i) view.list.emplace_back(form.ListBox1.Item(i));
+        for (std::size_t i = 0; i < form.ListBox1.Count(); ++i)
+            view.list.emplace_back(form.ListBox1.Item(i));
         return view;
     }
     std::vector<std::string> Messages() const {
@@ -101,7 +103,8 @@ class BadFileClick : public BadInputTest, public ::testing::WithParamInterface<B
 
 TEST_P(BadFileClick, ReactsAndKeepsTheViewWhenRefused) {
     const BadInput& c = GetParam();
-    if (c.needsNonRoot && ::geteuid() == 0) GTEST_SKIP() << "root reads a file without read permission";
+    if (c.needsNonRoot && ::geteuid() == 0)
+        GTEST_SKIP() << "root reads a file without read permission";
     c.make(*this, PathOf("x.txt"));
     const View before = Shown();
     Click("x.txt");
@@ -116,56 +119,66 @@ TEST_P(BadFileClick, ReactsAndKeepsTheViewWhenRefused) {
 }
 
 void Replace(const std::string& path) { fs::remove(path); }
-void WriteBytes(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, BadFileClick,
-    ::testing::Values(
-        BadInput{"MissingPath", [](BadInputTest&, const std::string& path) { Replace(path); }, true},
-        BadInput{"LockedByAnotherOpen",
-                 [](BadInputTest& test, const std::string& path) {
-                     test.lock = ::open(path.c_str(), O_RDONLY);
-                     ASSERT_EQ(::flock(test.lock, LOCK_EX), 0);
-                 },
-                 true},
-        BadInput{"WithoutReadPermission", [](BadInputTest&, const std::string& path) { ::chmod(path.c_str(), 0); },
-                 true, {}, true},
-        BadInput{"FolderNamedLikeAFile",
-                 [](BadInputTest&, const std::string& path) {
-                     Replace(path);
-                     fs::create_directory(path);
-                 },
-                 true},
-        BadInput{"Fifo",
-                 [](BadInputTest&, const std::string& path) {
-                     Replace(path);
-                     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-                 },
-                 true},
-        BadInput{"Device",
-                 [](BadInputTest&, const std::string& path) {
-                     Replace(path);
-                     fs::create_symlink("/dev/zero", path);
-                 },
-                 true},
-        BadInput{"SymlinkLoop",
-                 [](BadInputTest&, const std::string& path) {
-                     Replace(path);
-                     fs::create_symlink("x.txt", path);
-                 },
-                 true},
-        BadInput{"SparseFileOver2GiB",
-                 [](BadInputTest&, const std::string& path) {
-                     WriteBytes(path, "A\r\n");
-                     fs::resize_file(path, (std::uintmax_t{1} << 31) + 16);
-                 },
-                 true},
-        BadInput{"BinaryWithNuls",
-                 [](BadInputTest&, const std::string& path) { WriteBytes(path, std::string("A\0B\r\n\0\0C", 8)); },
-                 false, "AB\r\nC"},
-        BadInput{"InvalidCp932Bytes",
-                 [](BadInputTest&, const std::string& path) { WriteBytes(path, "\x81\x20\xFF\xA0\x80\xFD\r\n\x82"); },
-                 false, "\x81\x20\xFF\xA0\x80\xFD\r\n\x82"}),
+    ::testing::Values(BadInput{"MissingPath",
+                               [](BadInputTest&, const std::string& path) { Replace(path); }, true},
+                      BadInput{"LockedByAnotherOpen",
+                               [](BadInputTest& test, const std::string& path) {
+                                   test.lock = ::open(path.c_str(), O_RDONLY);
+                                   ASSERT_EQ(::flock(test.lock, LOCK_EX), 0);
+                               },
+                               true},
+                      BadInput{
+                          "WithoutReadPermission",
+                          [](BadInputTest&, const std::string& path) { ::chmod(path.c_str(), 0); },
+                          true,
+                          {},
+                          true},
+                      BadInput{"FolderNamedLikeAFile",
+                               [](BadInputTest&, const std::string& path) {
+                                   Replace(path);
+                                   fs::create_directory(path);
+                               },
+                               true},
+                      BadInput{"Fifo",
+                               [](BadInputTest&, const std::string& path) {
+                                   Replace(path);
+                                   ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+                               },
+                               true},
+                      BadInput{"Device",
+                               [](BadInputTest&, const std::string& path) {
+                                   Replace(path);
+                                   fs::create_symlink("/dev/zero", path);
+                               },
+                               true},
+                      BadInput{"SymlinkLoop",
+                               [](BadInputTest&, const std::string& path) {
+                                   Replace(path);
+                                   fs::create_symlink("x.txt", path);
+                               },
+                               true},
+                      BadInput{"SparseFileOver2GiB",
+                               [](BadInputTest&, const std::string& path) {
+                                   WriteBytes(path, "A\r\n");
+                                   fs::resize_file(path, (std::uintmax_t{1} << 31) + 16);
+                               },
+                               true},
+                      BadInput{"BinaryWithNuls",
+                               [](BadInputTest&, const std::string& path) {
+                                   WriteBytes(path, std::string("A\0B\r\n\0\0C", 8));
+                               },
+                               false, "AB\r\nC"},
+                      BadInput{"InvalidCp932Bytes",
+                               [](BadInputTest&, const std::string& path) {
+                                   WriteBytes(path, "\x81\x20\xFF\xA0\x80\xFD\r\n\x82");
+                               },
+                               false, "\x81\x20\xFF\xA0\x80\xFD\r\n\x82"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(BadInputTest, AFileNameThatIsNotUtf8OpensUnderItsOwnBytes) {
@@ -188,7 +201,8 @@ struct ChangeWhileShown {
 
 void PrintTo(const ChangeWhileShown& c, std::ostream* os) { *os << c.name; }
 
-class FileChangedWhileShown : public BadInputTest, public ::testing::WithParamInterface<ChangeWhileShown> {};
+class FileChangedWhileShown : public BadInputTest,
+                              public ::testing::WithParamInterface<ChangeWhileShown> {};
 
 TEST_P(FileChangedWhileShown, SearchAndRepairWorkOnTheShownText) {
     const ChangeWhileShown& c = GetParam();
@@ -215,12 +229,12 @@ TEST_P(FileChangedWhileShown, SearchAndRepairWorkOnTheShownText) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Changes, FileChangedWhileShown,
-                         ::testing::Values(ChangeWhileShown{"Deleted", [](const std::string& p) { fs::remove(p); }, true},
-                                           ChangeWhileShown{"Truncated",
-                                                            [](const std::string& p) { fs::resize_file(p, 0); },
-                                                            false}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Changes, FileChangedWhileShown,
+    ::testing::Values(
+        ChangeWhileShown{"Deleted", [](const std::string& p) { fs::remove(p); }, true},
+        ChangeWhileShown{"Truncated", [](const std::string& p) { fs::resize_file(p, 0); }, false}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(BadInputTest, AFolderThatVanishesWhileShownRefusesItsFilesAndKeepsTheView) {
     fs::create_directory(PathOf("sub"));

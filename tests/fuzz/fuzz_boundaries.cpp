@@ -18,8 +18,8 @@ namespace {
 
 // The first hit of `pattern` wholly within [start, start + length) cut at the text's end,
 // beginning and ending on boundaries; -1 when none.
-Position ReferenceFind(std::string_view text, const std::vector<bool>& boundary, std::string_view pattern,
-                       Position start, Position length) {
+Position ReferenceFind(std::string_view text, const std::vector<bool>& boundary,
+                       std::string_view pattern, Position start, Position length) {
     const auto size = static_cast<Position>(text.size());
     if (pattern.empty() || start > size) return -1;
     start = std::max<Position>(start, 0);
@@ -35,10 +35,15 @@ Position ReferenceFind(std::string_view text, const std::vector<bool>& boundary,
 
 Position AnyPosition(FuzzedDataProvider& input, Position size) {
     switch (input.ConsumeIntegralInRange(0, 5)) {
-        case 0: return std::numeric_limits<Position>::max() - input.ConsumeIntegralInRange<Position>(0, 3);
-        case 1: return -input.ConsumeIntegralInRange<Position>(1, 3);
-        case 2: return size + input.ConsumeIntegralInRange<Position>(0, 3);
-        default: return input.ConsumeIntegralInRange<Position>(0, size);
+        case 0:
+            return std::numeric_limits<Position>::max() -
+                   input.ConsumeIntegralInRange<Position>(0, 3);
+        case 1:
+            return -input.ConsumeIntegralInRange<Position>(1, 3);
+        case 2:
+            return size + input.ConsumeIntegralInRange<Position>(0, 3);
+        default:
+            return input.ConsumeIntegralInRange<Position>(0, size);
     }
 }
 
@@ -55,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int round = 0; round < 64 && input.remaining_bytes() > 0; ++round) {
         const auto p = input.ConsumeIntegralInRange<Position>(0, length);
         const auto at = static_cast<std::size_t>(p);
-        fuzz::Check(document.IsCharBoundary(p) == boundary[at], "IsCharBoundary", std::to_string(p));
+        fuzz::Check(document.IsCharBoundary(p) == boundary[at], "IsCharBoundary",
+                    std::to_string(p));
         // From any boundary at or before p.
         std::size_t known = at;
         while (!boundary[known]) --known;
@@ -63,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         while (!boundary[known]) --known;
         std::size_t next = at;
         while (!boundary[next]) ++next;
-        fuzz::Check(cp932::BoundaryAtOrAfter(text, known, at) == next, "BoundaryAtOrAfter", std::to_string(p));
+        fuzz::Check(cp932::BoundaryAtOrAfter(text, known, at) == next, "BoundaryAtOrAfter",
+                    std::to_string(p));
     }
 
     // Patterns that occur (cut from the text, so they may begin or end inside a character) and
@@ -81,8 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const Position found = document.Find(pattern, start, range);
         const Position expected = ReferenceFind(text, boundary, pattern, start, range);
         fuzz::Check(found == expected, "Find",
-                    fuzz::Hex(pattern) + "from " + std::to_string(start) + " for " + std::to_string(range) + ": " +
-                        std::to_string(found) + " expected " + std::to_string(expected));
+                    fuzz::Hex(pattern) + "from " + std::to_string(start) + " for " +
+                        std::to_string(range) + ": " + std::to_string(found) + " expected " +
+                        std::to_string(expected));
     }
     return 0;
 }

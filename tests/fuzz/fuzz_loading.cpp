@@ -24,9 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         at += piece.size();
         if (tryAsItStands) {
             // The loader reads straight to the text's end and keeps the piece there when it can.
-            if (out.Capacity() < out.Size() + piece.size()) out.Reserve(2 * (out.Size() + piece.size()));
+            if (out.Capacity() < out.Size() + piece.size())
+                out.Reserve(2 * (out.Size() + piece.size()));
             std::memcpy(out.MutableData() + out.Size(), piece.data(), piece.size());
-            if (normalizer.TakeAsItStands(std::string_view(out.Data() + out.Size(), piece.size()), out.Size())) {
+            if (normalizer.TakeAsItStands(std::string_view(out.Data() + out.Size(), piece.size()),
+                                          out.Size())) {
                 out.SetSize(out.Size() + piece.size());
                 continue;
             }
@@ -37,10 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text = out.View();
 
     const std::string expected = fuzz::ReferenceNormalized(bytes);
-    fuzz::Check(text == expected, "normalized text", fuzz::Hex(text) + "expected " + fuzz::Hex(expected));
+    fuzz::Check(text == expected, "normalized text",
+                fuzz::Hex(text) + "expected " + fuzz::Hex(expected));
     fuzz::Check(text.find('\0') == std::string_view::npos, "no NUL");
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r') fuzz::Check(i + 1 < text.size() && text[i + 1] == '\n', "CR followed by LF");
+        if (text[i] == '\r')
+            fuzz::Check(i + 1 < text.size() && text[i + 1] == '\n', "CR followed by LF");
         if (text[i] == '\n') fuzz::Check(i > 0 && text[i - 1] == '\r', "LF after CR");
     }
 

@@ -17,8 +17,11 @@ namespace {
 // well-formed UTF-8 sequence (no overlong form, no surrogate, nothing above U+10FFFF), else 1.
 std::size_t ReferenceCharLength(std::string_view s, std::size_t pos, Style style) {
     const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[pos + k]); };
-    if (style == Style::Windows)
-        return fuzz::ReferenceLead(b(0)) && pos + 1 < s.size() && fuzz::ReferenceTrail(b(1)) ? 2 : 1;
+    if (style == Style::Windows) {
+        const bool pair =
+            fuzz::ReferenceLead(b(0)) && pos + 1 < s.size() && fuzz::ReferenceTrail(b(1));
+        return pair ? 2 : 1;
+    }
     const unsigned char lead = b(0);
     std::size_t length = 1;
     unsigned char low = 0x80, high = 0xBF;  // the range of the byte after the lead
@@ -47,7 +50,8 @@ std::vector<std::string> Characters(std::string_view s, Style style) {
 }
 
 std::string Folded(const std::string& c) {
-    if (c.size() == 1 && c[0] >= 'A' && c[0] <= 'Z') return std::string(1, static_cast<char>(c[0] - 'A' + 'a'));
+    if (c.size() == 1 && c[0] >= 'A' && c[0] <= 'Z')
+        return std::string(1, static_cast<char>(c[0] - 'A' + 'a'));
     return c;
 }
 
@@ -55,7 +59,8 @@ bool ReferenceMatches(std::string_view name, std::string_view pattern, Style sty
     std::vector<std::string> p;
     for (const std::string& c : Characters(pattern, style))
         if (c != "*" || p.empty() || p.back() != "*") p.push_back(Folded(c));
-    if (p == std::vector<std::string>{"*"} || p == std::vector<std::string>{"*", ".", "*"}) return true;
+    if (p == std::vector<std::string>{"*"} || p == std::vector<std::string>{"*", ".", "*"})
+        return true;
     const std::vector<std::string> n = Characters(name, style);
     // matches[i][j]: the first i pattern characters match the first j name characters.
     std::vector<std::vector<bool>> matches(p.size() + 1, std::vector<bool>(n.size() + 1, false));
@@ -65,7 +70,8 @@ bool ReferenceMatches(std::string_view name, std::string_view pattern, Style sty
             if (p[i - 1] == "*")
                 matches[i][j] = matches[i - 1][j] || (j > 0 && matches[i][j - 1]);
             else if (j > 0)
-                matches[i][j] = matches[i - 1][j - 1] && (p[i - 1] == "?" || p[i - 1] == Folded(n[j - 1]));
+                matches[i][j] =
+                    matches[i - 1][j - 1] && (p[i - 1] == "?" || p[i - 1] == Folded(n[j - 1]));
         }
     }
     return matches[p.size()][n.size()];
@@ -75,8 +81,8 @@ std::size_t ReferenceLastComponentStart(std::string_view path, Style style) {
     std::size_t start = 0;
     for (std::size_t i = 0; i < path.size();) {
         const std::size_t n = ReferenceCharLength(path, i, Style::Windows);
-        const bool separator = style == Style::Posix ? path[i] == '/'
-                                                     : n == 1 && (path[i] == '\\' || path[i] == ':');
+        const bool separator =
+            style == Style::Posix ? path[i] == '/' : n == 1 && (path[i] == '\\' || path[i] == ':');
         if (separator) start = i + 1;
         i += style == Style::Posix ? 1 : n;
     }
@@ -126,13 +132,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::Check(split[i] == parts[i], "mask list part");
         const bool expected = ReferenceMatches(name, parts[i], style);
         fuzz::Check(compiled[i].Matches(name) == expected, "mask",
-                    fuzz::Hex(parts[i]) + "against " + fuzz::Hex(name) + (expected ? "should match" : "should not"));
+                    fuzz::Hex(parts[i]) + "against " + fuzz::Hex(name) +
+                        (expected ? "should match" : "should not"));
     }
 
     // Path rules on the name taken as a path.
     const std::string& path = name;
     const std::size_t start = paths::LastComponentStart(path, style);
-    fuzz::Check(start == ReferenceLastComponentStart(path, style), "last component", fuzz::Hex(path));
+    fuzz::Check(start == ReferenceLastComponentStart(path, style), "last component",
+                fuzz::Hex(path));
     fuzz::Check(paths::LastComponent(path, style) == path.substr(start), "last component text");
     const std::string folder = paths::FolderPart(path, style);
     fuzz::Check(path.starts_with(folder), "the folder part begins the path");
@@ -143,9 +151,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         style == Style::Windows && !folder.empty() &&
         fuzz::ReferenceLead(static_cast<unsigned char>(folder.back())) &&
         ReferenceLastComponentStart(folder + "\\", style) != folder.size() + 1;
-    if (ReferenceLastComponentStart(entry, style) == 0 && entry.find_first_of(style == Style::Posix ? "/" : "\\:") ==
-                                                             std::string::npos &&
-        !folderEndsInsideCharacter) {
+    const bool entryHasSeparator =
+        entry.find_first_of(style == Style::Posix ? "/" : "\\:") != std::string::npos;
+    if (!entryHasSeparator && !folderEndsInsideCharacter) {
         const std::string joined = paths::JoinFileName(folder, entry, style);
         fuzz::Check(paths::LastComponent(joined, style) == entry || folder.empty(), "join",
                     fuzz::Hex(folder) + "+ " + fuzz::Hex(entry) + "= " + fuzz::Hex(joined));
@@ -153,7 +161,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (style == Style::Posix) {
         const std::string absolute = "/" + path;
         const std::string normal = paths::NormalizePath(absolute);
-        fuzz::Check(normal == ReferenceNormalizePath(absolute), "normalized path", fuzz::Hex(absolute));
+        fuzz::Check(normal == ReferenceNormalizePath(absolute), "normalized path",
+                    fuzz::Hex(absolute));
         fuzz::Check(paths::NormalizePath(normal) == normal, "normalizing twice");
     }
     return 0;

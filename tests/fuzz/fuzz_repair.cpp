@@ -44,14 +44,14 @@ Result Jis(std::string text, long freeIterations) {
     return {text, hooks.pumps};
 }
 
-void CheckStretchesAgree(Result (*pass)(std::string, long), const char* name, const std::string& bytes,
-                         long freeIterations) {
+void CheckStretchesAgree(Result (*pass)(std::string, long), const char* name,
+                         const std::string& bytes, long freeIterations) {
     const Result oneByOne = pass(bytes, 0);
     const Result stretches = pass(bytes, freeIterations);
     fuzz::Check(oneByOne.text.size() <= bytes.size(), name, "made the text longer");
     fuzz::Check(stretches.text == oneByOne.text, name,
-                "stretches of " + std::to_string(freeIterations) + ": " + fuzz::Hex(stretches.text) + "one by one " +
-                    fuzz::Hex(oneByOne.text));
+                "stretches of " + std::to_string(freeIterations) + ": " +
+                    fuzz::Hex(stretches.text) + "one by one " + fuzz::Hex(oneByOne.text));
     fuzz::Check(stretches.pumps == oneByOne.pumps, name, "pump counts differ");
 }
 
@@ -60,7 +60,8 @@ void CheckStretchesAgree(Result (*pass)(std::string, long), const char* name, co
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider input(data, size);
     const long freeIterations = input.ConsumeIntegralInRange<long>(1, 40);
-    const std::string bytes = input.ConsumeBytesAsString(input.ConsumeIntegralInRange<std::size_t>(0, size));
+    const std::string bytes =
+        input.ConsumeBytesAsString(input.ConsumeIntegralInRange<std::size_t>(0, size));
     CheckStretchesAgree(Euc, "EUC pass", bytes, freeIterations);
     CheckStretchesAgree(Jis, "JIS passes", bytes, freeIterations);
     CheckStretchesAgree(Utf8, "UTF-8 pass", bytes, freeIterations);
@@ -79,7 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             utf8 += "\r\n";
             sjis += "\r\n";
         } else {
-            const testing::Character& c = characters[input.ConsumeIntegral<std::uint16_t>() % characters.size()];
+            const testing::Character& c =
+                characters[input.ConsumeIntegral<std::uint16_t>() % characters.size()];
             utf8 += c.utf8;
             sjis += c.sjis;
         }
@@ -87,7 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto euc = testing::Utf8ToEuc()(utf8);
     const auto jis = testing::Utf8ToIso2022Jp3()(utf8);
     fuzz::Check(euc && jis, "iconv converts the characters it listed");
-    fuzz::Check(Euc(*euc, 0).text == sjis, "EUC-JP to Shift-JIS", fuzz::Hex(*euc) + "gave " + fuzz::Hex(Euc(*euc, 0).text));
+    fuzz::Check(Euc(*euc, 0).text == sjis, "EUC-JP to Shift-JIS",
+                fuzz::Hex(*euc) + "gave " + fuzz::Hex(Euc(*euc, 0).text));
     fuzz::Check(Jis(*jis, freeIterations).text == sjis, "ISO-2022-JP to Shift-JIS",
                 fuzz::Hex(*jis) + "gave " + fuzz::Hex(Jis(*jis, freeIterations).text));
     return 0;

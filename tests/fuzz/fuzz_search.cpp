@@ -56,8 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const DocumentText document{std::string_view(text)};
 
     std::vector<ReferenceHeading> headings;
-    ScanHeadings(document, capacity, [] { return true; },
-                 [&](const Heading& h) { headings.push_back({std::string(h.text), h.position}); });
+    ScanHeadings(
+        document, capacity, [] { return true; },
+        [&](const Heading& h) {
+            headings.push_back({std::string(h.text), h.position});
+        });
     fuzz::Check(headings == ReferenceHeadings(text, capacity), "headings");
 
     // A key cut from the text, so it often occurs and may hold a line break or half of a

@@ -24,7 +24,9 @@ inline void Check(bool condition, const char* what, const std::string& detail = 
 }
 
 // The code page 932 pair rule: a lead byte followed by a trail byte is one character.
-inline bool ReferenceLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+inline bool ReferenceLead(unsigned char b) {
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
 inline bool ReferenceTrail(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
 
 // Where characters begin, found by a walk from the start; the text's end counts as one.
@@ -33,7 +35,8 @@ inline std::vector<bool> ReferenceBoundaries(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
         boundary[i] = true;
-        const bool pair = ReferenceLead(static_cast<unsigned char>(text[i])) && i + 1 < text.size() &&
+        const bool pair = ReferenceLead(static_cast<unsigned char>(text[i])) &&
+                          i + 1 < text.size() &&
                           ReferenceTrail(static_cast<unsigned char>(text[i + 1]));
         i += pair ? 2 : 1;
     }

@@ -6,8 +6,8 @@
 // repair that the navigation overtook writes its result over it).
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <optional>
 
@@ -85,8 +85,9 @@ private:
             case 0: {  // a file click
                 if (form.FileListBox1.Count() == 0) return;
                 const int index = argument % static_cast<int>(form.FileListBox1.Count());
-                const std::string path = paths::JoinFileName(form.FileListBox1.Directory(),
-                                                             form.FileListBox1.Item(static_cast<std::size_t>(index)));
+                const std::string path =
+                    paths::JoinFileName(form.FileListBox1.Directory(),
+                                        form.FileListBox1.Item(static_cast<std::size_t>(index)));
                 // The click shows the file before it pumps; what lands in its pumps comes after.
                 ++navigations_;
                 Expect(fuzz::ReferenceNormalized(folders_.contents.at(path)),
@@ -113,9 +114,10 @@ private:
                 return;
             }
             case 3: {  // a folder change
-                const std::string target = form.DirectoryListBox1.Directory() == folders_.folder.path
-                                               ? folders_.folder.path + "/sub"
-                                               : folders_.folder.path;
+                const std::string target =
+                    form.DirectoryListBox1.Directory() == folders_.folder.path
+                        ? folders_.folder.path + "/sub"
+                        : folders_.folder.path;
                 const auto& entries = form.DirectoryListBox1.Entries();
                 for (std::size_t i = 0; i < entries.size(); ++i) {
                     if (entries[i].path != target) continue;
@@ -168,7 +170,8 @@ private:
     void CheckAtTop() {
         fuzz::Check(fake.screen.Cursor() == platform::crDefault, "the cursor is back");
         const std::string_view text = form.RichEdit1.Document().Bytes();
-        fuzz::Check(text.find('\0') == std::string_view::npos, "no NUL in the document", fuzz::Hex(text));
+        fuzz::Check(text.find('\0') == std::string_view::npos, "no NUL in the document",
+                    fuzz::Hex(text));
         fuzz::Check(form.ListBox1.Count() <= PositionTableCapacity, "list within the table");
         if (!known_) return;
         fuzz::Check(form.RichEdit1.Text() == expected_, "the navigation's document is shown",

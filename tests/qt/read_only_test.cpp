@@ -89,7 +89,8 @@ menu File1 Exit1
     for (ssize_t got; (got = ::read(watch, buffer, sizeof buffer)) > 0;) {
         for (char* p = buffer; p < buffer + got;) {
             const auto* event = reinterpret_cast<const inotify_event*>(p);
-            events.push_back(std::to_string(event->mask) + " " + (event->len ? event->name : "(the folder)"));
+            events.push_back(std::to_string(event->mask) + " " +
+                             (event->len ? event->name : "(the folder)"));
             p += sizeof(inotify_event) + event->len;
         }
     }

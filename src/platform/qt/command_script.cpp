@@ -52,7 +52,8 @@ bool RunLine(QWidget& window, const QString& line) {
     }
     const bool file = command == QLatin1String("file");
     if (file || command == QLatin1String("list")) {
-        auto* view = window.findChild<EntryListView*>(file ? QStringLiteral("FileListBox1") : QStringLiteral("ListBox1"));
+        auto* view = window.findChild<EntryListView*>(file ? QStringLiteral("FileListBox1")
+                                                           : QStringLiteral("ListBox1"));
         if (!view) return false;
         bool number = false;
         const int row = file ? RowOf(*view, argument) : argument.toInt(&number);
@@ -83,7 +84,8 @@ void RunCommandScript(QWidget& window, const QString& path) {
         Complain(path);
         return;
     }
-    auto lines = std::make_shared<QStringList>(QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')));
+    auto lines =
+        std::make_shared<QStringList>(QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')));
     RunFrom(window, lines, 0);
 }
 
