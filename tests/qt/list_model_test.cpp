@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
@@ -109,6 +110,20 @@ TEST_F(NavigationListTest, ANoteAfterTheEntriesShowsUnderTheLastWhenTheListEndsI
     EXPECT_LE(under.bottom(), view.viewport()->height() - 1);
     EXPECT_FALSE(view.indexAt(under.center()).isValid());
     EXPECT_TRUE(InkWithin(under));
+}
+
+TEST_F(NavigationListTest, ARefillStartsAtTheTopWhereverTheOldListWasScrolled) {
+    for (int i = 0; i < 1000; ++i) list.Add("old " + std::to_string(i));
+    QCoreApplication::processEvents();
+    view.scrollToBottom();
+    ASSERT_GT(view.verticalScrollBar()->value(), 0);
+
+    // The new document's first batch is longer than the view, shorter than the old list.
+    list.Clear();
+    for (int i = 0; i < 300; ++i) list.Add("new " + std::to_string(i));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.verticalScrollBar()->value(), 0);
+    EXPECT_EQ(view.indexAt(QPoint(1, 1)).row(), 0);
 }
 
 TEST_F(NavigationListTest, EntriesShowDecodedAndOnlyTheirStart) {

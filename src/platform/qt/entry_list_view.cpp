@@ -143,6 +143,11 @@ void EntryListView::scrollTo(const QModelIndex& index, ScrollHint hint) {
     bar->setValue(std::max(bar->value(), std::min(bar->maximum(), lastEntryOnTop)));
 }
 
+void EntryListView::reset() {
+    QListView::reset();
+    verticalScrollBar()->setValue(0);
+}
+
 void EntryListView::mousePressEvent(QMouseEvent* event) {
     // Only the left button selects; presses of the others and presses below the last entry
     // leave the selection alone.

@@ -42,6 +42,10 @@ class EntryListView : public QListView {
     void SetNote(const QString& note);
     const QString& Note() const { return note_; }
 
+    // An emptied list starts again at its top. The scroll bar keeps its old value until rows
+    // come back, and would otherwise leave a refill scrolled to the end of its first batch.
+    void reset() override;
+
   signals:
     // A press of the left button on an entry, or a keyboard move onto one.
     void userSelected(int row);
