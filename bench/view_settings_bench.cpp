@@ -17,6 +17,8 @@
 
 namespace {
 
+using namespace velmora::index_literals;
+
 using velmora::qt::TextView;
 
 // Runs the step and paints what it changed, as the event loop would right after it.
@@ -53,7 +55,7 @@ int main(int argc, char** argv) {
     view.show();
     QCoreApplication::processEvents();
     std::printf("%lld MiB document, %lld lines, loaded in %.2f s; view in the middle:\n", documentMiB,
-                static_cast<long long>(viewer.Document().LineCount()), loadSeconds);
+                static_cast<long long>(viewer.Document().LineCount().get()), loadSeconds);
     Report("caret to the middle", MillisecondsOf(view, [&] { viewer.SetSelStart(viewer.GetTextLen() / 2); }));
     const auto step = [&](const char* what, const std::function<void()>& change) {
         Report(what, MillisecondsOf(view, change));
@@ -77,7 +79,7 @@ int main(int argc, char** argv) {
     QScrollBar* bar = view.verticalScrollBar();
     Report("scroll bar to the middle", MillisecondsOf(view, [&] { bar->setValue(bar->maximum() / 2); }));
     std::printf("  (top row %lld of the line's %lld)\n", static_cast<long long>(view.TopRow().row),
-                static_cast<long long>(view.Layout().RowsOf(0)));
+                static_cast<long long>(view.Layout().RowsOf(0_line)));
     // The caret on the top row, so that PageDown pages on from there.
     const velmora::Position top = view.PositionAtPoint({10, 2});
     viewer.SetSelection(top, top, false);

@@ -27,7 +27,7 @@ std::size_t ScanHeadings(const DocumentText& text, std::size_t capacity, NextLin
     // The line index holds every CR LF of the text, so the whole rest of the text is always
     // in reach: a long line hides nothing after it.
     const LineIndex lines = text.LineCount();
-    for (LineIndex line = 0; line < lines && count < capacity; ++line) {
+    for (LineIndex line(0); line < lines && count < capacity; ++line) {
         if (!nextLine()) break;
         const Position lineStart = text.LineStart(line);
         const Position lineEnd = text.LineEnd(line);

@@ -66,7 +66,7 @@ void DocumentText::IndexLines() {
 LineIndex DocumentText::LineOf(Position p) const {
     const auto it = std::upper_bound(lineStarts_.begin(), lineStarts_.end(),
                                      static_cast<std::uint32_t>(std::clamp<Position>(p, 0, Length())));
-    return static_cast<LineIndex>(it - lineStarts_.begin()) - 1;
+    return LineIndex(it - lineStarts_.begin() - 1);
 }
 
 bool DocumentText::IsCharBoundary(Position p) const {

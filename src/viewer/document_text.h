@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "viewer/strong_index.h"
+
 namespace velmora {
 
 // The first occurrence of the needle's bytes in [first, last), or nullptr.
@@ -18,7 +20,11 @@ const char* FindBytes(const char* first, const char* last, std::string_view need
 // 32-bit entries of the position table; arithmetic on positions is done in 64 bits.
 using Position = std::int64_t;
 // A zero-based line index (lines are separated by CR LF).
-using LineIndex = std::int64_t;
+using LineIndex = StrongIndex<struct LineTag>;
+namespace index_literals {
+// A line index written as a number: 3_line.
+constexpr LineIndex operator""_line(unsigned long long line) { return LineIndex(static_cast<std::int64_t>(line)); }
+}  // namespace index_literals
 
 // The largest text a viewer holds: positions are signed 32-bit.
 constexpr Position kMaxTextLength = 2147483647;
@@ -102,11 +108,12 @@ public:
     Position Length() const { return static_cast<Position>(Bytes().size()); }
     std::uint8_t At(Position p) const { return static_cast<std::uint8_t>(Bytes()[static_cast<std::size_t>(p)]); }
 
-    LineIndex LineCount() const { return static_cast<LineIndex>(lineStarts_.size()); }
-    Position LineStart(LineIndex line) const { return lineStarts_[static_cast<std::size_t>(line)]; }
+    // The number of lines, which is also the index just past the last line.
+    LineIndex LineCount() const { return LineIndex(static_cast<std::int64_t>(lineStarts_.size())); }
+    Position LineStart(LineIndex line) const { return lineStarts_[static_cast<std::size_t>(line.get())]; }
     // The end of the line's own bytes, before its CR LF (or the text's end).
     Position LineEnd(LineIndex line) const {
-        const auto next = static_cast<std::size_t>(line + 1);
+        const auto next = static_cast<std::size_t>(line.get() + 1);
         return next < lineStarts_.size() ? static_cast<Position>(lineStarts_[next]) - 2 : Length();
     }
     LineIndex LineOf(Position p) const;

@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const DocumentText loaded(ByteBuffer(std::string(text)), starts);
     const DocumentText indexed{std::string_view(text)};
     fuzz::Check(loaded.LineCount() == indexed.LineCount(), "line count");
-    for (LineIndex line = 0; line < loaded.LineCount(); ++line)
+    for (LineIndex line(0); line < loaded.LineCount(); ++line)
         fuzz::Check(loaded.LineStart(line) == indexed.LineStart(line) &&
                         loaded.LineEnd(line) == indexed.LineEnd(line),
                     "line bounds");

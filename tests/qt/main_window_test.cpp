@@ -139,7 +139,7 @@ TEST_F(MainWindowTest, TheRepairBarSitsAboveTheViewerWhichKeepsItsTopLineAndItsB
     form.RichEdit1.SetSelStart(static_cast<Position>(euc.size()));
     QCoreApplication::processEvents();
     const auto topLine = window->View().TopRow().line;
-    ASSERT_GT(topLine, 0);
+    ASSERT_GT(topLine, LineIndex(0));
     const int viewerTop = form.RichEdit1.Top();
 
     form.SuggestRepair();

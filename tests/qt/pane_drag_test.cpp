@@ -11,6 +11,8 @@
 namespace velmora::qt {
 namespace {
 
+using namespace index_literals;
+
 // The shown window with the form's own pane handlers.
 class PaneDragTest : public WindowTest {
   protected:
@@ -56,10 +58,10 @@ TEST_F(PaneDragTest, TheVerticalBarMovesTheBorderAndTheViewerKeepsItsTopLine) {
         text += "line " + std::to_string(i) + std::string(120, 'x') + "\r\n";
     form.RichEdit1.SetText(text);
     form.RichEdit1.SetWordWrap(true);
-    const Position line200 = form.RichEdit1.Document().LineStart(200);
+    const Position line200 = form.RichEdit1.Document().LineStart(200_line);
     form.RichEdit1.SetSelStart(line200 + 100000);
     form.RichEdit1.SetSelStart(line200);
-    ASSERT_EQ(window->View().TopRow().line, 200);
+    ASSERT_EQ(window->View().TopRow().line, 200_line);
 
     QWidget* bar = WidgetAt(161, 100);
     ASSERT_NE(bar, nullptr);
@@ -75,7 +77,7 @@ TEST_F(PaneDragTest, TheVerticalBarMovesTheBorderAndTheViewerKeepsItsTopLine) {
     EXPECT_EQ(Geometry(searchRow), QRect(8, 259, 245, 32));
     EXPECT_EQ(Geometry(ChildAt(*searchRow, 4, 10)), QRect(0, 6, 209, 20));
     EXPECT_EQ(Geometry(ChildAt(*searchRow, 209 + 1, 6 + 1)), QRect(209, 6, 36, 20));
-    EXPECT_EQ(window->View().TopRow().line, 200);
+    EXPECT_EQ(window->View().TopRow().line, 200_line);
     EXPECT_TRUE(box.shown.empty());
 }
 

@@ -7,6 +7,8 @@
 namespace velmora {
 namespace {
 
+using namespace index_literals;
+
 struct FindCase {
     const char* name;
     std::string text;
@@ -53,15 +55,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DocumentText, IndexesLinesAtCrLfOnly) {
     // A lone LF and a lone CR are part of their line.
     const DocumentText text(std::string("ab\r\nc\nd\re\r\n"));
-    ASSERT_EQ(text.LineCount(), 3);
-    EXPECT_EQ(text.LineStart(1), 4);
-    EXPECT_EQ(text.LineEnd(1), 9);
-    EXPECT_EQ(text.LineStart(2), 11);
-    EXPECT_EQ(text.LineEnd(2), 11);
-    EXPECT_EQ(text.LineOf(0), 0);
-    EXPECT_EQ(text.LineOf(3), 0);
-    EXPECT_EQ(text.LineOf(4), 1);
-    EXPECT_EQ(text.LineOf(11), 2);
+    ASSERT_EQ(text.LineCount(), 3_line);
+    EXPECT_EQ(text.LineStart(1_line), 4);
+    EXPECT_EQ(text.LineEnd(1_line), 9);
+    EXPECT_EQ(text.LineStart(2_line), 11);
+    EXPECT_EQ(text.LineEnd(2_line), 11);
+    EXPECT_EQ(text.LineOf(0), 0_line);
+    EXPECT_EQ(text.LineOf(3), 0_line);
+    EXPECT_EQ(text.LineOf(4), 1_line);
+    EXPECT_EQ(text.LineOf(11), 2_line);
 }
 
 TEST(DocumentText, BoundariesWalkFromTheLineStart) {

@@ -29,7 +29,7 @@ void ExpectSameAsOneThread(const DocumentText& text, const std::string& file) {
     const DocumentText expected(NormalizeLineBreaks(file));
     ASSERT_EQ(text.Bytes(), expected.Bytes());
     ASSERT_EQ(text.LineCount(), expected.LineCount());
-    for (LineIndex line = 0; line < text.LineCount(); ++line) ASSERT_EQ(text.LineStart(line), expected.LineStart(line)) << "line " << line;
+    for (LineIndex line(0); line < text.LineCount(); ++line) ASSERT_EQ(text.LineStart(line), expected.LineStart(line)) << "line " << line;
 }
 
 struct CutCase {

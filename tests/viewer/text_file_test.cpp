@@ -110,7 +110,7 @@ TEST_F(LoadTextFileTest, ReadsTheWholeFileWithBreaksMadeCrLf) {
     const DocumentText expected(NormalizeByteByByte(big));
     ASSERT_EQ(text.Bytes(), expected.Bytes());
     ASSERT_EQ(text.LineCount(), expected.LineCount());
-    for (LineIndex line = 0; line < text.LineCount(); line += 997) EXPECT_EQ(text.LineStart(line), expected.LineStart(line));
+    for (LineIndex line(0); line < text.LineCount(); line += 997) EXPECT_EQ(text.LineStart(line), expected.LineStart(line));
 }
 
 TEST_F(LoadTextFileTest, EmptyFileGivesAnEmptyText) {

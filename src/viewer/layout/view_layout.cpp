@@ -100,7 +100,7 @@ RowPos ViewLayout::LastRow() const {
 
 RowPos ViewLayout::Advance(RowPos from, std::int64_t rows) const {
     const LineIndex lastLine = document_->LineCount() - 1;
-    if (!Wraps()) return {std::clamp<LineIndex>(from.line + rows, 0, lastLine), 0};
+    if (!Wraps()) return {std::clamp(from.line + rows, LineIndex(0), lastLine), 0};
     LineIndex line = from.line;
     std::int64_t row = from.row + rows;
     if (row >= 0) {
@@ -110,7 +110,7 @@ RowPos ViewLayout::Advance(RowPos from, std::int64_t rows) const {
         }
         return {line, std::min(row, RowsOf(line) - 1)};
     }
-    while (row < 0 && line > 0) {
+    while (row < 0 && line > LineIndex(0)) {
         --line;
         row += RowsOf(line);
     }
@@ -131,16 +131,16 @@ RowPos ViewLayout::LastTop(std::int64_t visibleRows) const {
 }
 
 std::int64_t ViewLayout::EstimatedRowsBefore(LineIndex line) const {
-    if (!Wraps()) return line;
+    if (!Wraps()) return line.get();
     const std::int64_t bytesPerRow =
         std::max<std::int64_t>(1, static_cast<std::int64_t>(config_->WrapWidth() / std::max(GetAdvances().HalfWidth(), 1.0)));
     // The bytes of the lines before `line`, without their line breaks.
     const Position start = line < document_->LineCount() ? document_->LineStart(line) : document_->Length() + 2;
-    return line + (start - 2 * line) / bytesPerRow;
+    return line.get() + (start - 2 * line.get()) / bytesPerRow;
 }
 
 std::int64_t ViewLayout::ScrollValueOf(RowPos top) const {
-    if (!Wraps()) return top.line;
+    if (!Wraps()) return top.line.get();
     const std::int64_t before = EstimatedRowsBefore(top.line);
     const std::int64_t band = EstimatedRowsBefore(top.line + 1) - before;
     return before + std::min(top.row, band - 1);
@@ -148,8 +148,8 @@ std::int64_t ViewLayout::ScrollValueOf(RowPos top) const {
 
 RowPos ViewLayout::RowAtScrollValue(std::int64_t value) const {
     const LineIndex lastLine = document_->LineCount() - 1;
-    if (!Wraps()) return {std::clamp<LineIndex>(value, 0, lastLine), 0};
-    LineIndex low = 0;
+    if (!Wraps()) return {std::clamp(LineIndex(value), LineIndex(0), lastLine), 0};
+    LineIndex low(0);
     LineIndex high = lastLine;
     while (low < high) {
         const LineIndex middle = low + (high - low + 1) / 2;
@@ -166,7 +166,7 @@ double ViewLayout::ContentWidth() const {
     FollowFont();
     if (!longestLineBytes_) {
         Position longest = 0;
-        for (LineIndex line = 0; line < document_->LineCount(); ++line)
+        for (LineIndex line(0); line < document_->LineCount(); ++line)
             longest = std::max(longest, document_->LineEnd(line) - document_->LineStart(line));
         longestLineBytes_ = longest;
     }

@@ -16,7 +16,7 @@ namespace velmora {
 // A character of the document as the view counts it: its line and its index in the line.
 // The line's end (before its CR LF) is CharCount() of the line.
 struct LineChar {
-    LineIndex line = 0;
+    LineIndex line;
     CharIndex ch = 0;
     // In the order of the text.
     auto operator<=>(const LineChar&) const = default;
@@ -24,7 +24,7 @@ struct LineChar {
 
 // A screen row of the document: a line and one of its rows.
 struct RowPos {
-    LineIndex line = 0;
+    LineIndex line;
     RowIndex row = 0;
     auto operator<=>(const RowPos&) const = default;
 };

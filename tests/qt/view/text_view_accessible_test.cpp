@@ -8,6 +8,8 @@
 namespace velmora::qt {
 namespace {
 
+using namespace index_literals;
+
 class TextViewAccessibleTest : public TextViewTest {
 protected:
     QAccessibleTextInterface* ShowAccessible(const std::string& text) {
@@ -71,10 +73,10 @@ TEST_F(TextViewAccessibleTest, CharacterExtentsFollowTheFontAndTheWrappedRows) {
     int start = 0;
     int end = 0;
     EXPECT_TRUE(text->attributes(0, &start, &end).contains("font-size:18pt"));
-    ASSERT_GT(view->Layout().RowsOf(0), 1);
+    ASSERT_GT(view->Layout().RowsOf(0_line), 1);
     // The first character of the second row: its box starts a row down at the left margin.
-    const CharIndex secondRow = view->Layout().Line(0).RowBegin(1);
-    const double advance = view->Layout().Line(0).XOfChar(secondRow + 1);
+    const CharIndex secondRow = view->Layout().Line(0_line).RowBegin(1);
+    const double advance = view->Layout().Line(0_line).XOfChar(secondRow + 1);
     const auto offset = static_cast<int>(secondRow);
     const QRect box = text->characterRect(offset);
     EXPECT_EQ(box.topLeft(), view->viewport()->mapToGlobal(QPoint(2, view->LineHeight())));

@@ -13,6 +13,8 @@
 namespace velmora::qt {
 namespace {
 
+using namespace index_literals;
+
 void SendMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button,
                Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
@@ -26,27 +28,27 @@ TEST_F(TextViewTest, HeadingJumpPutsTheHeadingLineOnTop) {
         // With wrapping every line takes several rows.
         Show(NumberedLines(1000, wrap ? std::string(150, 'x') + " " + std::string(150, 'y') : ""));
         viewer.SetWordWrap(wrap);
-        ASSERT_EQ(view->Layout().RowsOf(400) > 1, wrap);
-        const Position heading = viewer.Document().LineStart(400);
+        ASSERT_EQ(view->Layout().RowsOf(400_line) > 1, wrap);
+        const Position heading = viewer.Document().LineStart(400_line);
         viewer.SetSelStart(heading + 100000);
         viewer.SetSelStart(heading);
-        EXPECT_EQ(view->TopRow(), (RowPos{400, 0}));
+        EXPECT_EQ(view->TopRow(), (RowPos{400_line, 0}));
         EXPECT_EQ(view->HorizontalOffset(), 0);
         // A caret already in view does not scroll.
-        viewer.SetSelStart(viewer.Document().LineStart(401) + 3);
-        EXPECT_EQ(view->TopRow(), (RowPos{400, 0}));
+        viewer.SetSelStart(viewer.Document().LineStart(401_line) + 3);
+        EXPECT_EQ(view->TopRow(), (RowPos{400_line, 0}));
         // Near the end the view cannot scroll that far: the last line stays at the bottom.
         viewer.SetSelStart(viewer.GetTextLen());
-        viewer.SetSelStart(viewer.Document().LineStart(999));
+        viewer.SetSelStart(viewer.Document().LineStart(999_line));
         EXPECT_EQ(view->TopRow(), view->Layout().LastTop(view->VisibleRows()));
-        EXPECT_LT(view->TopRow().line, 999);
+        EXPECT_LT(view->TopRow().line, 999_line);
     }
 }
 
 TEST_F(TextViewTest, PixelsAndPositionsMapBothWays) {
     const std::string text =
         Sjis("日本語のtext\tタブ\r\n") + "bad\x80\x85\x40z\x82\r\n" + Sjis("ｶﾀｶﾅ　全角\r\n") + "end\r\nmore\r\nmore";
-    for (const int scrolledLines : {0, 1}) {
+    for (const LineIndex scrolledLines : {0_line, 1_line}) {
         Show(text);
         view->resize(400, 2 * view->LineHeight() + view->horizontalScrollBar()->height() + 4);
         viewer.SetSelStart(viewer.GetTextLen());
@@ -62,8 +64,8 @@ TEST_F(TextViewTest, PixelsAndPositionsMapBothWays) {
                 EXPECT_EQ(*point, *view->PointOfPosition(p - 1)) << p;
         }
         // Lines out of view have no point; a point above the view counts on from the top row.
-        EXPECT_FALSE(view->PointOfPosition(document.LineStart(4) + 1));
-        if (scrolledLines == 1) {
+        EXPECT_FALSE(view->PointOfPosition(document.LineStart(4_line) + 1));
+        if (scrolledLines == 1_line) {
             EXPECT_EQ(view->PositionAtPoint({3, -2}), 0);
         }
     }
@@ -79,8 +81,8 @@ TEST_F(TextViewTest, ScrollBarsAndTheWheelMoveTheView) {
         EXPECT_EQ(view->TopRow(), view->Layout().LastTop(view->VisibleRows()));
         bar->setValue(bar->maximum() / 2);
         const RowPos middle = view->TopRow();
-        EXPECT_GT(middle.line, 100);
-        EXPECT_LT(middle.line, 400);
+        EXPECT_GT(middle.line, 100_line);
+        EXPECT_LT(middle.line, 400_line);
         QWheelEvent wheel({10, 10}, view->viewport()->mapToGlobal(QPoint(10, 10)), {}, {0, -120}, Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(view->viewport(), &wheel);
@@ -157,15 +159,15 @@ TEST_F(TextViewTest, AnEmptyTextTakesEveryKeyAndClick) {
 
 TEST_F(TextViewTest, PageKeysMoveTheCaretAndTheViewByAPage) {
     Show(NumberedLines(300));
-    const std::int64_t page = view->VisibleRows();
+    const LineIndex page(view->VisibleRows());
     Key(Qt::Key_PageDown);
     EXPECT_EQ(view->TopRow().line, page);
     EXPECT_EQ(viewer.Caret(), viewer.Document().LineStart(page));
     Key(Qt::Key_PageDown, Qt::ShiftModifier);
     EXPECT_EQ(viewer.Anchor(), viewer.Document().LineStart(page));
-    EXPECT_EQ(viewer.Caret(), viewer.Document().LineStart(2 * page));
+    EXPECT_EQ(viewer.Caret(), viewer.Document().LineStart(page + page.get()));
     Key(Qt::Key_Home, Qt::ControlModifier);
-    EXPECT_EQ(view->TopRow().line, 0);
+    EXPECT_EQ(view->TopRow().line, 0_line);
     EXPECT_EQ(viewer.Caret(), 0);
 }
 
@@ -208,7 +210,7 @@ TEST_F(TextViewTest, DraggingSelectsAndPastTheEdgeTheViewScrollsOnUntilTheReleas
     Show(NumberedLines(500));
     QWidget* viewport = view->viewport();
     const auto at = [this](Position p) { return *view->PointOfPosition(p) + QPoint(1, 2); };
-    const Position inView = viewer.Document().LineStart(3) + 4;
+    const Position inView = viewer.Document().LineStart(3_line) + 4;
     SendMouse(viewport, QEvent::MouseButtonPress, at(2), Qt::LeftButton);
     SendMouse(viewport, QEvent::MouseMove, at(inView), Qt::LeftButton);
     EXPECT_EQ(std::pair(viewer.Anchor(), viewer.Caret()), Selection(2, inView));
@@ -218,7 +220,7 @@ TEST_F(TextViewTest, DraggingSelectsAndPastTheEdgeTheViewScrollsOnUntilTheReleas
     const QPoint below(10, viewport->height() + 20);
     SendMouse(viewport, QEvent::MouseMove, below, Qt::LeftButton);
     const LineIndex topAfterMove = view->TopRow().line;
-    EXPECT_GT(topAfterMove, 0);
+    EXPECT_GT(topAfterMove, 0_line);
     EXPECT_TRUE(QTest::qWaitFor([&] { return view->TopRow().line >= topAfterMove + 2; }, 5000));
     EXPECT_EQ(viewer.Anchor(), 2);
     // The caret is on the row that the scrolling revealed, in view.
@@ -234,13 +236,13 @@ TEST_F(TextViewTest, DraggingSelectsAndPastTheEdgeTheViewScrollsOnUntilTheReleas
 TEST_F(TextViewTest, ANarrowerViewWrapsLongLinesIntoMoreRows) {
     Show(NumberedLines(20, " " + std::string(60, 'w') + " and more words after it"));
     viewer.SetWordWrap(true);
-    const RowIndex rows = view->Layout().RowsOf(3);
+    const RowIndex rows = view->Layout().RowsOf(3_line);
     view->resize(view->width() / 2, view->height());
     QCoreApplication::processEvents();
-    EXPECT_GT(view->Layout().RowsOf(3), rows);
+    EXPECT_GT(view->Layout().RowsOf(3_line), rows);
     view->resize(view->width() * 2, view->height());
     QCoreApplication::processEvents();
-    EXPECT_EQ(view->Layout().RowsOf(3), rows);
+    EXPECT_EQ(view->Layout().RowsOf(3_line), rows);
 }
 
 TEST_F(TextViewTest, DrawsTheTextInTheSubstituteFaceAndTooltipColours) {
@@ -279,7 +281,7 @@ TEST_F(TextViewTest, AVeryLongLineScrollsToItsEnd) {
 
 TEST_F(TextViewTest, WrappingKeepsTheTopLineAndTheSelection) {
     Show(NumberedLines(200, " " + std::string(200, 'w')));
-    viewer.SetSelStart(viewer.Document().LineStart(150));
+    viewer.SetSelStart(viewer.Document().LineStart(150_line));
     viewer.SetSelLength(20);
     const LineIndex top = view->TopRow().line;
     viewer.SetWordWrap(true);
@@ -287,9 +289,9 @@ TEST_F(TextViewTest, WrappingKeepsTheTopLineAndTheSelection) {
     EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
     EXPECT_EQ(viewer.SelLength(), 20);
     // Scrolling by rows goes through the wrapped rows of a line.
-    viewer.SetSelStart(viewer.Document().LineStart(150) + 2);
+    viewer.SetSelStart(viewer.Document().LineStart(150_line) + 2);
     Key(Qt::Key_Down);
-    EXPECT_EQ(view->Layout().ToRowPoint(view->Layout().ToLineChar(viewer.Caret())).row, (RowPos{150, 1}));
+    EXPECT_EQ(view->Layout().ToRowPoint(view->Layout().ToLineChar(viewer.Caret())).row, (RowPos{150_line, 1}));
     const LineIndex wrappedTop = view->TopRow().line;
     viewer.SetWordWrap(false);
     EXPECT_EQ(view->TopRow(), (RowPos{wrappedTop, 0}));
@@ -299,7 +301,7 @@ TEST_F(TextViewTest, WrappingKeepsTheTopLineAndTheSelection) {
 TEST_F(TextViewTest, SettingsAndResizingKeepTheTopRowsTextOnTopAndTheCaret) {
     Show(NumberedLines(300, " " + std::string(400, 'w')));
     viewer.SetWordWrap(true);
-    const LineIndex line = 150;
+    const LineIndex line(150);
     ASSERT_GT(view->Layout().RowsOf(line), 3);
     // A caret put far below and then on the line's third row brings that row to the top.
     const Position third = view->Layout().ToPosition({line, view->Layout().Line(line).RowBegin(2) + 1});
@@ -337,19 +339,19 @@ TEST_F(TextViewTest, TheScrollBarAndPageDownMoveThroughOneLongWrappedLine) {
     while (line.size() < 400000) line += Sjis("これは日本語の文章です。");
     Show("start\r\n" + line + "\r\nend");
     viewer.SetWordWrap(true);
-    const RowIndex rows = view->Layout().RowsOf(1);
+    const RowIndex rows = view->Layout().RowsOf(1_line);
     ASSERT_GT(rows, 1000);
     QScrollBar* bar = view->verticalScrollBar();
     bar->setValue(bar->maximum() / 2);
     const RowPos middle = view->TopRow();
-    EXPECT_EQ(middle.line, 1);
+    EXPECT_EQ(middle.line, 1_line);
     EXPECT_GT(middle.row, rows / 4);
     EXPECT_LT(middle.row, rows * 3 / 4);
     // The caret on the top row; PageDown moves it and the view a page on.
     const Position top = view->PositionAtPoint({10, 2});
     viewer.SetSelection(top, top, false);
     Key(Qt::Key_PageDown);
-    EXPECT_EQ(view->TopRow(), (RowPos{1, middle.row + view->VisibleRows()}));
+    EXPECT_EQ(view->TopRow(), (RowPos{1_line, middle.row + view->VisibleRows()}));
 }
 
 }  // namespace

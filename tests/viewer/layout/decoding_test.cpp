@@ -9,6 +9,8 @@
 namespace velmora {
 namespace {
 
+using namespace index_literals;
+
 TEST(DecodingTest, ShowsEachByteSequenceAsOneCharacter) {
     const struct {
         std::string bytes;
@@ -52,10 +54,10 @@ TEST(DecodingTest, LeadByteBeforeALineBreakIsOneMarkAndTheBreakStays) {
     const DocumentText document("a\x82\r\nb");
     const FixedConfig font;
     const ViewLayout layout(document, font.config);
-    ASSERT_EQ(document.LineCount(), 2);
-    ASSERT_EQ(layout.Line(0).CharCount(), 2);
-    EXPECT_EQ(layout.Line(0).Glyphs(0, 2), std::u16string(u"a") + cp932::kReplacementMark);
-    EXPECT_EQ(layout.ToLineChar(4), (LineChar{1, 0}));
+    ASSERT_EQ(document.LineCount(), 2_line);
+    ASSERT_EQ(layout.Line(0_line).CharCount(), 2);
+    EXPECT_EQ(layout.Line(0_line).Glyphs(0, 2), std::u16string(u"a") + cp932::kReplacementMark);
+    EXPECT_EQ(layout.ToLineChar(4), (LineChar{1_line, 0}));
 }
 
 }  // namespace

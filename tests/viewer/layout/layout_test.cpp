@@ -12,6 +12,8 @@
 namespace velmora {
 namespace {
 
+using namespace index_literals;
+
 std::string Sjis(const char* utf8) { return *cp932::EncodeUtf8(utf8); }
 
 // Every byte maps to the character that covers it, every character start maps back to itself,
@@ -122,11 +124,11 @@ TEST(ViewLayoutTest, MapsPositionsToLinesAndCharactersAndBack) {
         LineChar at;
         Position back;
     } cases[] = {
-        {0, {0, 0}, 0},   {2, {0, 2}, 2},  // line end, before the CR
-        {3, {0, 2}, 2},                    // inside the CR LF: the line's end
-        {4, {1, 0}, 4},   {5, {1, 0}, 4},  // the trail byte of "あ" snaps to its start
-        {6, {1, 1}, 6},   {8, {1, 2}, 8},   {10, {2, 0}, 10},
-        {12, {3, 0}, 12}, {13, {3, 1}, 13}, {99, {3, 1}, 13},  // beyond the end: the end
+        {0, {0_line, 0}, 0},   {2, {0_line, 2}, 2},  // line end, before the CR
+        {3, {0_line, 2}, 2},                    // inside the CR LF: the line's end
+        {4, {1_line, 0}, 4},   {5, {1_line, 0}, 4},  // the trail byte of "あ" snaps to its start
+        {6, {1_line, 1}, 6},   {8, {1_line, 2}, 8},   {10, {2_line, 0}, 10},
+        {12, {3_line, 0}, 12}, {13, {3_line, 1}, 13}, {99, {3_line, 1}, 13},  // beyond the end: the end
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.position);
@@ -140,16 +142,16 @@ TEST(ViewLayoutTest, CountsRowsAcrossWrappedLinesBothWays) {
     FixedConfig font;
     const ViewLayout layout(document, font.config);
     font.WrapAt(50);
-    EXPECT_EQ(layout.LastRow(), (RowPos{2, 1}));
-    EXPECT_EQ(layout.Advance({0, 1}, 3), (RowPos{2, 0}));
-    EXPECT_EQ(layout.Advance({2, 0}, -3), (RowPos{0, 1}));
-    EXPECT_EQ(layout.Advance({0, 0}, 100), (RowPos{2, 1}));
-    EXPECT_EQ(layout.Advance({2, 1}, -100), (RowPos{0, 0}));
-    EXPECT_EQ(layout.Distance({0, 1}, {2, 1}, 10), 4);
-    EXPECT_EQ(layout.Distance({0, 1}, {2, 1}, 3), 3);
-    EXPECT_EQ(layout.LastTop(3), (RowPos{1, 0}));
+    EXPECT_EQ(layout.LastRow(), (RowPos{2_line, 1}));
+    EXPECT_EQ(layout.Advance({0_line, 1}, 3), (RowPos{2_line, 0}));
+    EXPECT_EQ(layout.Advance({2_line, 0}, -3), (RowPos{0_line, 1}));
+    EXPECT_EQ(layout.Advance({0_line, 0}, 100), (RowPos{2_line, 1}));
+    EXPECT_EQ(layout.Advance({2_line, 1}, -100), (RowPos{0_line, 0}));
+    EXPECT_EQ(layout.Distance({0_line, 1}, {2_line, 1}, 10), 4);
+    EXPECT_EQ(layout.Distance({0_line, 1}, {2_line, 1}, 3), 3);
+    EXPECT_EQ(layout.LastTop(3), (RowPos{1_line, 0}));
     // The scroll bar's estimated scale maps every top back to itself here.
-    for (RowPos row{0, 0}; row < layout.LastRow(); row = layout.Advance(row, 1))
+    for (RowPos row{0_line, 0}; row < layout.LastRow(); row = layout.Advance(row, 1))
         EXPECT_EQ(layout.RowAtScrollValue(layout.ScrollValueOf(row)), row);
 }
 
@@ -160,36 +162,36 @@ TEST(ViewLayoutTest, AWidthChangeLaysOutAnewOnlyTheLinesThatWrapOrOverflow) {
     const ViewLayout layout(document, font.config);
     const auto rowsAt = [&](double width) {
         font.WrapAt(width);
-        return std::vector<RowIndex>{layout.RowsOf(0), layout.RowsOf(1), layout.RowsOf(2)};
+        return std::vector<RowIndex>{layout.RowsOf(0_line), layout.RowsOf(1_line), layout.RowsOf(2_line)};
     };
     EXPECT_EQ(rowsAt(100), (std::vector<RowIndex>{1, 2, 1}));
-    const LineLayout* shortLine = &layout.Line(0);
+    const LineLayout* shortLine = &layout.Line(0_line);
     EXPECT_EQ(rowsAt(50), (std::vector<RowIndex>{1, 3, 2}));
-    EXPECT_EQ(&layout.Line(0), shortLine);  // it fits both widths: kept
+    EXPECT_EQ(&layout.Line(0_line), shortLine);  // it fits both widths: kept
     EXPECT_EQ(rowsAt(0), (std::vector<RowIndex>{1, 1, 1}));
-    EXPECT_EQ(layout.Line(1).RowCount(), 1);
-    EXPECT_EQ(layout.Line(2).RowCount(), 1);
+    EXPECT_EQ(layout.Line(1_line).RowCount(), 1);
+    EXPECT_EQ(layout.Line(2_line).RowCount(), 1);
     EXPECT_EQ(rowsAt(20), (std::vector<RowIndex>{2, 8, 3}));
     EXPECT_EQ(rowsAt(1000), (std::vector<RowIndex>{1, 1, 1}));
 }
 
 TEST(ViewLayoutTest, KeepsTheLinesInUseWhileFarMoreLinesThanItKeepsAreLaidOut) {
     // Lines of 1 to 30 cells; wrapped at 10 cells a row they have 1 to 3 rows.
-    constexpr LineIndex kLines = 5000;
+    constexpr LineIndex kLines(5000);
     std::string text;
-    for (LineIndex line = 0; line < kLines; ++line) text += std::string(1 + line % 30, 'a') + "\r\n";
+    for (LineIndex line(0); line < kLines; ++line) text += std::string(static_cast<std::size_t>(1 + line.get() % 30), 'a') + "\r\n";
     const DocumentText document(text);
     FixedConfig font;
     font.WrapAt(50);
     const ViewLayout layout(document, font.config);
-    const auto rowsOf = [](LineIndex line) { return (1 + line % 30 + 9) / 10; };
-    const LineLayout* inUse = &layout.Line(0);
-    for (LineIndex line = 1; line < kLines; ++line) {
+    const auto rowsOf = [](LineIndex line) { return (1 + line.get() % 30 + 9) / 10; };
+    const LineLayout* inUse = &layout.Line(0_line);
+    for (LineIndex line(1); line < kLines; ++line) {
         ASSERT_EQ(layout.RowsOf(line), rowsOf(line)) << "line " << line;
-        ASSERT_EQ(&layout.Line(0), inUse) << "dropped after line " << line;
+        ASSERT_EQ(&layout.Line(0_line), inUse) << "dropped after line " << line;
     }
     // The lines dropped on the way are laid out again alike.
-    for (LineIndex line = 1; line < kLines; line += 7) EXPECT_EQ(layout.RowsOf(line), rowsOf(line)) << line;
+    for (LineIndex line(1); line < kLines; line += 7) EXPECT_EQ(layout.RowsOf(line), rowsOf(line)) << line;
 }
 
 TEST(ViewLayoutTest, AFontChangeLaysOutEveryLineInTheNewFont) {
@@ -208,10 +210,10 @@ TEST(ViewLayoutTest, AFontChangeLaysOutEveryLineInTheNewFont) {
     RendererConfig config(fonts, {"ＭＳ Ｐゴシック", 9}, false);
     const DocumentText document("abcd");
     const ViewLayout layout(document, config);
-    EXPECT_EQ(layout.Line(0).XOfChar(4), 20);
+    EXPECT_EQ(layout.Line(0_line).XOfChar(4), 20);
     config.Apply({"ＭＳ Ｐゴシック", 18}, false);
     EXPECT_EQ(config.LineHeight(), 20);
-    EXPECT_EQ(layout.Line(0).XOfChar(4), 40);
+    EXPECT_EQ(layout.Line(0_line).XOfChar(4), 40);
     EXPECT_EQ(layout.ContentWidth(), 40);
 }
 

@@ -206,7 +206,7 @@ void TextView::Reveal(RowPoint point) {
     const std::int64_t visible = VisibleRows();
     RowPos top = top_;
     if (!layout_.Wraps()) {
-        top = {TopLineToReveal(top_.line, visible, point.row.line), 0};
+        top = {LineIndex(TopLineToReveal(top_.line.get(), visible, point.row.line.get())), 0};
     } else if (point.row < top_) {
         top = point.row;
     } else if (layout_.Distance(top_, point.row, visible) >= visible) {
