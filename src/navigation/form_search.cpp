@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/form1.h"
+#include "navigation/hit_finder.h"
 #include "navigation/navigation_texts.h"
 #include "navigation/search.h"
 #include "navigation/search_file.h"
@@ -26,6 +27,8 @@ void SearchShownFile(TForm1& form, std::optional<std::string> key) {
     const std::uint64_t revision = viewer.Revision();
     std::size_t count = 0;
     Position start = 0;
+    // Finds the hits ahead on several threads; a new key gets a finder of its own.
+    std::optional<HitFinder> finder;
     // The table's last entry ends the list.
     while (count < PositionTableCapacity) {
         if (app.ProcessMessages()) {
@@ -39,8 +42,8 @@ void SearchShownFile(TForm1& form, std::optional<std::string> key) {
         }
         // An emptied box ends the search, and a text without a code page 932 form has no hit.
         if (key && key->empty()) return;
-        const Position hit =
-            key ? viewer.FindText(*key, start, viewer.GetTextLen() - start) : Position{-1};
+        if (key && (!finder || finder->Key() != *key)) finder.emplace(viewer.Document(), *key);
+        const Position hit = key ? finder->Next(start) : Position{-1};
         if (hit < 0) break;
         list.Add(HitExcerpt(viewer.Document(), hit));
         form.PositionTable[count] = static_cast<std::int32_t>(hit);

@@ -64,9 +64,26 @@ void DocumentText::IndexLines() {
 }
 
 LineIndex DocumentText::LineOf(Position p) const {
-    const auto it = std::upper_bound(lineStarts_.begin(), lineStarts_.end(),
-                                     static_cast<std::uint32_t>(std::clamp<Position>(p, 0, Length())));
-    return LineIndex(it - lineStarts_.begin() - 1);
+    const auto at = static_cast<std::uint32_t>(std::clamp<Position>(p, 0, Length()));
+    // Searches ask for one position after another through the text: the answer is mostly the
+    // last line or one a little further on, found by widening steps from there instead of a
+    // binary search over the whole index, whose every step would miss the cache.
+    auto first = lineStarts_.begin();
+    auto last = lineStarts_.end();
+    const auto hint = first + static_cast<std::ptrdiff_t>(lastLine_);
+    if (hint < last && *hint <= at) {
+        first = hint;
+        for (std::ptrdiff_t step = 1; last - first > step; step *= 2) {
+            if (first[step] > at) {
+                last = first + step;
+                break;
+            }
+            first += step;
+        }
+    }
+    const auto it = std::upper_bound(first, last, at);
+    lastLine_ = static_cast<std::size_t>(it - lineStarts_.begin()) - 1;
+    return LineIndex(static_cast<std::int64_t>(lastLine_));
 }
 
 bool DocumentText::IsCharBoundary(Position p) const {

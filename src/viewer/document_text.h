@@ -140,6 +140,8 @@ private:
     // Where the last boundary walk ended: searches move forward through long lines, and each
     // walk can go on from here instead of from the line start.
     mutable Position walkedTo_ = 0;
+    // The line that LineOf found last.
+    mutable std::size_t lastLine_ = 0;
 };
 
 }  // namespace velmora

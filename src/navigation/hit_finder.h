@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "viewer/document_text.h"
+
+namespace velmora {
+
+// The occurrences of a key in a text on character boundaries, handed out in the order of the
+// text: Next(from) gives what DocumentText::Find(key, from, -1) gives. The byte matches are
+// found a stretch of the text at a time, each stretch cut into parts that threads of their own
+// search at once; only the boundary test runs on the calling thread. The text must not change
+// while the finder is used.
+class HitFinder {
+public:
+    // Parts of up to `partSize` bytes, each keeping at most `matchesPerPart` matches (a stretch
+    // with more ends at the last one kept, so a key of one frequent byte costs little memory,
+    // and the parts of the next stretches are cut to what that one covered); `threads` 0: one
+    // per core.
+    HitFinder(const DocumentText& text, std::string key, unsigned threads = 0, Position partSize = 8 << 20,
+              std::size_t matchesPerPart = 1u << 16);
+
+    const std::string& Key() const { return key_; }
+
+    // The first occurrence that begins at or after `from`, or -1. `from` never goes back
+    // between two calls.
+    Position Next(Position from);
+
+private:
+    // Finds the byte matches of a stretch that begins at `from`.
+    void FindStretch(Position from);
+
+    const DocumentText& text_;
+    std::string key_;
+    unsigned threads_;
+    Position partSize_;
+    Position largestPart_;
+    std::size_t matchesPerPart_;
+    // Every byte match that begins in [stretchBegin_, stretchEnd_), in order; those before
+    // `next_` are used up.
+    std::vector<Position> matches_;
+    std::size_t next_ = 0;
+    Position stretchBegin_ = 0;
+    Position stretchEnd_ = 0;
+};
+
+}  // namespace velmora
