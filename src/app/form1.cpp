@@ -16,6 +16,7 @@ TForm1::TForm1(platform::Services services, std::vector<std::string> arguments)
     Form1.SetCaption(kVersionTitle);
     DriveComboBox1.SetDirList(&DirectoryListBox1);
     DirectoryListBox1.SetFileList(&FileListBox1);
+    FileListBox1.SetScreen(&services_.screen);
     FilterComboBox1.SetFileList(&FileListBox1);
     // Before the events are wired: showing the start folder runs no handler.
     ShowStartFolder(DriveComboBox1, DirectoryListBox1, FileListBox1);

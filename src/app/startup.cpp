@@ -5,6 +5,7 @@
 #include "browser/folder_reading.h"
 #include "browser/path_rules.h"
 #include "platform/failure.h"
+#include "platform/screen.h"
 
 namespace velmora {
 namespace {
@@ -47,6 +48,7 @@ void TForm1::FormShow() {
         services_.app.ProcessMessages();
         if (namesFile) {
             try {
+                const platform::BusyCursor busy(&services_.screen);
                 RichEdit1.LoadFromFile(absolute);
             } catch (const Failure&) {
                 throw Failure(CannotOpenFileMessage(StartPath));

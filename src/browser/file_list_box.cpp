@@ -4,6 +4,7 @@
 
 #include "browser/folder_reading.h"
 #include "browser/path_rules.h"
+#include "platform/screen.h"
 
 namespace velmora {
 
@@ -32,7 +33,12 @@ void FileListBox::Update() {
     // Until the list is given a folder there is nothing to read (the window sets the filters
     // before it is shown at its start folder).
     if (directory_.empty()) return;
-    std::vector<std::string> entries = ReadFileList(directory_, mask_);
+    std::vector<std::string> entries;
+    {
+        // A folder of many files takes a while to read.
+        const platform::BusyCursor busy(screen_);
+        entries = ReadFileList(directory_, mask_);
+    }
     entries_ = std::move(entries);
     itemIndex_ = -1;
     if (peer_) peer_->EntriesChanged();

@@ -7,6 +7,10 @@
 #include "platform/browser_peers.h"
 #include "platform/control.h"
 
+namespace velmora::platform {
+class Screen;
+}  // namespace velmora::platform
+
 namespace velmora {
 
 // The file list: the files of one folder whose names match a mask list, sorted; reading it
@@ -46,6 +50,8 @@ public:
     void UserSelect(int index);
 
     void SetPeer(platform::BrowserControlPeer* peer) { peer_ = peer; }
+    // The screen whose cursor shows the hourglass while the folder is read.
+    void SetScreen(platform::Screen* screen) { screen_ = screen; }
 
     std::function<void()> OnClick;
 
@@ -56,6 +62,7 @@ private:
     std::string note_;
     int itemIndex_ = -1;
     platform::BrowserControlPeer* peer_ = nullptr;
+    platform::Screen* screen_ = nullptr;
 };
 
 }  // namespace velmora

@@ -68,6 +68,18 @@ std::vector<FileSearchResult> SearchFiles(const std::vector<std::string>& paths,
         [&] {
             if (goOn && !goOn()) ended = true;
         });
+    // A file that failed may have failed only because another thread held it open under
+    // another entry of the list (a name listed twice, a link): it is tried again alone.
+    for (std::size_t i = 0; i < paths.size() && !ended; ++i) {
+        if (!results[i].failure) continue;
+        if (goOn && !goOn()) break;
+        try {
+            results[i].holdsKey = FileContainsText(paths[i], key);
+            results[i].failure = nullptr;
+        } catch (...) {
+            results[i].failure = std::current_exception();
+        }
+    }
     return results;
 }
 

@@ -28,7 +28,8 @@ struct FileSearchResult {
 // FileContainsText for each of the paths, read on several threads at once (at most one per
 // core); result i belongs to path i. `goOn` is asked on the calling thread only: before the
 // first file, then about every 50 ms; a no ends the search, and the files not yet done are left
-// so.
+// so. A file that fails is tried again on its own afterwards, since it may have failed only
+// because another of the threads had it open.
 std::vector<FileSearchResult> SearchFiles(const std::vector<std::string>& paths, std::string_view key,
                                           const std::function<bool()>& goOn);
 

@@ -13,6 +13,26 @@ public:
 };
 
 // Sets the hourglass for the lifetime of the guard and crDefault again however the command ends.
+// The hourglass while a step of a command runs (a load, a folder read), then the cursor that
+// was shown before. Inside a command that shows the hourglass itself it changes nothing.
+class BusyCursor {
+public:
+    explicit BusyCursor(Screen* screen)
+        : screen_(screen && screen->Cursor() != crHourGlass ? screen : nullptr),
+          previous_(screen_ ? screen_->Cursor() : crDefault) {
+        if (screen_) screen_->SetCursor(crHourGlass);
+    }
+    ~BusyCursor() {
+        if (screen_) screen_->SetCursor(previous_);
+    }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+
+private:
+    Screen* screen_;
+    int previous_;
+};
+
 class HourGlass {
 public:
     explicit HourGlass(Screen& screen) : screen_(screen) { screen_.SetCursor(crHourGlass); }

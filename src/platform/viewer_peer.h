@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 namespace velmora::platform {
 
 // What a text view on screen does when the viewer's state changes. The view reads the document,
@@ -16,6 +19,11 @@ public:
     virtual void RepaintNow() = 0;
     // Face, size or wrapping changed: lay the text out anew.
     virtual void SettingsChanged() = 0;
+    // A long load of the file at `path` has read `read` of its `size` bytes: show it at once,
+    // painting directly, since no message is dispatched during a load.
+    virtual void LoadProgress(const std::string& /*path*/, std::uint64_t /*read*/, std::uint64_t /*size*/) {}
+    // The load whose progress was shown has ended, well or not.
+    virtual void LoadEnded() {}
 };
 
 }  // namespace velmora::platform

@@ -1,6 +1,7 @@
 #include "app/form1.h"
 #include "browser/path_rules.h"
 #include "platform/failure.h"
+#include "platform/screen.h"
 #include "viewer/no_file_text.h"
 
 namespace velmora {
@@ -13,6 +14,7 @@ void TForm1::FileListBox1Click() {
 
 void TForm1::ShowFile(const std::string& fileName) {
     try {
+        const platform::BusyCursor busy(&services_.screen);
         RichEdit1.LoadFromFile(fileName);
     } catch (const Failure&) {
         // The document, the caption and the list stay as they were, while the file list shows

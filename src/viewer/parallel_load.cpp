@@ -187,6 +187,7 @@ DocumentText ReadTextInRanges(const std::string& path, std::uint64_t size, const
                 if (ranges.size() == 1) report();
             }
         }, report);
+        report();
     }
     const char* const raw = bytes.Data();
     if (!needsChanges) {
@@ -214,6 +215,7 @@ DocumentText ReadTextInRanges(const std::string& path, std::uint64_t size, const
             for (std::uint64_t at = range.begin; at < range.end && !workers.Stopped(); at += kPieceSize)
                 measure.Add(raw + at, static_cast<std::size_t>(std::min<std::uint64_t>(kPieceSize, range.end - at)));
         }, report);
+        report();
     }
     int lastByte = kNoByte;
     for (Range& range : ranges) {
@@ -270,6 +272,7 @@ DocumentText ReadTextInRanges(const std::string& path, std::uint64_t size, const
             if (written != range.length || normalizer.PendingCr() != crAfter) throw fail();
             range.lineStarts = normalizer.TakeLineStarts();
         }, report);
+        report();
     }
     std::vector<std::uint32_t> lineStarts = JoinLineStarts(ranges, false);
     if (finalLf) {

@@ -12,7 +12,27 @@ Viewer::Viewer(std::string name, platform::Bounds design, platform::Clipboard* c
     : Control(std::move(name), design), clipboard_(clipboard) {}
 
 void Viewer::LoadFromFile(const std::string& path) {
-    Load([&] { return LoadTextFile(path); });
+    const auto start = std::chrono::steady_clock::now();
+    bool shown = false;
+    const LoadProgress progress = [&](std::uint64_t read, std::uint64_t size) {
+        if (!peer_ || std::chrono::steady_clock::now() - start < loadProgressDelay_) return;
+        shown = true;
+        peer_->LoadProgress(path, read, size);
+    };
+    // The progress goes before the new text is shown, and also when the load fails.
+    const auto endProgress = [&] {
+        if (shown && peer_) peer_->LoadEnded();
+    };
+    Load([&] {
+        try {
+            DocumentText text = LoadTextFile(path, 0, progress);
+            endProgress();
+            return text;
+        } catch (...) {
+            endProgress();
+            throw;
+        }
+    });
 }
 
 void Viewer::Load(const std::function<DocumentText()>& load) {

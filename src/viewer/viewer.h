@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,7 +23,10 @@ public:
 
     // Replaces the whole document with the file's content and raises OnChange. Fails with
     // "ﾌｧｲﾙ %s は開けません" when the file cannot be opened; the document is then unchanged.
+    // A load that takes longer than the progress delay shows its progress through the peer.
     void LoadFromFile(const std::string& path);
+    // How long a load runs before its progress is shown (half a second).
+    void SetLoadProgressDelay(std::chrono::milliseconds delay) { loadProgressDelay_ = delay; }
     // Replaces the whole document with the text that `load` gives and raises OnChange. When
     // `load` fails, the document is unchanged and the failure goes on to the caller.
     void Load(const std::function<DocumentText()>& load);
@@ -101,6 +105,7 @@ private:
     // viewer is gone.
     std::shared_ptr<const Viewer*> self_ = std::make_shared<const Viewer*>(this);
     platform::ViewerPeer* peer_ = nullptr;
+    std::chrono::milliseconds loadProgressDelay_{500};
 };
 
 }  // namespace velmora

@@ -32,6 +32,8 @@ protected:
         form.FileListBox1.SetDirectory(folder.path);
         form.FileListBox1.UserSelect(FileIndex("shown.txt"));
         ASSERT_EQ(form.RichEdit1.Text(), text);
+        // The folder's read and the load show the hourglass too; the search's own follows.
+        fake.screen.history.clear();
     }
     int FileIndex(const std::string& name) {
         for (std::size_t i = 0; i < form.FileListBox1.Count(); ++i)
@@ -288,6 +290,8 @@ protected:
     void ReadFolder(const std::string& mask = "*.txt") {
         form.FileListBox1.SetDirectory(folder.path);
         form.FileListBox1.SetMask(mask);
+        // Reading the folder shows the hourglass too; the search's own follows.
+        fake.screen.history.clear();
     }
 };
 

@@ -1,6 +1,10 @@
 #include "platform/qt/view/text_view.h"
 
+#include "browser/path_rules.h"
+#include "platform/qt/file_names.h"
+
 #include <QAccessible>
+#include <QLocale>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPalette>
@@ -221,6 +225,19 @@ void TextView::Reveal(RowPoint point) {
 }
 
 void TextView::RepaintNow() { viewport()->repaint(); }
+
+void TextView::LoadProgress(const std::string& path, std::uint64_t read, std::uint64_t size) {
+    const auto mebibytes = [](std::uint64_t bytes) { return QLocale::c().toString(static_cast<qulonglong>(bytes >> 20)); };
+    loadNote_ = QStringLiteral("%1 を読み込んでいます… %2 / %3 MB")
+                    .arg(DisplayFileName(paths::LastComponent(path)), mebibytes(read), mebibytes(size));
+    // Nothing is dispatched during a load: the note is painted and shown now.
+    viewport()->repaint();
+}
+
+void TextView::LoadEnded() {
+    loadNote_.clear();
+    viewport()->update();
+}
 
 void TextView::SettingsChanged() { Relayout([this] { ApplySettings(); }); }
 

@@ -43,6 +43,8 @@ public:
     void EnsureCaretVisible() override;
     void RepaintNow() override;
     void SettingsChanged() override;
+    void LoadProgress(const std::string& path, std::uint64_t read, std::uint64_t size) override;
+    void LoadEnded() override;
 
     Viewer& GetViewer() const { return viewer_; }
     const ViewLayout& Layout() const { return layout_; }
@@ -89,6 +91,8 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // While a long load runs: the file's name and how much is read, shown instead of the text.
+    QString loadNote_;
     // Pixels between the viewport's left edge and the text, and the caret's width.
     static constexpr int kLeftMargin = 2;
     static constexpr int kCaretWidth = 1;

@@ -26,6 +26,11 @@ void TextView::paintEvent(QPaintEvent* /*event*/) {
     const ViewColours& colours = config_.Colours();
     painter.fillRect(viewport()->rect(), ToQColor(colours.background));
     painter.setFont(font_);
+    if (!loadNote_.isEmpty()) {
+        painter.setPen(ToQColor(colours.text));
+        painter.drawText(viewport()->rect(), Qt::AlignCenter | Qt::TextWordWrap, loadNote_);
+        return;
+    }
 
     const Position selStart = viewer_.SelStart();
     const LineChar selFirst = layout_.ToLineChar(selStart);
