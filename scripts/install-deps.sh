@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libicu-dev libgtest-dev librsvg2-bin
-          fonts-ipafont-gothic fonts-ipafont-mincho
+          fonts-ipafont-gothic fonts-ipafont-mincho fonts-symbola
           clang libfuzzer-14-dev libclang-rt-14-dev)
 if [ "${1:-}" = "--package" ]; then
   packages+=(dpkg-dev desktop-file-utils appstream lintian)
