@@ -78,13 +78,13 @@ int main(int argc, char** argv) {
     Report("wrap on", MillisecondsOf(view, [&] { viewer.SetWordWrap(true); }));
     QScrollBar* bar = view.verticalScrollBar();
     Report("scroll bar to the middle", MillisecondsOf(view, [&] { bar->setValue(bar->maximum() / 2); }));
-    std::printf("  (top row %lld of the line's %lld)\n", static_cast<long long>(view.TopRow().row),
+    std::printf("  (top row %lld of the line's %lld)\n", static_cast<long long>(view.TopRow().row.get()),
                 static_cast<long long>(view.Layout().RowsOf(0_line)));
     // The caret on the top row, so that PageDown pages on from there.
     const velmora::Position top = view.PositionAtPoint({10, 2});
     viewer.SetSelection(top, top, false);
     for (int i = 0; i < 3; ++i) Report("PageDown", MillisecondsOf(view, [&] { PageDown(view); }));
-    std::printf("  (top row %lld)\n", static_cast<long long>(view.TopRow().row));
+    std::printf("  (top row %lld)\n", static_cast<long long>(view.TopRow().row.get()));
     Report("size 9 -> 12 points (lays the line out)", MillisecondsOf(view, [&] { viewer.SetFontSize(12); }));
     Report("  then PageDown", MillisecondsOf(view, [&] { PageDown(view); }));
     return 0;

@@ -93,7 +93,7 @@ void LineLayout::Lay(double wrapWidth) {
             continue;
         }
         if (index % kCheckpointSpacing == 0)
-            checkpoints_.push_back({index, static_cast<std::int64_t>(byte), RowCount() - 1, x});
+            checkpoints_.push_back({index, static_cast<std::int64_t>(byte), RowIndex(RowCount() - 1), x});
         x += advance;
         byte += static_cast<std::size_t>(ch.bytes);
         ++index;
@@ -101,7 +101,7 @@ void LineLayout::Lay(double wrapWidth) {
     }
     width_ = std::max(width_, x);
     charCount_ = index;
-    if (checkpoints_.empty()) checkpoints_.push_back({0, 0, 0, 0});
+    if (checkpoints_.empty()) checkpoints_.push_back({0, 0, RowIndex(0), 0});
 }
 
 LineLayout::Walker::Walker(const LineLayout* layout, Step start) : layout_(layout), step_(start) { Measure(); }
@@ -119,7 +119,7 @@ void LineLayout::Walker::Next() {
     step_.x += step_.advance;
     step_.byte += step_.ch.bytes;
     ++step_.index;
-    const auto nextRow = static_cast<std::size_t>(step_.row + 1);
+    const auto nextRow = static_cast<std::size_t>(step_.row.get() + 1);
     if (nextRow < layout_->rowStarts_.size() && step_.index == layout_->rowStarts_[nextRow]) {
         ++step_.row;
         step_.x = 0;
@@ -146,13 +146,13 @@ LineLayout::Walker LineLayout::WalkFrom(CharIndex c) const {
 }
 
 CharIndex LineLayout::RowEnd(RowIndex row) const {
-    const auto next = static_cast<std::size_t>(row + 1);
+    const auto next = static_cast<std::size_t>(row.get() + 1);
     return next < rowStarts_.size() ? rowStarts_[next] : charCount_;
 }
 
 RowIndex LineLayout::RowOfChar(CharIndex c) const {
     const auto it = std::upper_bound(rowStarts_.begin(), rowStarts_.end(), c);
-    return std::max<RowIndex>(0, static_cast<RowIndex>(it - rowStarts_.begin()) - 1);
+    return RowIndex(std::max<std::int64_t>(0, it - rowStarts_.begin() - 1));
 }
 
 CharIndex LineLayout::CharAtByte(std::int64_t byteOffset) const {
@@ -170,7 +170,7 @@ std::int64_t LineLayout::ByteOfChar(CharIndex c) const { return WalkFrom(c).Posi
 double LineLayout::XOfChar(CharIndex c) const { return WalkFrom(c).Position().x; }
 
 double LineLayout::RowEndX(RowIndex row) const {
-    if (row + 1 >= RowCount()) return XOfChar(charCount_);
+    if (row.get() + 1 >= RowCount()) return XOfChar(charCount_);
     const Walker walker = WalkFrom(RowEnd(row) - 1);
     return walker.Current().x + walker.Current().advance;
 }

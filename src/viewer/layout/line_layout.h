@@ -8,13 +8,18 @@
 #include <vector>
 
 #include "viewer/layout/display_char.h"
+#include "viewer/strong_index.h"
 
 namespace velmora {
 
 // A character of one line, counted from the line's start; a two-byte character is one.
 using CharIndex = std::int64_t;
 // A screen row of one line, counted from the line's first row (always 0 without wrapping).
-using RowIndex = std::int64_t;
+using RowIndex = StrongIndex<struct RowTag>;
+namespace index_literals {
+// A row index written as a number: 1_row.
+constexpr RowIndex operator""_row(unsigned long long row) { return RowIndex(static_cast<std::int64_t>(row)); }
+}  // namespace index_literals
 
 // The advance of every character in the current font, measured once per character on first
 // use, and the tab stops (8 half-width columns).
@@ -53,8 +58,9 @@ public:
     LineLayout& operator=(const LineLayout&) = delete;
 
     CharIndex CharCount() const { return charCount_; }
-    RowIndex RowCount() const { return static_cast<RowIndex>(rowStarts_.size()); }
-    CharIndex RowBegin(RowIndex row) const { return rowStarts_[static_cast<std::size_t>(row)]; }
+    // The number of rows, at least 1.
+    std::int64_t RowCount() const { return static_cast<std::int64_t>(rowStarts_.size()); }
+    CharIndex RowBegin(RowIndex row) const { return rowStarts_[static_cast<std::size_t>(row.get())]; }
     CharIndex RowEnd(RowIndex row) const;
     // The row that shows the character; the line's end belongs to the last row.
     RowIndex RowOfChar(CharIndex c) const;
@@ -81,7 +87,7 @@ public:
     struct Step {
         CharIndex index = 0;
         std::int64_t byte = 0;
-        RowIndex row = 0;
+        RowIndex row;
         double x = 0;
         double advance = 0;
         DisplayChar ch;

@@ -79,42 +79,42 @@ Position ViewLayout::ToPosition(LineChar at) const {
 RowPoint ViewLayout::ToRowPoint(LineChar at, bool atRowEnd) const {
     const LineLayout& layout = Line(at.line);
     const RowIndex row = layout.RowOfChar(at.ch);
-    if (atRowEnd && row > 0 && at.ch == layout.RowBegin(row)) return {{at.line, row - 1}, layout.RowEndX(row - 1)};
+    if (atRowEnd && row > RowIndex(0) && at.ch == layout.RowBegin(row)) return {{at.line, row - 1}, layout.RowEndX(row - 1)};
     return {{at.line, row}, layout.XOfChar(at.ch)};
 }
 
 LineChar ViewLayout::FromRowPoint(RowPoint point, bool* atRowEnd) const {
     const LineLayout& layout = Line(point.row.line);
-    const RowIndex row = std::clamp<RowIndex>(point.row.row, 0, layout.RowCount() - 1);
+    const RowIndex row = std::clamp(point.row.row, RowIndex(0), RowIndex(layout.RowCount() - 1));
     const CharIndex ch = layout.CharAtX(row, point.x);
-    if (atRowEnd) *atRowEnd = row + 1 < layout.RowCount() && ch == layout.RowEnd(row);
+    if (atRowEnd) *atRowEnd = row.get() + 1 < layout.RowCount() && ch == layout.RowEnd(row);
     return {point.row.line, ch};
 }
 
-RowIndex ViewLayout::RowsOf(LineIndex line) const { return Wraps() ? Line(line).RowCount() : 1; }
+std::int64_t ViewLayout::RowsOf(LineIndex line) const { return Wraps() ? Line(line).RowCount() : 1; }
 
 RowPos ViewLayout::LastRow() const {
     const LineIndex last = document_->LineCount() - 1;
-    return {last, RowsOf(last) - 1};
+    return {last, RowIndex(RowsOf(last) - 1)};
 }
 
 RowPos ViewLayout::Advance(RowPos from, std::int64_t rows) const {
     const LineIndex lastLine = document_->LineCount() - 1;
-    if (!Wraps()) return {std::clamp(from.line + rows, LineIndex(0), lastLine), 0};
+    if (!Wraps()) return {std::clamp(from.line + rows, LineIndex(0), lastLine), RowIndex(0)};
     LineIndex line = from.line;
-    std::int64_t row = from.row + rows;
+    std::int64_t row = from.row.get() + rows;
     if (row >= 0) {
-        for (RowIndex count = RowsOf(line); row >= count && line < lastLine; count = RowsOf(line)) {
+        for (std::int64_t count = RowsOf(line); row >= count && line < lastLine; count = RowsOf(line)) {
             row -= count;
             ++line;
         }
-        return {line, std::min(row, RowsOf(line) - 1)};
+        return {line, RowIndex(std::min(row, RowsOf(line) - 1))};
     }
     while (row < 0 && line > LineIndex(0)) {
         --line;
         row += RowsOf(line);
     }
-    return {line, std::max<std::int64_t>(row, 0)};
+    return {line, RowIndex(std::max<std::int64_t>(row, 0))};
 }
 
 std::int64_t ViewLayout::Distance(RowPos from, RowPos to, std::int64_t cap) const {
@@ -143,12 +143,12 @@ std::int64_t ViewLayout::ScrollValueOf(RowPos top) const {
     if (!Wraps()) return top.line.get();
     const std::int64_t before = EstimatedRowsBefore(top.line);
     const std::int64_t band = EstimatedRowsBefore(top.line + 1) - before;
-    return before + std::min(top.row, band - 1);
+    return before + std::min(top.row.get(), band - 1);
 }
 
 RowPos ViewLayout::RowAtScrollValue(std::int64_t value) const {
     const LineIndex lastLine = document_->LineCount() - 1;
-    if (!Wraps()) return {std::clamp(LineIndex(value), LineIndex(0), lastLine), 0};
+    if (!Wraps()) return {std::clamp(LineIndex(value), LineIndex(0), lastLine), RowIndex(0)};
     LineIndex low(0);
     LineIndex high = lastLine;
     while (low < high) {
@@ -159,7 +159,7 @@ RowPos ViewLayout::RowAtScrollValue(std::int64_t value) const {
             high = middle - 1;
     }
     const std::int64_t row = std::clamp<std::int64_t>(value - EstimatedRowsBefore(low), 0, RowsOf(low) - 1);
-    return {low, row};
+    return {low, RowIndex(row)};
 }
 
 double ViewLayout::ContentWidth() const {

@@ -25,7 +25,7 @@ struct LineChar {
 // A screen row of the document: a line and one of its rows.
 struct RowPos {
     LineIndex line;
-    RowIndex row = 0;
+    RowIndex row;
     auto operator<=>(const RowPos&) const = default;
 };
 
@@ -71,7 +71,7 @@ public:
     RowPoint ToRowPoint(LineChar at, bool atRowEnd = false) const;
     LineChar FromRowPoint(RowPoint point, bool* atRowEnd = nullptr) const;
 
-    RowIndex RowsOf(LineIndex line) const;
+    std::int64_t RowsOf(LineIndex line) const;
     RowPos LastRow() const;
     // The row `rows` rows after (before, when negative) `from`, within the document.
     RowPos Advance(RowPos from, std::int64_t rows) const;

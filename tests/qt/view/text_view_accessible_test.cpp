@@ -75,7 +75,7 @@ TEST_F(TextViewAccessibleTest, CharacterExtentsFollowTheFontAndTheWrappedRows) {
     EXPECT_TRUE(text->attributes(0, &start, &end).contains("font-size:18pt"));
     ASSERT_GT(view->Layout().RowsOf(0_line), 1);
     // The first character of the second row: its box starts a row down at the left margin.
-    const CharIndex secondRow = view->Layout().Line(0_line).RowBegin(1);
+    const CharIndex secondRow = view->Layout().Line(0_line).RowBegin(1_row);
     const double advance = view->Layout().Line(0_line).XOfChar(secondRow + 1);
     const auto offset = static_cast<int>(secondRow);
     const QRect box = text->characterRect(offset);

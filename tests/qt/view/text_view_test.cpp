@@ -32,11 +32,11 @@ TEST_F(TextViewTest, HeadingJumpPutsTheHeadingLineOnTop) {
         const Position heading = viewer.Document().LineStart(400_line);
         viewer.SetSelStart(heading + 100000);
         viewer.SetSelStart(heading);
-        EXPECT_EQ(view->TopRow(), (RowPos{400_line, 0}));
+        EXPECT_EQ(view->TopRow(), (RowPos{400_line, 0_row}));
         EXPECT_EQ(view->HorizontalOffset(), 0);
         // A caret already in view does not scroll.
         viewer.SetSelStart(viewer.Document().LineStart(401_line) + 3);
-        EXPECT_EQ(view->TopRow(), (RowPos{400_line, 0}));
+        EXPECT_EQ(view->TopRow(), (RowPos{400_line, 0_row}));
         // Near the end the view cannot scroll that far: the last line stays at the bottom.
         viewer.SetSelStart(viewer.GetTextLen());
         viewer.SetSelStart(viewer.Document().LineStart(999_line));
@@ -236,7 +236,7 @@ TEST_F(TextViewTest, DraggingSelectsAndPastTheEdgeTheViewScrollsOnUntilTheReleas
 TEST_F(TextViewTest, ANarrowerViewWrapsLongLinesIntoMoreRows) {
     Show(NumberedLines(20, " " + std::string(60, 'w') + " and more words after it"));
     viewer.SetWordWrap(true);
-    const RowIndex rows = view->Layout().RowsOf(3_line);
+    const std::int64_t rows = view->Layout().RowsOf(3_line);
     view->resize(view->width() / 2, view->height());
     QCoreApplication::processEvents();
     EXPECT_GT(view->Layout().RowsOf(3_line), rows);
@@ -285,16 +285,16 @@ TEST_F(TextViewTest, WrappingKeepsTheTopLineAndTheSelection) {
     viewer.SetSelLength(20);
     const LineIndex top = view->TopRow().line;
     viewer.SetWordWrap(true);
-    EXPECT_EQ(view->TopRow(), (RowPos{top, 0}));
+    EXPECT_EQ(view->TopRow(), (RowPos{top, 0_row}));
     EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
     EXPECT_EQ(viewer.SelLength(), 20);
     // Scrolling by rows goes through the wrapped rows of a line.
     viewer.SetSelStart(viewer.Document().LineStart(150_line) + 2);
     Key(Qt::Key_Down);
-    EXPECT_EQ(view->Layout().ToRowPoint(view->Layout().ToLineChar(viewer.Caret())).row, (RowPos{150_line, 1}));
+    EXPECT_EQ(view->Layout().ToRowPoint(view->Layout().ToLineChar(viewer.Caret())).row, (RowPos{150_line, 1_row}));
     const LineIndex wrappedTop = view->TopRow().line;
     viewer.SetWordWrap(false);
-    EXPECT_EQ(view->TopRow(), (RowPos{wrappedTop, 0}));
+    EXPECT_EQ(view->TopRow(), (RowPos{wrappedTop, 0_row}));
     EXPECT_GT(view->horizontalScrollBar()->maximum(), 0);
 }
 
@@ -304,11 +304,11 @@ TEST_F(TextViewTest, SettingsAndResizingKeepTheTopRowsTextOnTopAndTheCaret) {
     const LineIndex line(150);
     ASSERT_GT(view->Layout().RowsOf(line), 3);
     // A caret put far below and then on the line's third row brings that row to the top.
-    const Position third = view->Layout().ToPosition({line, view->Layout().Line(line).RowBegin(2) + 1});
+    const Position third = view->Layout().ToPosition({line, view->Layout().Line(line).RowBegin(2_row) + 1});
     viewer.SetSelStart(viewer.GetTextLen());
     viewer.SetSelStart(third);
-    ASSERT_EQ(view->TopRow(), (RowPos{line, 2}));
-    const LineChar topChar{line, view->Layout().Line(line).RowBegin(2)};
+    ASSERT_EQ(view->TopRow(), (RowPos{line, 2_row}));
+    const LineChar topChar{line, view->Layout().Line(line).RowBegin(2_row)};
     const auto topRowHolds = [&](LineChar at) {
         const RowPos top = view->TopRow();
         const LineLayout& layout = view->Layout().Line(top.line);
@@ -328,9 +328,9 @@ TEST_F(TextViewTest, SettingsAndResizingKeepTheTopRowsTextOnTopAndTheCaret) {
     }
     // Without wrapping the top line stays on top.
     viewer.SetWordWrap(false);
-    EXPECT_EQ(view->TopRow(), (RowPos{line, 0}));
+    EXPECT_EQ(view->TopRow(), (RowPos{line, 0_row}));
     viewer.SetFontSize(24);
-    EXPECT_EQ(view->TopRow(), (RowPos{line, 0}));
+    EXPECT_EQ(view->TopRow(), (RowPos{line, 0_row}));
     EXPECT_EQ(viewer.Caret(), third);
 }
 
@@ -339,14 +339,14 @@ TEST_F(TextViewTest, TheScrollBarAndPageDownMoveThroughOneLongWrappedLine) {
     while (line.size() < 400000) line += Sjis("これは日本語の文章です。");
     Show("start\r\n" + line + "\r\nend");
     viewer.SetWordWrap(true);
-    const RowIndex rows = view->Layout().RowsOf(1_line);
+    const std::int64_t rows = view->Layout().RowsOf(1_line);
     ASSERT_GT(rows, 1000);
     QScrollBar* bar = view->verticalScrollBar();
     bar->setValue(bar->maximum() / 2);
     const RowPos middle = view->TopRow();
     EXPECT_EQ(middle.line, 1_line);
-    EXPECT_GT(middle.row, rows / 4);
-    EXPECT_LT(middle.row, rows * 3 / 4);
+    EXPECT_GT(middle.row.get(), rows / 4);
+    EXPECT_LT(middle.row.get(), rows * 3 / 4);
     // The caret on the top row; PageDown moves it and the view a page on.
     const Position top = view->PositionAtPoint({10, 2});
     viewer.SetSelection(top, top, false);

@@ -81,10 +81,10 @@ TEST(LineLayoutTest, PlacesCharactersAtTheirAdvancesAndTabStops) {
     EXPECT_EQ(layout.CharAtByte(3), 2);  // the trail byte of "あ" belongs to it
     EXPECT_EQ(layout.Width(), 85);
     // A point left of a character's middle stands before it, right of it after it.
-    EXPECT_EQ(layout.CharAtX(0, 44.9), 2);
-    EXPECT_EQ(layout.CharAtX(0, 45), 3);
-    EXPECT_EQ(layout.CharAtX(0, 1000), 7);
-    EXPECT_EQ(layout.CharAtX(0, -3), 0);
+    EXPECT_EQ(layout.CharAtX(0_row, 44.9), 2);
+    EXPECT_EQ(layout.CharAtX(0_row, 45), 3);
+    EXPECT_EQ(layout.CharAtX(0_row, 1000), 7);
+    EXPECT_EQ(layout.CharAtX(0_row, -3), 0);
 }
 
 TEST(LineLayoutTest, WrapsAtWordsAndBetweenKanaButNeverBeforeClosingPunctuation) {
@@ -104,12 +104,12 @@ TEST(LineLayoutTest, WrapsAtWordsAndBetweenKanaButNeverBeforeClosingPunctuation)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes);
         const LineLayout layout(c.bytes, advances, 50);
-        ASSERT_EQ(layout.RowCount(), static_cast<RowIndex>(c.rows.size()));
-        for (RowIndex row = 0; row < layout.RowCount(); ++row) {
+        ASSERT_EQ(layout.RowCount(), static_cast<std::int64_t>(c.rows.size()));
+        for (RowIndex row(0); row.get() < layout.RowCount(); ++row) {
             const auto begin = layout.ByteOfChar(layout.RowBegin(row));
             const auto end = layout.ByteOfChar(layout.RowEnd(row));
             EXPECT_EQ(c.bytes.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin)),
-                      c.rows[static_cast<std::size_t>(row)]);
+                      c.rows[static_cast<std::size_t>(row.get())]);
             EXPECT_EQ(layout.XOfChar(layout.RowBegin(row)), 0);
         }
     }
@@ -142,16 +142,16 @@ TEST(ViewLayoutTest, CountsRowsAcrossWrappedLinesBothWays) {
     FixedConfig font;
     const ViewLayout layout(document, font.config);
     font.WrapAt(50);
-    EXPECT_EQ(layout.LastRow(), (RowPos{2_line, 1}));
-    EXPECT_EQ(layout.Advance({0_line, 1}, 3), (RowPos{2_line, 0}));
-    EXPECT_EQ(layout.Advance({2_line, 0}, -3), (RowPos{0_line, 1}));
-    EXPECT_EQ(layout.Advance({0_line, 0}, 100), (RowPos{2_line, 1}));
-    EXPECT_EQ(layout.Advance({2_line, 1}, -100), (RowPos{0_line, 0}));
-    EXPECT_EQ(layout.Distance({0_line, 1}, {2_line, 1}, 10), 4);
-    EXPECT_EQ(layout.Distance({0_line, 1}, {2_line, 1}, 3), 3);
-    EXPECT_EQ(layout.LastTop(3), (RowPos{1_line, 0}));
+    EXPECT_EQ(layout.LastRow(), (RowPos{2_line, 1_row}));
+    EXPECT_EQ(layout.Advance({0_line, 1_row}, 3), (RowPos{2_line, 0_row}));
+    EXPECT_EQ(layout.Advance({2_line, 0_row}, -3), (RowPos{0_line, 1_row}));
+    EXPECT_EQ(layout.Advance({0_line, 0_row}, 100), (RowPos{2_line, 1_row}));
+    EXPECT_EQ(layout.Advance({2_line, 1_row}, -100), (RowPos{0_line, 0_row}));
+    EXPECT_EQ(layout.Distance({0_line, 1_row}, {2_line, 1_row}, 10), 4);
+    EXPECT_EQ(layout.Distance({0_line, 1_row}, {2_line, 1_row}, 3), 3);
+    EXPECT_EQ(layout.LastTop(3), (RowPos{1_line, 0_row}));
     // The scroll bar's estimated scale maps every top back to itself here.
-    for (RowPos row{0_line, 0}; row < layout.LastRow(); row = layout.Advance(row, 1))
+    for (RowPos row{0_line, 0_row}; row < layout.LastRow(); row = layout.Advance(row, 1))
         EXPECT_EQ(layout.RowAtScrollValue(layout.ScrollValueOf(row)), row);
 }
 
@@ -162,17 +162,17 @@ TEST(ViewLayoutTest, AWidthChangeLaysOutAnewOnlyTheLinesThatWrapOrOverflow) {
     const ViewLayout layout(document, font.config);
     const auto rowsAt = [&](double width) {
         font.WrapAt(width);
-        return std::vector<RowIndex>{layout.RowsOf(0_line), layout.RowsOf(1_line), layout.RowsOf(2_line)};
+        return std::vector<std::int64_t>{layout.RowsOf(0_line), layout.RowsOf(1_line), layout.RowsOf(2_line)};
     };
-    EXPECT_EQ(rowsAt(100), (std::vector<RowIndex>{1, 2, 1}));
+    EXPECT_EQ(rowsAt(100), (std::vector<std::int64_t>{1, 2, 1}));
     const LineLayout* shortLine = &layout.Line(0_line);
-    EXPECT_EQ(rowsAt(50), (std::vector<RowIndex>{1, 3, 2}));
+    EXPECT_EQ(rowsAt(50), (std::vector<std::int64_t>{1, 3, 2}));
     EXPECT_EQ(&layout.Line(0_line), shortLine);  // it fits both widths: kept
-    EXPECT_EQ(rowsAt(0), (std::vector<RowIndex>{1, 1, 1}));
+    EXPECT_EQ(rowsAt(0), (std::vector<std::int64_t>{1, 1, 1}));
     EXPECT_EQ(layout.Line(1_line).RowCount(), 1);
     EXPECT_EQ(layout.Line(2_line).RowCount(), 1);
-    EXPECT_EQ(rowsAt(20), (std::vector<RowIndex>{2, 8, 3}));
-    EXPECT_EQ(rowsAt(1000), (std::vector<RowIndex>{1, 1, 1}));
+    EXPECT_EQ(rowsAt(20), (std::vector<std::int64_t>{2, 8, 3}));
+    EXPECT_EQ(rowsAt(1000), (std::vector<std::int64_t>{1, 1, 1}));
 }
 
 TEST(ViewLayoutTest, KeepsTheLinesInUseWhileFarMoreLinesThanItKeepsAreLaidOut) {

@@ -160,7 +160,7 @@ LineChar TextView::TopChar() const {
 }
 
 void TextView::PutOnTop(LineChar at) {
-    top_ = {at.line, layout_.Wraps() ? layout_.Line(at.line).RowOfChar(at.ch) : 0};
+    top_ = {at.line, layout_.Wraps() ? layout_.Line(at.line).RowOfChar(at.ch) : RowIndex(0)};
     topAnchor_ = at;
 }
 
@@ -210,7 +210,7 @@ void TextView::Reveal(RowPoint point) {
     const std::int64_t visible = VisibleRows();
     RowPos top = top_;
     if (!layout_.Wraps()) {
-        top = {LineIndex(TopLineToReveal(top_.line.get(), visible, point.row.line.get())), 0};
+        top = {LineIndex(TopLineToReveal(top_.line.get(), visible, point.row.line.get())), RowIndex(0)};
     } else if (point.row < top_) {
         top = point.row;
     } else if (layout_.Distance(top_, point.row, visible) >= visible) {

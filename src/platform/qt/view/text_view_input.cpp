@@ -84,7 +84,7 @@ void TextView::keyPressEvent(QKeyEvent* event) {
             const RowPoint at = layout_.ToRowPoint(layout_.ToLineChar(caret), caretAtRowEnd_);
             const LineLayout& line = layout_.Line(at.row.line);
             const CharIndex ch = home ? line.RowBegin(at.row.row) : line.RowEnd(at.row.row);
-            const bool atRowEnd = !home && at.row.row + 1 < line.RowCount();
+            const bool atRowEnd = !home && at.row.row.get() + 1 < line.RowCount();
             MoveCaret(layout_.ToPosition({at.row.line, ch}), extend, atRowEnd);
             break;
         }

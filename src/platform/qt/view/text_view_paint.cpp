@@ -105,7 +105,7 @@ void TextView::PaintRow(QPainter& painter, RowPos row, int y, LineChar selFirst,
     flush();
 
     // A selected line break shows as a half-width block after the line's last row.
-    if (row.row + 1 == line.RowCount() && selected(line.CharCount())) {
+    if (row.row.get() + 1 == line.RowCount() && selected(line.CharCount())) {
         const double x = line.RowEndX(row.row) + shift;
         const double width = std::max(3.0, layout_.GetAdvances().HalfWidth());
         painter.fillRect(QRectF(x, y, width, lineHeight), ToQColor(colours.selectedBackground));
