@@ -1,31 +1,24 @@
 #pragma once
 
 #include <algorithm>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #include <span>
 #include <tuple>
 #include <utility>
 
 #include "coderepair/code_rules.h"
+#include "viewer/byte_blocks.h"
 #include "viewer/document_text.h"
 
 // The passes of the two repairs, on a working copy of the viewer's text, converted in place.
 //
 // A pass runs while the window goes on: before every iteration it looks at L, the viewer's
 // current text length, and at the abort request, and pumps the window's messages once. It asks
-// its `Hooks` for these, an object with
-//     bool Pump();                      // pumps once; true when a message was dispatched
-//     Position ViewerLength() const;    // L
-//     bool AbortRequested() const;      // AbortFlag is 1
-//     long FreeIterations() const;      // pumps sure not to dispatch: they need not be called
-//     void CountPumps(long n);          // n such pumps were done without calling
-// L and the abort request can only change while a message is dispatched, so the pass reads
+// its `Hooks` for these (RepairHooks below). L and the abort request can only change while a message is dispatched, so the pass reads
 // them at its start and again only after a pump that dispatched; everything else it does per
 // iteration is a few byte operations. Between the toolkit's own looks at its queue, a pump
 // is sure not to dispatch; the passes run such stretches of iterations in tight loops without
@@ -38,9 +31,24 @@
 // there.
 namespace velmora::coderepair {
 
+// What a pass asks of the window between two iterations.
+template <class H>
+concept RepairHooks = requires(H& hooks, const H& window, long n) {
+    // Pumps once; true when a message was dispatched.
+    { hooks.Pump() } -> std::same_as<bool>;
+    // L.
+    { window.ViewerLength() } -> std::convertible_to<Position>;
+    // A navigation asked the repair to stop.
+    { window.AbortRequested() } -> std::same_as<bool>;
+    // How many pumps are sure not to dispatch: they need not be called.
+    { window.FreeIterations() } -> std::convertible_to<long>;
+    // n such pumps were done without calling.
+    hooks.CountPumps(n);
+};
+
 // Before each iteration: the position test against L and the abort request as the window
 // shows them, and the one pump.
-template <class Hooks>
+template <RepairHooks Hooks>
 class IterationGate {
 public:
     explicit IterationGate(Hooks& hooks) : hooks_(hooks) { ReadWindow(); }
@@ -130,57 +138,17 @@ inline constexpr PairTable kJisPairs = MakePairTable<JisToShiftJis>();
 inline Position KeepUpToSixteen(std::uint8_t* t, Position read, Position size, Position write, Position bound,
                                 long free) {
     if (read + 16 > size || write + 16 > bound - 2 || free < 16) return 0;
-#if defined(__SSE2__)
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + read));
-    const auto escapes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(kEscape))));
-    const Position kept = escapes == 0 ? 16 : static_cast<Position>(__builtin_ctz(escapes));
+    const unsigned escapes = blocks::EqualBits(reinterpret_cast<const char*>(t + read), static_cast<char>(kEscape));
+    const Position kept = escapes == 0 ? 16 : static_cast<Position>(blocks::LowestBit(escapes));
     // All sixteen can be stored when only bytes already read lie under them: the whole block
     // when it is kept, or once the removed sequences have opened a gap of sixteen.
     if (kept == 16 || read - write >= 16) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(t + write), bytes);
+        std::memmove(t + write, t + read, 16);
         return kept;
     }
-#else
-    Position kept = 0;
-    while (kept < 16 && t[read + kept] != kEscape) ++kept;
-#endif
     if (write != read)
         for (Position i = 0; i < kept; ++i) t[write + i] = t[read + i];
     return kept;
-}
-
-// Eight JIS pairs at once by the pair rule's arithmetic, unless an ESC stands where one of the
-// pairs starts (the caller then takes the pairs one by one). Returns whether it converted.
-inline bool ConvertEightJisPairs(std::uint8_t* at) {
-#if defined(__SSE2__)
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    const __m128i low = _mm_set1_epi16(0xFF);
-    const __m128i j1 = _mm_and_si128(bytes, low);
-    const __m128i j2 = _mm_srli_epi16(bytes, 8);
-    if (_mm_movemask_epi8(_mm_cmpeq_epi16(j1, _mm_set1_epi16(kEscape))) != 0) return false;
-    // first = (j1 + 1) / 2 + (j1 < 0x5F ? 0x70 : 0xB0)
-    const __m128i belowRow = _mm_cmplt_epi16(j1, _mm_set1_epi16(0x5F));
-    const __m128i rowOffset = _mm_sub_epi16(_mm_set1_epi16(0xB0), _mm_and_si128(belowRow, _mm_set1_epi16(0x40)));
-    const __m128i first = _mm_add_epi16(_mm_srli_epi16(_mm_add_epi16(j1, _mm_set1_epi16(1)), 1), rowOffset);
-    // second = j2 + (j1 even ? 0x7E : j2 <= 0x5F ? 0x1F : 0x20)
-    const __m128i odd = _mm_cmpeq_epi16(_mm_and_si128(j1, _mm_set1_epi16(1)), _mm_set1_epi16(1));
-    const __m128i lowCell = _mm_cmplt_epi16(j2, _mm_set1_epi16(0x60));
-    const __m128i oddOffset = _mm_sub_epi16(_mm_set1_epi16(0x20), _mm_and_si128(lowCell, _mm_set1_epi16(1)));
-    const __m128i cellOffset = _mm_or_si128(_mm_and_si128(odd, oddOffset), _mm_andnot_si128(odd, _mm_set1_epi16(0x7E)));
-    const __m128i second = _mm_add_epi16(j2, cellOffset);
-    const __m128i pairs = _mm_or_si128(_mm_and_si128(first, low), _mm_slli_epi16(second, 8));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), pairs);
-    return true;
-#else
-    for (int i = 0; i < 16; i += 2)
-        if (at[i] == kEscape) return false;
-    for (int i = 0; i < 16; i += 2) {
-        const BytePair sjis = kJisPairs(at[i], at[i + 1]);
-        at[i] = sjis.first;
-        at[i + 1] = sjis.second;
-    }
-    return true;
-#endif
 }
 
 }  // namespace detail
@@ -189,7 +157,7 @@ inline bool ConvertEightJisPairs(std::uint8_t* at) {
 // JIS X 0212 characters (0x8F and two bytes) become "〓", so the text can get shorter; the
 // result is written behind the read position. Any other byte of 0x80 or more starts a pair
 // with whatever byte follows it. Returns the text's new length.
-template <class Hooks>
+template <RepairHooks Hooks>
 std::size_t EucPass(std::span<char> text, Hooks& hooks) {
     std::uint8_t* const t = detail::Bytes(text);
     const auto size = static_cast<Position>(text.size());
@@ -265,7 +233,7 @@ enum class JisMode { kOneByte, kTwoByte, kKatakana };
 // two bytes after ESC $ are converted as a pair too (the second pass removes them with the
 // ESC), and after ESC ( the next iteration starts at the designation's final byte, which
 // one-byte mode leaves as it is.
-template <class Hooks>
+template <RepairHooks Hooks>
 void FirstJisPass(std::span<char> text, Hooks& hooks) {
     std::uint8_t* const t = detail::Bytes(text);
     const auto size = static_cast<Position>(text.size());
@@ -292,6 +260,18 @@ void FirstJisPass(std::span<char> text, Hooks& hooks) {
         // The final byte "I" lies in the katakana range itself: step over it.
         return {at + (katakana ? 3 : 2), current};
     };
+    // One iteration at `at`, whose bytes are all in the copy: a designation at an ESC, else a
+    // pair converted, a byte left as it is, or a katakana byte lifted. Both loops below run
+    // it, so each rule is written once.
+    const auto step = [t, designate, convertPair](Position at, JisMode current) -> std::pair<Position, JisMode> {
+        if (t[at] == kEscape) return designate(at, current);
+        if (current == JisMode::kTwoByte) {
+            convertPair(at);
+            return {at + 2, current};
+        }
+        if (current == JisMode::kKatakana && IsJisKanaByte(t[at])) t[at] = static_cast<std::uint8_t>(t[at] + 0x80);
+        return {at + 1, current};
+    };
     while (p < size) {
         // Well before L's end and the copy's, every iteration is within reach.
         if (const long free = gate.FreeIterations(); free > 0) {
@@ -300,26 +280,25 @@ void FirstJisPass(std::span<char> text, Hooks& hooks) {
             Position q = p;
             JisMode m = mode;
             while (done < free && q < limit) {
-                if (t[q] == kEscape) {
-                    if (q + 2 >= size) break;
-                    std::tie(q, m) = designate(q, m);
-                    ++done;
-                } else if (m == JisMode::kOneByte) {
+                const bool escape = t[q] == kEscape;
+                if (escape && q + 2 >= size) break;
+                if (!escape && m == JisMode::kOneByte) {
+                    // A run of bytes that one-byte mode leaves as they are, up to the next ESC.
                     const Position run = std::min<Position>(free - done, limit - q);
-                    const void* escape = std::memchr(t + q, kEscape, static_cast<std::size_t>(run));
-                    const Position plain = escape ? static_cast<const std::uint8_t*>(escape) - (t + q) : run;
+                    const void* next = std::memchr(t + q, kEscape, static_cast<std::size_t>(run));
+                    const Position plain = next ? static_cast<const std::uint8_t*>(next) - (t + q) : run;
                     q += plain;
                     done += plain;
-                } else if (m == JisMode::kTwoByte) {
-                    while (done + 8 <= free && q + 16 <= limit && detail::ConvertEightJisPairs(t + q)) {
-                        done += 8;
-                        q += 16;
-                    }
-                    for (; done < free && q < limit && t[q] != kEscape; ++done, q += 2) convertPair(q);
-                } else {
-                    for (; done < free && q < limit && t[q] != kEscape; ++done, ++q)
-                        if (IsJisKanaByte(t[q])) t[q] = static_cast<std::uint8_t>(t[q] + 0x80);
+                    continue;
                 }
+                if (!escape && m == JisMode::kTwoByte && done + 8 <= free && q + 16 <= limit &&
+                    blocks::JisPairsToShiftJis(t + q)) {
+                    done += 8;
+                    q += 16;
+                    continue;
+                }
+                std::tie(q, m) = step(q, m);
+                ++done;
             }
             p = q;
             mode = m;
@@ -343,7 +322,7 @@ void FirstJisPass(std::span<char> text, Hooks& hooks) {
                 continue;
             }
             gate.Pump();
-            std::tie(p, mode) = designate(p, mode);
+            std::tie(p, mode) = step(p, mode);
             continue;
         }
         if (mode == JisMode::kTwoByte) {
@@ -353,16 +332,11 @@ void FirstJisPass(std::span<char> text, Hooks& hooks) {
                 const bool valid = IsJisCharByte(t[p]) && IsJisCharByte(t[p + 1]);
                 if (!gate.Reaches(p, valid, 2)) break;
             }
-            gate.Pump();
-            convertPair(p);
-            p += 2;
-            continue;
+        } else if (!gate.Reaches(p, true, 1)) {
+            break;
         }
-        if (!gate.Reaches(p, true, 1)) break;
         gate.Pump();
-        if (mode == JisMode::kKatakana && IsJisKanaByte(t[p]))
-            t[p] = static_cast<std::uint8_t>(t[p] + 0x80);
-        ++p;
+        std::tie(p, mode) = step(p, mode);
     }
 }
 
@@ -371,13 +345,20 @@ void FirstJisPass(std::span<char> text, Hooks& hooks) {
 // when a sequence goes, and the pass runs while p < L - 2 and bytes remain, so it reaches the
 // end of the copy once a sequence has gone, and stops two bytes short before that. Returns the
 // text's new length.
-template <class Hooks>
+template <RepairHooks Hooks>
 std::size_t SecondJisPass(std::span<char> text, Hooks& hooks) {
     std::uint8_t* const t = detail::Bytes(text);
     const auto size = static_cast<Position>(text.size());
     IterationGate<Hooks> gate(hooks);
     Position read = 0;
     Position write = 0;  // p
+    // One iteration: an ESC goes with the two bytes after it, any other byte is kept. Both
+    // loops run it.
+    const auto step = [t, size](Position r, Position w) -> std::pair<Position, Position> {
+        if (t[r] == kEscape) return {r + 3 < size ? r + 3 : size, w};
+        t[w] = t[r];
+        return {r + 1, w + 1};
+    };
     while (write < gate.Bound() - 2 && read < size) {
         if (const long free = gate.FreeIterations(); free > 0) {
             // Each byte kept is one iteration, and so is each escape sequence removed.
@@ -389,20 +370,14 @@ std::size_t SecondJisPass(std::span<char> text, Hooks& hooks) {
                 read += kept;
                 done += kept;
                 if (kept == 16 || done >= free || write >= bound - 2 || read >= size) continue;
-                if (t[read] == kEscape)
-                    read = read + 3 < size ? read + 3 : size;
-                else
-                    t[write++] = t[read++];
+                std::tie(read, write) = step(read, write);
                 ++done;
             }
             gate.CountFree(done);
             continue;
         }
         gate.Pump();
-        if (t[read] == kEscape)
-            read = read + 3 < size ? read + 3 : size;
-        else
-            t[write++] = t[read++];
+        std::tie(read, write) = step(read, write);
     }
     return detail::JoinUnreachedTail(text, read, write);
 }

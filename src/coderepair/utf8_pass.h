@@ -88,7 +88,7 @@ inline bool IsByteOrderMark(const std::uint8_t* t, Position size) {
 // "〓" when the code page cannot hold it; every byte that is not part of a valid sequence
 // stays as it is, so the Shift-JIS parts of a mixed text survive. The result is written behind
 // the read position. Returns the text's new length.
-template <class Hooks>
+template <RepairHooks Hooks>
 std::size_t Utf8Pass(std::span<char> text, Hooks& hooks) {
     std::uint8_t* const t = detail::Bytes(text);
     const auto size = static_cast<Position>(text.size());

@@ -4,11 +4,9 @@
 #include <cstring>
 #include <new>
 
+#include "viewer/byte_blocks.h"
 #include "viewer/cp932.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace velmora {
 
@@ -46,18 +44,9 @@ void DocumentText::IndexLines() {
         if (lf > 0 && base[lf - 1] == '\r') lineStarts_.push_back(static_cast<std::uint32_t>(lf + 1));
     };
     std::size_t i = 0;
-#if defined(__SSE2__)
     // Lines are short: testing sixteen bytes at a time beats a memchr call per line.
-    const __m128i lf = _mm_set1_epi8('\n');
-    for (; i + 16 <= size; i += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i));
-        auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf)));
-        while (mask != 0) {
-            addLineAfter(i + static_cast<std::size_t>(__builtin_ctz(mask)));
-            mask &= mask - 1;
-        }
-    }
-#endif
+    for (; i + blocks::kSize <= size; i += blocks::kSize)
+        for (unsigned lf = blocks::EqualBits(base + i, '\n'); lf != 0; lf &= lf - 1) addLineAfter(i + blocks::LowestBit(lf));
     for (; i < size; ++i)
         if (base[i] == '\n') addLineAfter(i);
     lineStarts_.shrink_to_fit();

@@ -122,6 +122,8 @@ TEST(PassIterationTest, StretchesWithoutPumpCallsConvertAsIterationsOneByOne) {
 }
 
 TEST(PairRuleTest, EightPairsAtOnceGiveTheRulesResultForEveryPair) {
+    // Both forms, the plain one and the one the build uses (SSE2 where it can).
+    for (bool (*convertEight)(unsigned char*) : {&blocks::JisPairsToShiftJisPlain, &blocks::JisPairsToShiftJis}) {
     // Every pair, eight to a block; a block with an ESC where a pair starts is refused whole.
     for (int j1 = 0; j1 < 256; ++j1) {
         for (int j2 = 0; j2 < 256; j2 += 8) {
@@ -130,7 +132,7 @@ TEST(PairRuleTest, EightPairsAtOnceGiveTheRulesResultForEveryPair) {
                 block[2 * i] = static_cast<std::uint8_t>(j1);
                 block[2 * i + 1] = static_cast<std::uint8_t>(j2 + i);
             }
-            const bool converted = coderepair::detail::ConvertEightJisPairs(block);
+            const bool converted = convertEight(block);
             ASSERT_EQ(converted, j1 != 0x1B) << j1;
             for (int i = 0; converted && i < 8; ++i) {
                 const coderepair::BytePair expected = coderepair::JisToShiftJis(static_cast<std::uint8_t>(j1),
@@ -143,7 +145,8 @@ TEST(PairRuleTest, EightPairsAtOnceGiveTheRulesResultForEveryPair) {
     // An ESC taken into a pair as its second byte is converted like any other byte.
     std::uint8_t block[16] = {0x24, 0x1B, 0x24, 0x22, 0x24, 0x22, 0x24, 0x22,
                               0x24, 0x22, 0x24, 0x22, 0x24, 0x22, 0x24, 0x22};
-    EXPECT_TRUE(coderepair::detail::ConvertEightJisPairs(block));
+    EXPECT_TRUE(convertEight(block));
+    }
 }
 
 TEST(PairRuleTest, TheLookupTablesGiveTheRulesResultForEveryPair) {
