@@ -62,11 +62,11 @@ LineLayout::LineLayout(std::string_view bytes, std::shared_ptr<const Advances> a
 // the checkpoints placed after it; the walk places them again on the new row.
 void LineLayout::Lay(double wrapWidth) {
     const bool wraps = wrapWidth > 0;
-    CharIndex index = 0;
+    CharIndex index(0);
     std::size_t byte = 0;
     double x = 0;
-    CharIndex rowBegin = 0;
-    CharIndex breakIndex = -1;
+    CharIndex rowBegin(0);
+    CharIndex breakIndex(-1);
     std::size_t breakByte = 0;
     double breakX = 0;
     DisplayChar previous;
@@ -88,11 +88,11 @@ void LineLayout::Lay(double wrapWidth) {
             width_ = std::max(width_, x);
             rowStarts_.push_back(index);
             rowBegin = index;
-            breakIndex = -1;
+            breakIndex = CharIndex(-1);
             x = 0;
             continue;
         }
-        if (index % kCheckpointSpacing == 0)
+        if (index.get() % kCheckpointSpacing == 0)
             checkpoints_.push_back({index, static_cast<std::int64_t>(byte), RowIndex(RowCount() - 1), x});
         x += advance;
         byte += static_cast<std::size_t>(ch.bytes);
@@ -101,7 +101,7 @@ void LineLayout::Lay(double wrapWidth) {
     }
     width_ = std::max(width_, x);
     charCount_ = index;
-    if (checkpoints_.empty()) checkpoints_.push_back({0, 0, RowIndex(0), 0});
+    if (checkpoints_.empty()) checkpoints_.push_back({CharIndex(0), 0, RowIndex(0), 0});
 }
 
 LineLayout::Walker::Walker(const LineLayout* layout, Step start) : layout_(layout), step_(start) { Measure(); }
@@ -129,7 +129,7 @@ void LineLayout::Walker::Next() {
 
 LineLayout::Walker LineLayout::WalkerBefore(CharIndex c) const {
     const auto at =
-        std::min(static_cast<std::size_t>(std::max<CharIndex>(c, 0) / kCheckpointSpacing), checkpoints_.size() - 1);
+        std::min(static_cast<std::size_t>(std::max<std::int64_t>(c.get(), 0) / kCheckpointSpacing), checkpoints_.size() - 1);
     const Checkpoint& cp = checkpoints_[at];
     Step start;
     start.index = cp.index;
@@ -157,7 +157,7 @@ RowIndex LineLayout::RowOfChar(CharIndex c) const {
 
 CharIndex LineLayout::CharAtByte(std::int64_t byteOffset) const {
     if (byteOffset >= static_cast<std::int64_t>(bytes_.size())) return charCount_;
-    if (byteOffset <= 0) return 0;
+    if (byteOffset <= 0) return CharIndex(0);
     const auto it = std::upper_bound(checkpoints_.begin(), checkpoints_.end(), byteOffset,
                                      [](std::int64_t b, const Checkpoint& cp) { return b < cp.byte; });
     Walker walker = WalkerBefore((it - 1)->index);

@@ -13,11 +13,12 @@
 namespace velmora {
 
 // A character of one line, counted from the line's start; a two-byte character is one.
-using CharIndex = std::int64_t;
+using CharIndex = StrongIndex<struct CharTag>;
 // A screen row of one line, counted from the line's first row (always 0 without wrapping).
 using RowIndex = StrongIndex<struct RowTag>;
 namespace index_literals {
-// A row index written as a number: 1_row.
+// Indexes written as numbers: 3_ch, 1_row.
+constexpr CharIndex operator""_ch(unsigned long long ch) { return CharIndex(static_cast<std::int64_t>(ch)); }
 constexpr RowIndex operator""_row(unsigned long long row) { return RowIndex(static_cast<std::int64_t>(row)); }
 }  // namespace index_literals
 
@@ -85,7 +86,7 @@ public:
 
     // One step of a walk through the line's characters.
     struct Step {
-        CharIndex index = 0;
+        CharIndex index;
         std::int64_t byte = 0;
         RowIndex row;
         double x = 0;
@@ -122,7 +123,7 @@ private:
         RowIndex row;
         double x;
     };
-    static constexpr CharIndex kCheckpointSpacing = 256;
+    static constexpr std::int64_t kCheckpointSpacing = 256;
 
     void Lay(double wrapWidth);
     // The walk that starts at the nearest checkpoint at or before c.
@@ -130,9 +131,9 @@ private:
 
     std::string_view bytes_;
     std::shared_ptr<const Advances> advances_;
-    CharIndex charCount_ = 0;
+    CharIndex charCount_;
     double width_ = 0;
-    std::vector<CharIndex> rowStarts_{0};
+    std::vector<CharIndex> rowStarts_{CharIndex(0)};
     std::vector<Checkpoint> checkpoints_;
 };
 

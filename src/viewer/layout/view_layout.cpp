@@ -11,7 +11,7 @@ namespace {
 // scroll reaches a view's height beyond it.
 constexpr std::size_t kCachedLines = 1024;
 // How far a double click looks for the ends of a word, in characters each way.
-constexpr CharIndex kWordReach = 4096;
+constexpr std::int64_t kWordReach = 4096;
 
 }  // namespace
 
@@ -176,9 +176,9 @@ double ViewLayout::ContentWidth() const {
 std::pair<CharIndex, CharIndex> ViewLayout::WordAt(LineChar at) const {
     const LineLayout& layout = Line(at.line);
     const CharIndex count = layout.CharCount();
-    if (count == 0) return {0, 0};
-    const CharIndex c = std::clamp<CharIndex>(at.ch, 0, count - 1);
-    const CharIndex first = std::max<CharIndex>(0, c - kWordReach);
+    if (count == CharIndex(0)) return {count, count};
+    const CharIndex c = std::clamp(at.ch, CharIndex(0), count - 1);
+    const CharIndex first = std::max(CharIndex(0), c - kWordReach);
     const std::u16string glyphs = layout.Glyphs(first, std::min(count, c + kWordReach + 1));
     const auto here = static_cast<std::size_t>(c - first);
     const CharClass cls = CharClassOf(glyphs[here]);
@@ -187,7 +187,7 @@ std::pair<CharIndex, CharIndex> ViewLayout::WordAt(LineChar at) const {
     std::size_t end = here + 1;
     while (begin > 0 && CharClassOf(glyphs[begin - 1]) == cls) --begin;
     while (end < glyphs.size() && CharClassOf(glyphs[end]) == cls) ++end;
-    return {first + static_cast<CharIndex>(begin), first + static_cast<CharIndex>(end)};
+    return {first + static_cast<std::int64_t>(begin), first + static_cast<std::int64_t>(end)};
 }
 
 }  // namespace velmora

@@ -17,7 +17,7 @@ namespace velmora {
 // The line's end (before its CR LF) is CharCount() of the line.
 struct LineChar {
     LineIndex line;
-    CharIndex ch = 0;
+    CharIndex ch;
     // In the order of the text.
     auto operator<=>(const LineChar&) const = default;
 };

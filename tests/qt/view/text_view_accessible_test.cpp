@@ -77,7 +77,7 @@ TEST_F(TextViewAccessibleTest, CharacterExtentsFollowTheFontAndTheWrappedRows) {
     // The first character of the second row: its box starts a row down at the left margin.
     const CharIndex secondRow = view->Layout().Line(0_line).RowBegin(1_row);
     const double advance = view->Layout().Line(0_line).XOfChar(secondRow + 1);
-    const auto offset = static_cast<int>(secondRow);
+    const auto offset = static_cast<int>(secondRow.get());
     const QRect box = text->characterRect(offset);
     EXPECT_EQ(box.topLeft(), view->viewport()->mapToGlobal(QPoint(2, view->LineHeight())));
     EXPECT_EQ(box.height(), view->LineHeight());

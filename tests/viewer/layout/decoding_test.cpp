@@ -55,9 +55,9 @@ TEST(DecodingTest, LeadByteBeforeALineBreakIsOneMarkAndTheBreakStays) {
     const FixedConfig font;
     const ViewLayout layout(document, font.config);
     ASSERT_EQ(document.LineCount(), 2_line);
-    ASSERT_EQ(layout.Line(0_line).CharCount(), 2);
-    EXPECT_EQ(layout.Line(0_line).Glyphs(0, 2), std::u16string(u"a") + cp932::kReplacementMark);
-    EXPECT_EQ(layout.ToLineChar(4), (LineChar{1_line, 0}));
+    ASSERT_EQ(layout.Line(0_line).CharCount(), 2_ch);
+    EXPECT_EQ(layout.Line(0_line).Glyphs(0_ch, 2_ch), std::u16string(u"a") + cp932::kReplacementMark);
+    EXPECT_EQ(layout.ToLineChar(4), (LineChar{1_line, 0_ch}));
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ std::string Sjis(const char* utf8) { return *cp932::EncodeUtf8(utf8); }
 // Every byte maps to the character that covers it, every character start maps back to itself,
 // and every character's (row, x) maps back to the character.
 void ExpectRoundTrips(const LineLayout& layout, std::string_view bytes) {
-    CharIndex expected = 0;
+    CharIndex expected(0);
     std::int64_t charStart = 0;
     for (std::int64_t b = 0; b < static_cast<std::int64_t>(bytes.size()); ++b) {
         if (b == charStart + DisplayCharAt(bytes, static_cast<std::size_t>(charStart)).bytes) {
@@ -28,15 +28,15 @@ void ExpectRoundTrips(const LineLayout& layout, std::string_view bytes) {
         }
         ASSERT_EQ(layout.CharAtByte(b), expected) << "byte " << b;
     }
-    ASSERT_EQ(layout.CharCount(), bytes.empty() ? 0 : expected + 1);
+    ASSERT_EQ(layout.CharCount(), bytes.empty() ? 0_ch : expected + 1);
     // The checkpoints agree with one walk from the line's start.
-    for (LineLayout::Walker walk = layout.WalkFrom(0); !walk.AtEnd(); walk.Next()) {
+    for (LineLayout::Walker walk = layout.WalkFrom(0_ch); !walk.AtEnd(); walk.Next()) {
         const LineLayout::Step& s = walk.Current();
         ASSERT_EQ(layout.XOfChar(s.index), s.x) << "char " << s.index;
         ASSERT_EQ(layout.RowOfChar(s.index), s.row) << "char " << s.index;
         ASSERT_EQ(layout.ByteOfChar(s.index), s.byte) << "char " << s.index;
     }
-    for (CharIndex c = 0; c <= layout.CharCount(); ++c) {
+    for (CharIndex c(0); c <= layout.CharCount(); ++c) {
         ASSERT_EQ(layout.CharAtByte(layout.ByteOfChar(c)), c) << "char " << c;
         const RowIndex row = layout.RowOfChar(c);
         ASSERT_EQ(layout.CharAtX(row, layout.XOfChar(c)), c) << "char " << c;
@@ -75,16 +75,16 @@ TEST(LineLayoutTest, PlacesCharactersAtTheirAdvancesAndTabStops) {
     const LineLayout layout(bytes, advances, 0);
     // a | tab to 40 | あ 10 | b | a lone lead byte as one full-width mark | tab to 80 | c
     const double expected[] = {0, 5, 40, 50, 55, 65, 80, 85};
-    ASSERT_EQ(layout.CharCount(), 7);
-    for (CharIndex c = 0; c <= 7; ++c) EXPECT_EQ(layout.XOfChar(c), expected[c]) << "char " << c;
-    EXPECT_EQ(layout.ByteOfChar(3), 4);  // "b" after the two bytes of "あ"
-    EXPECT_EQ(layout.CharAtByte(3), 2);  // the trail byte of "あ" belongs to it
+    ASSERT_EQ(layout.CharCount(), 7_ch);
+    for (CharIndex c(0); c <= 7_ch; ++c) EXPECT_EQ(layout.XOfChar(c), expected[c.get()]) << "char " << c;
+    EXPECT_EQ(layout.ByteOfChar(3_ch), 4);  // "b" after the two bytes of "あ"
+    EXPECT_EQ(layout.CharAtByte(3), 2_ch);  // the trail byte of "あ" belongs to it
     EXPECT_EQ(layout.Width(), 85);
     // A point left of a character's middle stands before it, right of it after it.
-    EXPECT_EQ(layout.CharAtX(0_row, 44.9), 2);
-    EXPECT_EQ(layout.CharAtX(0_row, 45), 3);
-    EXPECT_EQ(layout.CharAtX(0_row, 1000), 7);
-    EXPECT_EQ(layout.CharAtX(0_row, -3), 0);
+    EXPECT_EQ(layout.CharAtX(0_row, 44.9), 2_ch);
+    EXPECT_EQ(layout.CharAtX(0_row, 45), 3_ch);
+    EXPECT_EQ(layout.CharAtX(0_row, 1000), 7_ch);
+    EXPECT_EQ(layout.CharAtX(0_row, -3), 0_ch);
 }
 
 TEST(LineLayoutTest, WrapsAtWordsAndBetweenKanaButNeverBeforeClosingPunctuation) {
@@ -124,11 +124,11 @@ TEST(ViewLayoutTest, MapsPositionsToLinesAndCharactersAndBack) {
         LineChar at;
         Position back;
     } cases[] = {
-        {0, {0_line, 0}, 0},   {2, {0_line, 2}, 2},  // line end, before the CR
-        {3, {0_line, 2}, 2},                    // inside the CR LF: the line's end
-        {4, {1_line, 0}, 4},   {5, {1_line, 0}, 4},  // the trail byte of "あ" snaps to its start
-        {6, {1_line, 1}, 6},   {8, {1_line, 2}, 8},   {10, {2_line, 0}, 10},
-        {12, {3_line, 0}, 12}, {13, {3_line, 1}, 13}, {99, {3_line, 1}, 13},  // beyond the end: the end
+        {0, {0_line, 0_ch}, 0},   {2, {0_line, 2_ch}, 2},  // line end, before the CR
+        {3, {0_line, 2_ch}, 2},                    // inside the CR LF: the line's end
+        {4, {1_line, 0_ch}, 4},   {5, {1_line, 0_ch}, 4},  // the trail byte of "あ" snaps to its start
+        {6, {1_line, 1_ch}, 6},   {8, {1_line, 2_ch}, 8},   {10, {2_line, 0_ch}, 10},
+        {12, {3_line, 0_ch}, 12}, {13, {3_line, 1_ch}, 13}, {99, {3_line, 1_ch}, 13},  // beyond the end: the end
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.position);
@@ -210,10 +210,10 @@ TEST(ViewLayoutTest, AFontChangeLaysOutEveryLineInTheNewFont) {
     RendererConfig config(fonts, {"ＭＳ Ｐゴシック", 9}, false);
     const DocumentText document("abcd");
     const ViewLayout layout(document, config);
-    EXPECT_EQ(layout.Line(0_line).XOfChar(4), 20);
+    EXPECT_EQ(layout.Line(0_line).XOfChar(4_ch), 20);
     config.Apply({"ＭＳ Ｐゴシック", 18}, false);
     EXPECT_EQ(config.LineHeight(), 20);
-    EXPECT_EQ(layout.Line(0_line).XOfChar(4), 40);
+    EXPECT_EQ(layout.Line(0_line).XOfChar(4_ch), 40);
     EXPECT_EQ(layout.ContentWidth(), 40);
 }
 

@@ -31,7 +31,7 @@ Position TextView::PreviousCharPosition(Position p) const {
     const Position start = layout_.ToPosition(at);
     // A caret inside a character (put there by the logic) first goes to its start.
     if (start < p && p <= layout_.Document().LineEnd(at.line)) return start;
-    if (at.ch > 0) return layout_.ToPosition({at.line, at.ch - 1});
+    if (at.ch > CharIndex(0)) return layout_.ToPosition({at.line, at.ch - 1});
     if (at.line > LineIndex(0)) return layout_.Document().LineEnd(at.line - 1);
     return 0;
 }
