@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <thread>
 
 #include "viewer/byte_blocks.h"
 #include "viewer/cp932.h"
+#include "viewer/worker_threads.h"
 
 
 namespace velmora {
@@ -35,20 +37,50 @@ DocumentText::DocumentText(DocumentBytes bytes) : bytes_(std::move(bytes)) { Ind
 DocumentText::DocumentText(ByteBuffer bytes, std::vector<std::uint32_t> lineStarts)
     : bytes_(DocumentBytes(std::move(bytes))), lineStarts_(std::move(lineStarts)) {}
 
+namespace {
+
+// A text from this size on is indexed in parts, each by a thread of its own.
+constexpr std::size_t kPartSizeForThreads = std::size_t{16} << 20;
+
+// Appends the start of every line that begins after an LF in [begin, end) of the text.
+void IndexLinesIn(const char* base, std::size_t begin, std::size_t end, std::vector<std::uint32_t>& lineStarts) {
+    const auto addLineAfter = [&](std::size_t lf) {
+        if (lf > 0 && base[lf - 1] == '\r') lineStarts.push_back(static_cast<std::uint32_t>(lf + 1));
+    };
+    std::size_t i = begin;
+    // Lines are short: testing sixteen bytes at a time beats a memchr call per line.
+    for (; i + blocks::kSize <= end; i += blocks::kSize)
+        for (unsigned lf = blocks::EqualBits(base + i, '\n'); lf != 0; lf &= lf - 1) addLineAfter(i + blocks::LowestBit(lf));
+    for (; i < end; ++i)
+        if (base[i] == '\n') addLineAfter(i);
+}
+
+}  // namespace
+
 void DocumentText::IndexLines() {
     lineStarts_.clear();
     lineStarts_.push_back(0);
     const char* base = Bytes().data();
     const std::size_t size = Bytes().size();
-    const auto addLineAfter = [&](std::size_t lf) {
-        if (lf > 0 && base[lf - 1] == '\r') lineStarts_.push_back(static_cast<std::uint32_t>(lf + 1));
-    };
-    std::size_t i = 0;
-    // Lines are short: testing sixteen bytes at a time beats a memchr call per line.
-    for (; i + blocks::kSize <= size; i += blocks::kSize)
-        for (unsigned lf = blocks::EqualBits(base + i, '\n'); lf != 0; lf &= lf - 1) addLineAfter(i + blocks::LowestBit(lf));
-    for (; i < size; ++i)
-        if (base[i] == '\n') addLineAfter(i);
+    const std::size_t parts =
+        std::min<std::size_t>(size / kPartSizeForThreads + 1, std::max(1u, std::thread::hardware_concurrency()));
+    if (parts == 1) {
+        IndexLinesIn(base, 0, size, lineStarts_);
+    } else {
+        // A repair's result is indexed while the window waits: the parts are indexed at once
+        // and joined in order.
+        std::vector<std::vector<std::uint32_t>> found(parts);
+        WorkerThreads(static_cast<unsigned>(parts)).Run(parts, [&](std::size_t part) {
+            IndexLinesIn(base, size / parts * part, part + 1 == parts ? size : size / parts * (part + 1), found[part]);
+        });
+        std::size_t total = 1;
+        for (const auto& starts : found) total += starts.size();
+        lineStarts_.reserve(total);
+        for (auto& starts : found) {
+            lineStarts_.insert(lineStarts_.end(), starts.begin(), starts.end());
+            std::vector<std::uint32_t>().swap(starts);
+        }
+    }
     lineStarts_.shrink_to_fit();
 }
 

@@ -93,3 +93,32 @@ TEST(DocumentText, SliceIsCutAtTheEnd) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+TEST(DocumentTextIndex, ALargeTextIndexedInPartsHasEveryLineStartOnce) {
+    // Large enough to be indexed in parts; CR LF pairs and lone LFs everywhere, also on both
+    // sides of every third of the text, where the parts may meet.
+    std::string bytes(40u << 20, 'a');
+    for (std::size_t i = 100; i + 1 < bytes.size(); i += 997) {
+        bytes[i] = '\r';
+        bytes[i + 1] = '\n';
+    }
+    for (std::size_t i = 500; i < bytes.size(); i += 7919) bytes[i] = '\n';
+    for (std::size_t part = 1; part < 4; ++part) {
+        const std::size_t cut = bytes.size() / 3 * part;
+        bytes[cut - 1] = '\r';
+        bytes[cut] = '\n';
+    }
+    std::vector<std::uint32_t> expected{0};
+    for (std::size_t i = 1; i < bytes.size(); ++i)
+        if (bytes[i] == '\n' && bytes[i - 1] == '\r') expected.push_back(static_cast<std::uint32_t>(i + 1));
+    const DocumentText text{std::string_view(bytes)};
+    ASSERT_EQ(text.LineCount().get(), static_cast<std::int64_t>(expected.size()));
+    for (std::size_t line = 0; line < expected.size(); ++line)
+        ASSERT_EQ(text.LineStart(LineIndex(static_cast<std::int64_t>(line))), expected[line]) << "line " << line;
+}
+
+}  // namespace
+}  // namespace velmora
