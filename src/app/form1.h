@@ -128,6 +128,10 @@ public:
     // Opens a file as a click on it in the file list does; one that cannot be opened is
     // reported and leaves the view as it was.
     void ShowFile(const std::string& fileName);
+    // Loads the file into RichEdit1 (Lines.LoadFromFile), looking for an exit while a large
+    // file is read: once the program is ending, the load is given up and fails as a file that
+    // cannot be opened would.
+    void LoadDocument(const std::string& path);
     void NoSelectedFile();
     void RichEdit1Change();
 

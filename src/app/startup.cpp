@@ -49,8 +49,10 @@ void TForm1::FormShow() {
         if (namesFile) {
             try {
                 const platform::BusyCursor busy(&services_.screen);
-                RichEdit1.LoadFromFile(absolute);
+                LoadDocument(absolute);
             } catch (const Failure&) {
+                // A load given up because the program is ending is no failure to report.
+                if (services_.app.Terminating()) return;
                 throw Failure(CannotOpenFileMessage(StartPath));
             }
         } else {

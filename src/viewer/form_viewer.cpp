@@ -15,7 +15,7 @@ void TForm1::FileListBox1Click() {
 void TForm1::ShowFile(const std::string& fileName) {
     try {
         const platform::BusyCursor busy(&services_.screen);
-        RichEdit1.LoadFromFile(fileName);
+        LoadDocument(fileName);
     } catch (const Failure&) {
         // The document, the caption and the list stay as they were, while the file list shows
         // the new entry selected: without a word that would look like the file's own content.
@@ -30,6 +30,12 @@ void TForm1::ShowFile(const std::string& fileName) {
     } catch (const Failure&) {
         // The new document is shown; what the caption or the list could not take is dropped.
     }
+}
+
+void TForm1::LoadDocument(const std::string& path) {
+    RichEdit1.LoadFromFile(path, [this, &path](std::uint64_t, std::uint64_t) {
+        if (services_.app.LookForExit()) throw Failure(CannotOpenFileMessage(path));
+    });
 }
 
 void TForm1::NoSelectedFile() {

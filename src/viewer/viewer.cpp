@@ -11,10 +11,11 @@ namespace velmora {
 Viewer::Viewer(std::string name, platform::Bounds design, platform::Clipboard* clipboard)
     : Control(std::move(name), design), clipboard_(clipboard) {}
 
-void Viewer::LoadFromFile(const std::string& path) {
+void Viewer::LoadFromFile(const std::string& path, const LoadProgress& progress) {
     const auto start = std::chrono::steady_clock::now();
     bool shown = false;
-    const LoadProgress progress = [&](std::uint64_t read, std::uint64_t size) {
+    const LoadProgress report = [&](std::uint64_t read, std::uint64_t size) {
+        if (progress) progress(read, size);
         if (!peer_ || std::chrono::steady_clock::now() - start < loadProgressDelay_) return;
         shown = true;
         peer_->LoadProgress(path, read, size);
@@ -25,7 +26,7 @@ void Viewer::LoadFromFile(const std::string& path) {
     };
     Load([&] {
         try {
-            DocumentText text = LoadTextFile(path, 0, progress);
+            DocumentText text = LoadTextFile(path, 0, report);
             endProgress();
             return text;
         } catch (...) {

@@ -11,6 +11,7 @@
 #include "platform/control.h"
 #include "platform/viewer_peer.h"
 #include "viewer/document_text.h"
+#include "viewer/parallel_load.h"
 
 namespace velmora {
 
@@ -24,7 +25,9 @@ public:
     // Replaces the whole document with the file's content and raises OnChange. Fails with
     // "ﾌｧｲﾙ %s は開けません" when the file cannot be opened; the document is then unchanged.
     // A load that takes longer than the progress delay shows its progress through the peer.
-    void LoadFromFile(const std::string& path);
+    // `progress` is told now and then how far a large file's reading has come; a failure that
+    // it throws gives the load up, leaving the document unchanged too.
+    void LoadFromFile(const std::string& path, const LoadProgress& progress = {});
     // How long a load runs before its progress is shown (half a second).
     void SetLoadProgressDelay(std::chrono::milliseconds delay) { loadProgressDelay_ = delay; }
     // Replaces the whole document with the text that `load` gives and raises OnChange. When

@@ -72,7 +72,15 @@ void WorkerThreads::Run(std::size_t count, const std::function<void(std::size_t)
     for (std::unique_lock lock(mutex); running > 0;) {
         if (ended.wait_for(lock, kWaitingInterval, [&] { return running == 0; })) break;
         lock.unlock();
-        if (whileWaiting) whileWaiting();
+        try {
+            if (whileWaiting) whileWaiting();
+        } catch (...) {
+            // The caller gives the command up (the program is ending): the tasks stop early
+            // and are waited for before the failure goes on.
+            stopped_ = true;
+            joinAll();
+            throw;
+        }
         lock.lock();
     }
     joinAll();

@@ -16,7 +16,9 @@ public:
 
     // Runs `task(i)` for every i in [0, count). With one thread or one task, runs them on the
     // calling thread, calling `whileWaiting` between two tasks. Otherwise the calling thread
-    // calls `whileWaiting` about every 50 ms until the tasks are done. The first failure that a task throws is thrown again here as it was,
+    // calls `whileWaiting` about every 50 ms until the tasks are done; a failure that it throws
+    // stops the tasks early and is thrown again here once every thread has ended. The first
+    // failure that a task throws is thrown again here as it was,
     // once every thread has ended; after it the tasks not yet begun are skipped, and Stopped
     // tells the running ones to end early (they end without a failure of their own).
     void Run(std::size_t count, const std::function<void(std::size_t)>& task,

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <new>
 #include <random>
 #include <set>
+#include <thread>
 
 #include "platform/failure.h"
 #include "support/temp_folder.h"
@@ -145,6 +148,34 @@ TEST(ParallelLoad, AFailedLoadLeavesTheViewersDocument) {
         return ReadTextInRanges(path, 100, [](char*, std::size_t count, std::uint64_t) { return count - 1; }, {50});
     };
     EXPECT_THROW(viewer.Load(failing), Failure);
+    EXPECT_EQ(viewer.Document().Bytes(), "old\r\n");
+}
+
+TEST(ParallelLoad, AProgressThatThrowsGivesTheLoadUpOnceEveryRangeHasEnded) {
+    const std::string file = Repeat("a line\r\n", 1000);
+    std::atomic<int> reading = 0;
+    // Slow ranges, so that the progress is asked while they are read.
+    const ReadAt slow = [&](char* into, std::size_t count, std::uint64_t offset) {
+        ++reading;
+        std::this_thread::sleep_for(std::chrono::milliseconds(120));
+        const std::size_t got = ReaderOf(file)(into, count, offset);
+        --reading;
+        return got;
+    };
+    struct GivenUp {};
+    int asked = 0;
+    const LoadProgress giveUp = [&](std::uint64_t, std::uint64_t) {
+        ++asked;
+        throw GivenUp();
+    };
+    Viewer viewer("RichEdit1", {}, nullptr);
+    viewer.SetText("old\r\n");
+    EXPECT_THROW(viewer.Load([&] {
+        return ReadTextInRanges("f", file.size(), slow, EvenCuts(file.size(), 4), giveUp);
+    }),
+                 GivenUp);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(reading.load(), 0);
     EXPECT_EQ(viewer.Document().Bytes(), "old\r\n");
 }
 
