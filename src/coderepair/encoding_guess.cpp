@@ -48,11 +48,17 @@ bool IsCutSequence(const std::uint8_t* bytes, std::size_t left) {
 
 std::uint8_t At(std::string_view s, std::size_t i) { return static_cast<std::uint8_t>(s[i]); }
 
-void CountEuc(std::string_view s, bool sliced, Counts& counts) {
+// Where a reader of a two-byte encoding starts: a slice may begin with the second byte of a
+// pair, so after the first ASCII byte.
+std::size_t FirstStart(std::string_view s, bool sliced) {
     std::size_t i = 0;
-    // A slice may begin with the second byte of a pair: start after the first ASCII byte.
     if (sliced)
         while (i < s.size() && At(s, i) >= 0x80) ++i;
+    return i;
+}
+
+void CountEuc(std::string_view s, bool sliced, Counts& counts) {
+    std::size_t i = FirstStart(s, sliced);
     while (i < s.size()) {
         const std::uint8_t b = At(s, i);
         if (b < 0x80) {
@@ -123,18 +129,16 @@ void CountUtf8(std::string_view s, bool sliced, Counts& counts) {
             i += static_cast<std::size_t>(c.length);
             continue;
         }
-        // A sequence cut at the sample's end is no fault of the text.
-        if (IsCutSequence(b + i, s.size() - i)) break;
-        ++counts.utf8Invalid;
-        ++i;
+        // A sequence cut at the sample's end is no fault of the text; any other invalid byte
+        // rules UTF-8 out.
+        if (!IsCutSequence(b + i, s.size() - i)) ++counts.utf8Invalid;
+        return;
     }
 }
 
 void CountCp932(std::string_view s, bool sliced, Counts& counts) {
     const cp932::Table& table = cp932::Table::Get();
-    std::size_t i = 0;
-    if (sliced)
-        while (i < s.size() && At(s, i) >= 0x80) ++i;
+    std::size_t i = FirstStart(s, sliced);
     while (i < s.size()) {
         const std::uint8_t b = At(s, i);
         if (b < 0x80) {
