@@ -2,8 +2,6 @@
 #include <exception>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "app/form1.h"
@@ -73,20 +71,7 @@ std::vector<std::string> NarrowFileList(FileListBox& files, const std::optional<
     for (std::size_t j = 0; j < names.size(); ++j) names[j] = files.Item(j);
     // A text without a code page 932 form is in no file.
     std::vector<FileSearchResult> found(names.size(), FileSearchResult{.done = true, .holdsKey = false, .failure = {}});
-    if (key) {
-        // A file listed twice is read once: two readers at once would lock each other out.
-        std::vector<std::string> distinct;
-        std::vector<std::size_t> readAs(names.size());
-        std::unordered_map<std::string_view, std::size_t> seen;
-        for (std::size_t j = 0; j < names.size(); ++j) {
-            const auto [at, added] = seen.try_emplace(names[j], distinct.size());
-            if (added) distinct.push_back(names[j]);
-            readAs[j] = at->second;
-        }
-        const std::vector<FileSearchResult> read =
-            SearchFiles(distinct, *key, [&app] { return !app.LookForExit(); });
-        for (std::size_t j = 0; j < names.size(); ++j) found[j] = read[readAs[j]];
-    }
+    if (key) found = SearchFiles(names, *key, [&app] { return !app.LookForExit(); });
     std::vector<std::string> unreadable;
     for (std::size_t j = names.size(); j-- > 0;) {
         // A search cut short by the end of the program proves nothing.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <thread>
+#include <unordered_map>
 
 #include "navigation/search_stream.h"
 #include "viewer/text_file.h"
@@ -44,10 +45,22 @@ bool FileContainsText(const std::string& path, std::string_view key,
     return LoadedTextContains(path, key);
 }
 
-std::vector<FileSearchResult> SearchFiles(const std::vector<std::string>& paths, std::string_view key,
-                                          const std::function<bool()>& goOn) {
+std::vector<FileSearchResult> SearchFiles(const std::vector<std::string>& listed,
+                                          std::string_view key, const std::function<bool()>& goOn) {
+    // A path listed twice is read once: two readers at once would lock each other out, and
+    // the second reading would find nothing new.
+    std::vector<std::string> paths;
+    std::vector<std::size_t> readAs(listed.size());
+    {
+        std::unordered_map<std::string_view, std::size_t> seen;
+        for (std::size_t i = 0; i < listed.size(); ++i) {
+            const auto [at, added] = seen.try_emplace(listed[i], paths.size());
+            if (added) paths.push_back(listed[i]);
+            readAs[i] = at->second;
+        }
+    }
     std::vector<FileSearchResult> results(paths.size());
-    if (goOn && !goOn()) return results;
+    if (goOn && !goOn()) return std::vector<FileSearchResult>(listed.size());
     std::atomic<bool> ended = false;
     const auto workersGoOn = [&ended] { return !ended.load(std::memory_order_relaxed); };
     WorkerThreads workers(std::max(1u, std::thread::hardware_concurrency()));
@@ -69,7 +82,7 @@ std::vector<FileSearchResult> SearchFiles(const std::vector<std::string>& paths,
             if (goOn && !goOn()) ended = true;
         });
     // A file that failed may have failed only because another thread held it open under
-    // another entry of the list (a name listed twice, a link): it is tried again alone.
+    // another name (a link): it is tried again alone.
     for (std::size_t i = 0; i < paths.size() && !ended; ++i) {
         if (!results[i].failure) continue;
         if (goOn && !goOn()) break;
@@ -80,7 +93,9 @@ std::vector<FileSearchResult> SearchFiles(const std::vector<std::string>& paths,
             results[i].failure = std::current_exception();
         }
     }
-    return results;
+    std::vector<FileSearchResult> perEntry(listed.size());
+    for (std::size_t i = 0; i < listed.size(); ++i) perEntry[i] = results[readAs[i]];
+    return perEntry;
 }
 
 }  // namespace velmora

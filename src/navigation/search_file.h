@@ -26,7 +26,8 @@ struct FileSearchResult {
 };
 
 // FileContainsText for each of the paths, read on several threads at once (at most one per
-// core); result i belongs to path i. `goOn` is asked on the calling thread only: before the
+// core); result i belongs to path i, and a path listed more than once is read once for all
+// its entries. `goOn` is asked on the calling thread only: before the
 // first file, then about every 50 ms; a no ends the search, and the files not yet done are left
 // so. A file that fails is tried again on its own afterwards, since it may have failed only
 // because another of the threads had it open.
