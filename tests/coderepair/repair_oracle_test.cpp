@@ -32,36 +32,12 @@ using testing::JapaneseCharacters;
 using testing::Utf8ToEuc;
 using testing::Utf8ToIso2022Jp3;
 using testing::Utf8ToShiftJis;
+using testing::RunUtf8Pass;
 using testing::ToHex;
+using testing::Utf8Of;
 
 Iconv& Utf8ToCp932() { return testing::Converter("CP932", "UTF-8"); }
 
-// The UTF-8 of one character.
-std::string Utf8Of(char32_t c) {
-    std::string utf8;
-    if (c < 0x80) {
-        utf8 += static_cast<char>(c);
-    } else if (c < 0x800) {
-        utf8 += static_cast<char>(0xC0 | (c >> 6));
-        utf8 += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        utf8 += static_cast<char>(0xE0 | (c >> 12));
-        utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        utf8 += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        utf8 += static_cast<char>(0xF0 | (c >> 18));
-        utf8 += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        utf8 += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return utf8;
-}
-
-std::string RunUtf8Pass(std::string text) {
-    testing::ScriptedHooks hooks{static_cast<Position>(text.size())};
-    text.resize(coderepair::Utf8Pass(std::span<char>(text), hooks));
-    return text;
-}
 
 TEST(RepairOracleTest, EveryJisX0208CharacterAndHalfWidthKatakanaRepairsToItsShiftJisBytes) {
     const auto& characters = JapaneseCharacters();

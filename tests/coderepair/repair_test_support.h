@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "coderepair/repair_passes.h"
+#include "coderepair/utf8_pass.h"
 
 namespace velmora::testing {
 
@@ -93,6 +94,13 @@ inline std::string RunJisPasses(std::string text, long freeIterations = 0) {
     hooks.freeIterations = freeIterations;
     coderepair::FirstJisPass(std::span<char>(text), hooks);
     text.resize(coderepair::SecondJisPass(std::span<char>(text), hooks));
+    return text;
+}
+
+inline std::string RunUtf8Pass(std::string text, long freeIterations = 0) {
+    ScriptedHooks hooks{static_cast<Position>(text.size())};
+    hooks.freeIterations = freeIterations;
+    text.resize(coderepair::Utf8Pass(std::span<char>(text), hooks));
     return text;
 }
 

@@ -11,16 +11,10 @@ namespace velmora {
 namespace {
 
 using testing::Hex;
+using testing::RunUtf8Pass;
 using testing::kFreeStretches;
 using testing::ScriptedHooks;
 using testing::ToHex;
-
-std::string RunUtf8Pass(std::string text, long freeIterations = 0) {
-    ScriptedHooks hooks{static_cast<Position>(text.size())};
-    hooks.freeIterations = freeIterations;
-    text.resize(coderepair::Utf8Pass(std::span<char>(text), hooks));
-    return text;
-}
 
 struct Example {
     const char* what;

@@ -27,6 +27,27 @@ inline Iconv& Utf8ToIso2022Jp() { return Converter("ISO-2022-JP", "UTF-8"); }
 inline Iconv& Utf8ToIso2022Jp3() { return Converter("ISO-2022-JP-3", "UTF-8"); }
 inline Iconv& Utf8ToShiftJis() { return Converter("SHIFT_JIS", "UTF-8"); }
 
+// The UTF-8 of one character.
+inline std::string Utf8Of(char32_t c) {
+    std::string utf8;
+    if (c < 0x80) {
+        utf8 += static_cast<char>(c);
+    } else if (c < 0x800) {
+        utf8 += static_cast<char>(0xC0 | (c >> 6));
+        utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        utf8 += static_cast<char>(0xE0 | (c >> 12));
+        utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        utf8 += static_cast<char>(0xF0 | (c >> 18));
+        utf8 += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return utf8;
+}
+
 // One character in UTF-8 and its forms.
 struct Character {
     std::string utf8;
@@ -52,10 +73,7 @@ inline const std::vector<Character>& JapaneseCharacters() {
             }
         }
         for (char32_t kana = U'\uFF61'; kana <= U'\uFF9F'; ++kana) {
-            const std::string utf8{static_cast<char>(0xE0 | (kana >> 12)),
-                                   static_cast<char>(0x80 | ((kana >> 6) & 0x3F)),
-                                   static_cast<char>(0x80 | (kana & 0x3F))};
-            add(utf8, Utf8ToIso2022Jp3());
+            add(Utf8Of(kana), Utf8ToIso2022Jp3());
         }
         return all;
     }();
