@@ -22,7 +22,7 @@ void Measure(const char* kind, const std::string& bytes, velmora::qt::QtClipboar
     viewer.SetOffersPrimarySelection(true);
     viewer.SetText(bytes);
     const double select = SecondsOf([&] {
-        viewer.SetSelStart(0);
+        viewer.SetSelStart(velmora::Position(0));
         viewer.SetSelLength(viewer.GetTextLen());
     });
     const double decode = SecondsOf([&] { (void)velmora::ClipboardText(bytes); });

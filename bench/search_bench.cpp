@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
     const int last = static_cast<int>(form.ListBox1.Count()) - 1;
     const double click = Best(3, [&] { form.ListBox1.UserSelect(last); });
     std::printf("%-32s %8.6fs   selection %lld+%lld\n", "click on the last of them", click,
-                static_cast<long long>(form.RichEdit1.SelStart()),
+                static_cast<long long>(form.RichEdit1.SelStart().get()),
                 static_cast<long long>(form.RichEdit1.SelLength()));
 
     // Narrowing: no file selected; each run starts from the full list.

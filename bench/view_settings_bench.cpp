@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents();
     std::printf("%lld MiB document, %lld lines, loaded in %.2f s; view in the middle:\n", documentMiB,
                 static_cast<long long>(viewer.Document().LineCount().get()), loadSeconds);
-    Report("caret to the middle", MillisecondsOf(view, [&] { viewer.SetSelStart(viewer.GetTextLen() / 2); }));
+    const velmora::Position middle(viewer.GetTextLen() / 2);
+    Report("caret to the middle", MillisecondsOf(view, [&] { viewer.SetSelStart(middle); }));
     const auto step = [&](const char* what, const std::function<void()>& change) {
         Report(what, MillisecondsOf(view, change));
         Report("  then PageDown", MillisecondsOf(view, [&] { PageDown(view); }));

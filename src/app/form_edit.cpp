@@ -15,7 +15,7 @@ void EnableCopyAndSelectAll(const Viewer& viewer, platform::MenuItem& copy,
 
 // The whole text, to its last byte.
 void SelectAll(Viewer& viewer) {
-    viewer.SetSelStart(0);
+    viewer.SetSelStart(Position(0));
     viewer.SetSelLength(viewer.GetTextLen());
 }
 

@@ -23,7 +23,7 @@ public:
     bool Pump() { return app_.ProcessMessages(); }
     long FreeIterations() const { return app_.PumpsWithoutCheck(); }
     void CountPumps(long n) { app_.CountPumps(n); }
-    Position ViewerLength() const { return viewer_.GetTextLen(); }
+    std::int64_t ViewerLength() const { return viewer_.GetTextLen(); }
     // AbortFlag alone can be cleared again by a repair that started inside this one's pump
     // after the navigation; the navigation count cannot. The end of the program aborts too:
     // nobody would see the result.

@@ -31,6 +31,10 @@
 // there.
 namespace velmora::coderepair {
 
+// An index into the working copy, whose bytes are not the document's: a plain number, not a
+// position in the viewer's text. L, a length, is compared with such indexes.
+using Position = std::int64_t;
+
 // What a pass asks of the window between two iterations.
 template <class H>
 concept RepairHooks = requires(H& hooks, const H& window, long n) {

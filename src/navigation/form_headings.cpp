@@ -30,7 +30,7 @@ void TForm1::SetList1() {
                 return;
             }
             ListBox1.Add(heading.text);
-            PositionTable[index] = static_cast<std::int32_t>(heading.position);
+            PositionTable[index] = static_cast<std::int32_t>(heading.position.get());
         });
     if (cutShort) ListBox1.SetNote(CutShortNote(PositionTableCapacity));
 }
@@ -40,7 +40,7 @@ void TForm1::ListBox1Click() {
     if (i < 0 || static_cast<std::size_t>(i) >= ListBox1.Count()) return;
     const auto entry = static_cast<std::size_t>(i);
     if (ListMode == lmHeadings) {
-        const Position value = PositionTable[entry];
+        const Position value(PositionTable[entry]);
         RichEdit1.SetSelStart(value + ScrollOvershoot);
         RichEdit1.SetSelStart(HeadingJumpTarget(entry, value));
     } else if (ListMode == lmSearchHits) {

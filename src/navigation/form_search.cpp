@@ -26,7 +26,7 @@ void SearchShownFile(TForm1& form, std::optional<std::string> key) {
     const std::uint64_t generation = list.Generation();
     const std::uint64_t revision = viewer.Revision();
     std::size_t count = 0;
-    Position start = 0;
+    Position start(0);
     // Finds the hits ahead on several threads; a new key gets a finder of its own.
     std::optional<HitFinder> finder;
     // The table's last entry ends the list.
@@ -43,10 +43,10 @@ void SearchShownFile(TForm1& form, std::optional<std::string> key) {
         // An emptied box ends the search, and a text without a code page 932 form has no hit.
         if (key && key->empty()) return;
         if (key && (!finder || finder->Key() != *key)) finder.emplace(viewer.Document(), *key);
-        const Position hit = key ? finder->Next(start) : Position{-1};
-        if (hit < 0) break;
+        const Position hit = key ? finder->Next(start) : kNoPosition;
+        if (hit == kNoPosition) break;
         list.Add(HitExcerpt(viewer.Document(), hit));
-        form.PositionTable[count] = static_cast<std::int32_t>(hit);
+        form.PositionTable[count] = static_cast<std::int32_t>(hit.get());
         ++count;
         start = hit + HitStep;
     }
@@ -54,7 +54,7 @@ void SearchShownFile(TForm1& form, std::optional<std::string> key) {
     if (count == 0) {
         list.SetNote(NoHitsNote());
     } else if (count == PositionTableCapacity &&
-               viewer.FindText(*key, start, viewer.GetTextLen() - start) >= 0) {
+               viewer.FindText(*key, start, viewer.Document().End() - start) != kNoPosition) {
         list.SetNote(CutShortNote(count));
     }
 }
@@ -109,7 +109,7 @@ void TForm1::BitBtn1Click() {
 }
 
 void TForm1::SelectSearchHit(std::size_t entry) {
-    RichEdit1.SetSelStart(PositionTable[entry]);
+    RichEdit1.SetSelStart(Position(PositionTable[entry]));
     RichEdit1.SetSelLength(SelectionLength(ComboBox1.Text()));
 }
 

@@ -45,7 +45,7 @@ std::size_t ScanHeadings(const DocumentText& text, std::size_t capacity, NextLin
 
 // Where the heading jump puts the caret: first far past the heading, then on its first byte,
 // so that the view scrolls back up by the least amount and shows the heading's line on top.
-constexpr Position ScrollOvershoot = 100000;
+constexpr std::int64_t ScrollOvershoot = 100000;
 constexpr Position HeadingJumpTarget(std::size_t entry, Position tableValue) {
     return tableValue + (entry == 0 ? 0 : 2);
 }

@@ -8,23 +8,23 @@
 namespace velmora {
 namespace {
 
-constexpr Position kSmallestPart = 64 << 10;
+constexpr std::int64_t kSmallestPart = 64 << 10;
 
 }  // namespace
 
-HitFinder::HitFinder(const DocumentText& text, std::string key, unsigned threads, Position partSize,
+HitFinder::HitFinder(const DocumentText& text, std::string key, unsigned threads, std::int64_t partSize,
                      std::size_t matchesPerPart)
     : text_(text),
       key_(std::move(key)),
       threads_(threads != 0 ? threads : std::max(1u, std::thread::hardware_concurrency())),
-      partSize_(std::max<Position>(partSize, 1)),
+      partSize_(std::max<std::int64_t>(partSize, 1)),
       largestPart_(partSize_),
       matchesPerPart_(std::max<std::size_t>(matchesPerPart, 1)) {}
 
 Position HitFinder::Next(Position from) {
-    const auto keyLength = static_cast<Position>(key_.size());
-    if (key_.empty()) return -1;
-    for (from = std::max<Position>(from, 0); from <= text_.Length() - keyLength;) {
+    const auto keyLength = static_cast<std::int64_t>(key_.size());
+    if (key_.empty()) return kNoPosition;
+    for (from = std::max(from, Position(0)); from <= text_.End() - keyLength;) {
         if (from < stretchBegin_ || from >= stretchEnd_) FindStretch(from);
         while (next_ < matches_.size() && matches_[next_] < from) ++next_;
         for (; next_ < matches_.size(); ++next_) {
@@ -34,31 +34,32 @@ Position HitFinder::Next(Position from) {
         }
         from = stretchEnd_;
     }
-    return -1;
+    return kNoPosition;
 }
 
 void HitFinder::FindStretch(Position from) {
-    const Position size = text_.Length();
-    const auto keyLength = static_cast<Position>(key_.size());
-    const Position parts = std::max<Position>(1, std::min<Position>(threads_, (size - from + partSize_ - 1) / partSize_));
+    const Position size = text_.End();
+    const auto keyLength = static_cast<std::int64_t>(key_.size());
+    const std::int64_t parts =
+        std::max<std::int64_t>(1, std::min<std::int64_t>(threads_, (size - from + partSize_ - 1) / partSize_));
     std::vector<std::vector<Position>> found(static_cast<std::size_t>(parts));
     // Where each part's matches stop being complete: its end, or past its last kept match.
     std::vector<Position> complete(static_cast<std::size_t>(parts));
     const char* const base = text_.Bytes().data();
     WorkerThreads workers(static_cast<unsigned>(parts));
     workers.Run(static_cast<std::size_t>(parts), [&](std::size_t part) {
-        const Position begin = from + static_cast<Position>(part) * partSize_;
+        const Position begin = from + static_cast<std::int64_t>(part) * partSize_;
         const Position end = std::min(size, begin + partSize_);
         // A match that begins in the part may end in the next one.
-        const char* const last = base + std::min(size, end + keyLength - 1);
+        const char* const last = base + std::min(size, end + keyLength - 1).get();
         std::vector<Position>& matches = found[part];
         complete[part] = end;
-        for (const char* p = base + begin; p < base + end;) {
+        for (const char* p = base + begin.get(); p < base + end.get();) {
             p = FindBytes(p, last, key_);
-            if (!p || p >= base + end) break;
-            matches.push_back(p - base);
+            if (!p || p >= base + end.get()) break;
+            matches.push_back(Position(p - base));
             if (matches.size() == matchesPerPart_) {
-                complete[part] = p - base + 1;
+                complete[part] = Position(p - base + 1);
                 break;
             }
             ++p;
@@ -71,7 +72,7 @@ void HitFinder::FindStretch(Position from) {
     for (std::size_t part = 0; part < found.size(); ++part) {
         matches_.insert(matches_.end(), found[part].begin(), found[part].end());
         stretchEnd_ = complete[part];
-        const Position partBegin = from + static_cast<Position>(part) * partSize_;
+        const Position partBegin = from + static_cast<std::int64_t>(part) * partSize_;
         if (complete[part] < std::min(size, partBegin + partSize_)) {
             // The key is frequent here: the next parts are cut to what one part's matches
             // covered, so that the threads' work is not thrown away.

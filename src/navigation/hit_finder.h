@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,12 +19,12 @@ public:
     // with more ends at the last one kept, so a key of one frequent byte costs little memory,
     // and the parts of the next stretches are cut to what that one covered); `threads` 0: one
     // per core.
-    HitFinder(const DocumentText& text, std::string key, unsigned threads = 0, Position partSize = 8 << 20,
+    HitFinder(const DocumentText& text, std::string key, unsigned threads = 0, std::int64_t partSize = 8 << 20,
               std::size_t matchesPerPart = 1u << 16);
 
     const std::string& Key() const { return key_; }
 
-    // The first occurrence that begins at or after `from`, or -1. `from` never goes back
+    // The first occurrence that begins at or after `from`, or kNoPosition. `from` never goes back
     // between two calls.
     Position Next(Position from);
 
@@ -34,15 +35,15 @@ private:
     const DocumentText& text_;
     std::string key_;
     unsigned threads_;
-    Position partSize_;
-    Position largestPart_;
+    std::int64_t partSize_;
+    std::int64_t largestPart_;
     std::size_t matchesPerPart_;
     // Every byte match that begins in [stretchBegin_, stretchEnd_), in order; those before
     // `next_` are used up.
     std::vector<Position> matches_;
     std::size_t next_ = 0;
-    Position stretchBegin_ = 0;
-    Position stretchEnd_ = 0;
+    Position stretchBegin_;
+    Position stretchEnd_;
 };
 
 }  // namespace velmora

@@ -8,9 +8,9 @@ std::optional<std::string> SearchKey(std::string_view boxText) {
     return cp932::EncodeUtf8(boxText);
 }
 
-Position SelectionLength(std::string_view boxText) {
+std::int64_t SelectionLength(std::string_view boxText) {
     const std::optional<std::string> key = SearchKey(boxText);
-    return key ? static_cast<Position>(key->size()) : 0;
+    return key ? static_cast<std::int64_t>(key->size()) : 0;
 }
 
 std::string_view HitExcerpt(const DocumentText& text, Position hit) {

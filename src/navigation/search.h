@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,12 +13,12 @@ namespace velmora {
 // Bytes of the viewer's text that a hit shows in the navigation list, from the hit's first byte
 // on. They are cut by bytes: an excerpt may end inside a double-byte character and may span
 // line breaks.
-constexpr Position ExcerptLength = 64;
+constexpr std::int64_t ExcerptLength = 64;
 
 // The next search starts this many positions after the previous hit's first byte (one
 // double-byte character), so hits may overlap, but an occurrence that begins one byte after a
 // listed hit is never listed.
-constexpr Position HitStep = 2;
+constexpr std::int64_t HitStep = 2;
 
 // What a search looks for: the code page 932 form of the search box's text. nullopt when a
 // character of the text has no such form; no document can contain that text.
@@ -26,7 +27,7 @@ std::optional<std::string> SearchKey(std::string_view boxText);
 // How many positions a hit selection covers for the search box's text: the length in bytes of
 // its code page 932 form. A text without that form matches no span of a document, so its
 // selection is empty and the caret just stands on the hit.
-Position SelectionLength(std::string_view boxText);
+std::int64_t SelectionLength(std::string_view boxText);
 
 // The excerpt that the navigation list shows for the hit at `hit`.
 std::string_view HitExcerpt(const DocumentText& text, Position hit);

@@ -21,7 +21,7 @@ constexpr std::size_t kPieceSize = 256u << 10;
 bool MayExceedTextLimit(long long fileSize) { return 2 * fileSize > kMaxTextLength; }
 
 bool LoadedTextContains(const std::string& path, std::string_view key) {
-    return LoadTextFile(path).Find(key, 0, -1) >= 0;
+    return LoadTextFile(path).Find(key, Position(0), -1) != kNoPosition;
 }
 
 }  // namespace

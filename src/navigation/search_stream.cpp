@@ -71,13 +71,13 @@ void StreamTextSearch::TakeAppended(std::size_t count) {
     window_.SetSize(static_cast<std::size_t>(out - window_.MutableData()));
 }
 
-void StreamTextSearch::SearchBefore(Position limit) {
-    const auto n = static_cast<Position>(key_.size());
+void StreamTextSearch::SearchBefore(Index limit) {
+    const auto n = static_cast<Index>(key_.size());
     while (limit - searchFrom_ >= n) {
         const char* const base = window_.Data();
         const char* const found = FindBytes(base + searchFrom_, base + limit, key_);
         if (!found) break;
-        const Position hit = found - base;
+        const Index hit = found - base;
         if (OnBoundaries(hit)) {
             found_ = true;
             return;
@@ -88,21 +88,21 @@ void StreamTextSearch::SearchBefore(Position limit) {
     searchFrom_ = std::max(searchFrom_, limit - n + 1);
 }
 
-bool StreamTextSearch::OnBoundaries(Position hit) const {
+bool StreamTextSearch::OnBoundaries(Index hit) const {
     // A byte that is never a trail byte always begins a character.
     if (cp932::IsTrailByte(At(hit)) && !IsCharBoundary(hit)) return false;
     return cp932::EndsOnBoundary(window_.View(), static_cast<std::size_t>(hit), key_.size());
 }
 
-bool StreamTextSearch::IsCharBoundary(Position p) const {
-    const Position known = knownBoundary_ <= p ? knownBoundary_ : 0;
-    knownBoundary_ = static_cast<Position>(
+bool StreamTextSearch::IsCharBoundary(Index p) const {
+    const Index known = knownBoundary_ <= p ? knownBoundary_ : 0;
+    knownBoundary_ = static_cast<Index>(
         cp932::BoundaryAtOrAfter(window_.View(), static_cast<std::size_t>(known), static_cast<std::size_t>(p)));
     return knownBoundary_ == p;
 }
 
 void StreamTextSearch::DropSearchedBytes() {
-    Position keep = searchFrom_;
+    Index keep = searchFrom_;
     while (keep > knownBoundary_ && cp932::IsTrailByte(At(keep - 1))) --keep;
     // Walking on to the last boundary before searchFrom_ keeps the tail short even where no
     // byte marks a boundary, as in a long run of double-byte characters.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -30,18 +31,21 @@ public:
     bool Found() const { return found_; }
 
 private:
+    // An index into the window: the window holds a file's text, not a viewer's document.
+    using Index = std::int64_t;
+
     // Brings the `count` bytes that were just placed at the window's end into text form.
     void TakeAppended(std::size_t count);
     // Looks for occurrences that lie wholly before `limit` (an index into the window).
-    void SearchBefore(Position limit);
-    bool OnBoundaries(Position hit) const;
-    bool IsCharBoundary(Position p) const;
+    void SearchBefore(Index limit);
+    bool OnBoundaries(Index hit) const;
+    bool IsCharBoundary(Index p) const;
     // Drops the bytes that no later occurrence can begin in, keeping a character boundary at
     // the window's start.
     void DropSearchedBytes();
 
-    std::uint8_t At(Position p) const { return static_cast<std::uint8_t>(window_.Data()[p]); }
-    Position Size() const { return static_cast<Position>(window_.Size()); }
+    std::uint8_t At(Index p) const { return static_cast<std::uint8_t>(window_.Data()[p]); }
+    Index Size() const { return static_cast<Index>(window_.Size()); }
 
     std::string key_;
     // A key without CR and LF matches the same places, on the same character boundaries, in
@@ -52,10 +56,10 @@ private:
     // The unsearched tail of the text; a character begins at its first byte.
     ByteBuffer window_;
     // Where in the window the next occurrence may begin.
-    Position searchFrom_ = 0;
+    Index searchFrom_ = 0;
     // A character boundary in the window, at or before searchFrom_; walks over characters go on
     // from here instead of going back over the same bytes.
-    mutable Position knownBoundary_ = 0;
+    mutable Index knownBoundary_ = 0;
     bool found_ = false;
 };
 

@@ -85,7 +85,7 @@ void DocumentText::IndexLines() {
 }
 
 LineIndex DocumentText::LineOf(Position p) const {
-    const auto at = static_cast<std::uint32_t>(std::clamp<Position>(p, 0, Length()));
+    const auto at = static_cast<std::uint32_t>(std::clamp(p, Position(0), End()).get());
     // Searches ask for one position after another through the text: the answer is mostly the
     // last line or one a little further on, found by widening steps from there instead of a
     // binary search over the whole index, whose every step would miss the cache.
@@ -108,13 +108,14 @@ LineIndex DocumentText::LineOf(Position p) const {
 }
 
 bool DocumentText::IsCharBoundary(Position p) const {
-    if (p <= 0 || p >= Length()) return p == 0 || p == Length();
+    if (p <= Position(0) || p >= End()) return p == Position(0) || p == End();
     const Position lineStart = LineStart(LineOf(p));
     // The last walk's end is a boundary too; walks that move forward through a long line go on
     // from there, so each byte of the line is walked over about once.
     const Position known = walkedTo_ >= lineStart && walkedTo_ <= p ? walkedTo_ : lineStart;
-    walkedTo_ = static_cast<Position>(
-        cp932::BoundaryAtOrAfter(Bytes(), static_cast<std::size_t>(known), static_cast<std::size_t>(p)));
+    const std::size_t boundary =
+        cp932::BoundaryAtOrAfter(Bytes(), static_cast<std::size_t>(known.get()), static_cast<std::size_t>(p.get()));
+    walkedTo_ = Position(static_cast<std::int64_t>(boundary));
     return walkedTo_ == p;
 }
 
@@ -134,37 +135,36 @@ const char* FindBytes(const char* first, const char* last, std::string_view need
     return nullptr;
 }
 
-bool DocumentText::StartsAndEndsOnBoundaries(Position hit, Position length) const {
+bool DocumentText::StartsAndEndsOnBoundaries(Position hit, std::int64_t length) const {
     // A byte that is never a trail byte always begins a character: no walk is needed for it,
     // which covers the line-break searches of the heading scan.
     if (cp932::IsTrailByte(At(hit)) && !IsCharBoundary(hit)) return false;
-    return cp932::EndsOnBoundary(Bytes(), static_cast<std::size_t>(hit), static_cast<std::size_t>(length));
+    return cp932::EndsOnBoundary(Bytes(), static_cast<std::size_t>(hit.get()), static_cast<std::size_t>(length));
 }
 
-Position DocumentText::Find(std::string_view pattern, Position start, Position length) const {
-    const Position size = Length();
-    if (pattern.empty() || start > size) return -1;
-    if (start < 0) start = 0;
+Position DocumentText::Find(std::string_view pattern, Position start, std::int64_t length) const {
+    const Position size = End();
+    if (pattern.empty() || start > size) return kNoPosition;
+    if (start < Position(0)) start = Position(0);
     // Compared with the room left, so that no range, however long, overflows.
     const Position end = length < 0 || length > size - start ? size : start + length;
-    const auto patternLength = static_cast<Position>(pattern.size());
+    const auto patternLength = static_cast<std::int64_t>(pattern.size());
     const char* base = Bytes().data();
     Position from = start;
     while (end - from >= patternLength) {
-        const char* found = FindBytes(base + from, base + end, pattern);
-        if (!found) return -1;
-        const Position hit = found - base;
+        const char* found = FindBytes(base + from.get(), base + end.get(), pattern);
+        if (!found) return kNoPosition;
+        const Position hit(found - base);
         if (StartsAndEndsOnBoundaries(hit, patternLength)) return hit;
         from = hit + 1;
     }
-    return -1;
+    return kNoPosition;
 }
 
-std::string_view DocumentText::Slice(Position start, Position length) const {
-    const Position size = Length();
-    start = std::clamp<Position>(start, 0, size);
-    length = std::clamp<Position>(length, 0, size - start);
-    return Bytes().substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
+std::string_view DocumentText::Slice(Position start, std::int64_t length) const {
+    start = std::clamp(start, Position(0), End());
+    length = std::clamp<std::int64_t>(length, 0, End() - start);
+    return Bytes().substr(static_cast<std::size_t>(start.get()), static_cast<std::size_t>(length));
 }
 
 }  // namespace velmora

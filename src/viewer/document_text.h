@@ -16,18 +16,25 @@ namespace velmora {
 // The first occurrence of the needle's bytes in [first, last), or nullptr.
 const char* FindBytes(const char* first, const char* last, std::string_view needle);
 
-// A byte offset into a document text. Texts are below 2 GiB, so every position fits the signed
+// A byte offset into a document text. A byte count added to a position gives a position; the
+// difference of two positions is a byte count, and lengths (of a text, a selection, a range)
+// are counts too, plain numbers. Texts are below 2 GiB, so every position fits the signed
 // 32-bit entries of the position table; arithmetic on positions is done in 64 bits.
-using Position = std::int64_t;
+using Position = StrongIndex<struct PositionTag>;
 // A zero-based line index (lines are separated by CR LF).
 using LineIndex = StrongIndex<struct LineTag>;
 namespace index_literals {
 // A line index written as a number: 3_line.
 constexpr LineIndex operator""_line(unsigned long long line) { return LineIndex(static_cast<std::int64_t>(line)); }
+// A byte position written as a number: 5_pos.
+constexpr Position operator""_pos(unsigned long long p) { return Position(static_cast<std::int64_t>(p)); }
 }  // namespace index_literals
 
-// The largest text a viewer holds: positions are signed 32-bit.
-constexpr Position kMaxTextLength = 2147483647;
+// What a search answers when it finds nothing.
+constexpr Position kNoPosition(-1);
+
+// The largest text a viewer holds, in bytes: positions are signed 32-bit.
+constexpr std::int64_t kMaxTextLength = 2147483647;
 
 // A growable byte buffer from malloc, so that a loader can grow it with realloc (which remaps
 // large blocks instead of copying them).
@@ -105,41 +112,46 @@ public:
     DocumentText(ByteBuffer bytes, std::vector<std::uint32_t> lineStarts);
 
     std::string_view Bytes() const { return bytes_.View(); }
-    Position Length() const { return static_cast<Position>(Bytes().size()); }
-    std::uint8_t At(Position p) const { return static_cast<std::uint8_t>(Bytes()[static_cast<std::size_t>(p)]); }
+    // The number of bytes.
+    std::int64_t Length() const { return static_cast<std::int64_t>(Bytes().size()); }
+    // The position just past the last byte.
+    Position End() const { return Position(Length()); }
+    std::uint8_t At(Position p) const {
+        return static_cast<std::uint8_t>(Bytes()[static_cast<std::size_t>(p.get())]);
+    }
 
     // The number of lines, which is also the index just past the last line.
     LineIndex LineCount() const { return LineIndex(static_cast<std::int64_t>(lineStarts_.size())); }
-    Position LineStart(LineIndex line) const { return lineStarts_[static_cast<std::size_t>(line.get())]; }
+    Position LineStart(LineIndex line) const { return Position(lineStarts_[static_cast<std::size_t>(line.get())]); }
     // The end of the line's own bytes, before its CR LF (or the text's end).
     Position LineEnd(LineIndex line) const {
         const auto next = static_cast<std::size_t>(line.get() + 1);
-        return next < lineStarts_.size() ? static_cast<Position>(lineStarts_[next]) - 2 : Length();
+        return next < lineStarts_.size() ? Position(lineStarts_[next]) - 2 : End();
     }
     LineIndex LineOf(Position p) const;
 
     // The first occurrence of `pattern` that lies wholly within [start, start + length), the
-    // range cut at the text's end, and that begins and ends on character boundaries; -1 when
-    // there is none, for an empty pattern, and for a start beyond the end. A negative length
-    // means "to the end".
-    Position Find(std::string_view pattern, Position start, Position length) const;
+    // range cut at the text's end, and that begins and ends on character boundaries;
+    // kNoPosition when there is none, for an empty pattern, and for a start beyond the end. A
+    // negative length means "to the end".
+    Position Find(std::string_view pattern, Position start, std::int64_t length) const;
 
     // Whether a character begins at p (the text's end counts as one). Boundaries are known from
     // any line start, since CR and LF are never the second byte of a character.
     bool IsCharBoundary(Position p) const;
 
     // The bytes of [start, start + length), cut at the text's end; never copies the text.
-    std::string_view Slice(Position start, Position length) const;
+    std::string_view Slice(Position start, std::int64_t length) const;
 
 private:
     void IndexLines();
-    bool StartsAndEndsOnBoundaries(Position hit, Position length) const;
+    bool StartsAndEndsOnBoundaries(Position hit, std::int64_t length) const;
 
     DocumentBytes bytes_;
     std::vector<std::uint32_t> lineStarts_;
     // Where the last boundary walk ended: searches move forward through long lines, and each
     // walk can go on from here instead of from the line start.
-    mutable Position walkedTo_ = 0;
+    mutable Position walkedTo_;
     // The line that LineOf found last.
     mutable std::size_t lastLine_ = 0;
 };

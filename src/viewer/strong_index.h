@@ -8,10 +8,11 @@
 
 namespace velmora {
 
-// An index in one of the document's coordinate systems (a line, a character of a line, a row
-// of a line), kept apart from the others and from plain numbers by its type, so that a line
-// cannot be passed where a character is meant. Indexes are ordered; a count added to an index
-// gives an index, and the difference of two indexes is a count.
+// An index in one of the document's coordinate systems (a byte position, a line, a character
+// of a line, a row of a line, a character of the whole text), kept apart from the others and
+// from plain numbers by its type, so that a line cannot be passed where a character is meant.
+// Indexes are ordered; a count added to an index gives an index, and the difference of two
+// indexes is a count. A wrapper of one 64-bit number, copied and compared as that number is.
 template <class Tag>
 class StrongIndex {
 public:

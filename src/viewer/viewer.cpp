@@ -64,26 +64,26 @@ void Viewer::SetText(std::string&& text) {
 void Viewer::Replace(DocumentText document) {
     document_ = std::move(document);
     ++revision_;
-    anchor_ = caret_ = 0;
+    anchor_ = caret_ = Position(0);
     if (peer_) peer_->TextReplaced();
 }
 
-Position Viewer::FindText(std::string_view pattern, Position start, Position length) const {
+Position Viewer::FindText(std::string_view pattern, Position start, std::int64_t length) const {
     return document_.Find(pattern, start, length);
 }
 
-Position Viewer::Clamp(Position p) const { return std::clamp<Position>(p, 0, document_.Length()); }
+Position Viewer::Clamp(Position p) const { return std::clamp(p, Position(0), document_.End()); }
 
 void Viewer::SetSelStart(Position position) { SetSelection(Clamp(position), Clamp(position)); }
 
-void Viewer::SetSelLength(Position n) {
+void Viewer::SetSelLength(std::int64_t n) {
     const Position lower = SelStart();
     SetSelection(lower, Clamp(lower + n));
 }
 
 void Viewer::SetSelection(Position anchor, Position caret, bool scrollToCaret) {
     const Position oldStart = SelStart();
-    const Position oldLength = SelLength();
+    const std::int64_t oldLength = SelLength();
     anchor_ = Clamp(anchor);
     caret_ = Clamp(caret);
     if (SelLength() != 0 && (SelStart() != oldStart || SelLength() != oldLength)) OfferPrimarySelection();

@@ -43,19 +43,21 @@ public:
     void SetText(std::string&& text);
     void SetText(const char* text) { SetText(std::string_view(text)); }
     void SetText(const std::string& text) { SetText(std::string_view(text)); }
-    Position GetTextLen() const { return document_.Length(); }
+    // The text's length in bytes, a count: the text ends at Document().End().
+    std::int64_t GetTextLen() const { return document_.Length(); }
 
-    // The first occurrence within [start, start + length) on character boundaries, or -1. The
-    // search is case-sensitive.
-    Position FindText(std::string_view pattern, Position start, Position length) const;
+    // The first occurrence within [start, start + length) on character boundaries, or
+    // kNoPosition. The search is case-sensitive.
+    Position FindText(std::string_view pattern, Position start, std::int64_t length) const;
 
     Position SelStart() const { return std::min(anchor_, caret_); }
     // Caret to the position (beyond the end means the end) with an empty selection; the view
     // scrolls by the least amount that shows it.
     void SetSelStart(Position position);
-    Position SelLength() const { return caret_ > anchor_ ? caret_ - anchor_ : anchor_ - caret_; }
-    // Selects n positions from the selection's lower end; the caret goes to the other end.
-    void SetSelLength(Position n);
+    // The number of bytes selected.
+    std::int64_t SelLength() const { return caret_ > anchor_ ? caret_ - anchor_ : anchor_ - caret_; }
+    // Selects n bytes from the selection's lower end; the caret goes to the other end.
+    void SetSelLength(std::int64_t n);
 
     // Puts the selected text on the clipboard (ClipboardText); with an empty selection nothing
     // is copied and the clipboard keeps what it held.
@@ -97,8 +99,8 @@ private:
 
     DocumentText document_;
     std::uint64_t revision_ = 0;
-    Position anchor_ = 0;
-    Position caret_ = 0;
+    Position anchor_;
+    Position caret_;
     std::string fontName_ = "ＭＳ Ｐゴシック";
     int fontSize_ = 9;
     bool wordWrap_ = false;

@@ -14,6 +14,8 @@
 namespace velmora {
 namespace {
 
+using namespace index_literals;
+
 class EditHelpTest : public ::testing::Test {
   protected:
     EditHelpTest() {
@@ -32,7 +34,7 @@ class EditHelpTest : public ::testing::Test {
 struct EnablingCase {
     const char* name;
     const char* text;
-    Position selStart, selLength;
+    std::int64_t selStart, selLength;
     bool copy, selectAll;
 };
 
@@ -42,7 +44,7 @@ class EnablingRuleTest : public EditHelpTest, public ::testing::WithParamInterfa
 TEST_P(EnablingRuleTest, TheEditMenuAndTheContextMenuAgree) {
     const EnablingCase& c = GetParam();
     form.RichEdit1.SetText(*cp932::EncodeUtf8(c.text));
-    form.RichEdit1.SetSelStart(c.selStart);
+    form.RichEdit1.SetSelStart(Position(c.selStart));
     form.RichEdit1.SetSelLength(c.selLength);
     form.Edit1->Click();
     form.RichEdit1.OnMouseUp();
@@ -76,12 +78,12 @@ TEST_F(EditHelpTest, CtrlCWithNothingSelectedKeepsTheClipboard) {
 
 TEST_F(EditHelpTest, CopiesTheSelectionWithItsDoubleByteCharactersAndLineBreaks) {
     form.RichEdit1.SetText(*cp932::EncodeUtf8("x日本\r\n語ｶﾅ\r\ny"));
-    form.RichEdit1.SetSelection(1, 11);
+    form.RichEdit1.SetSelection(1_pos, 11_pos);
     // Ctrl+C runs the Edit menu's handler first, which enables the item in time.
     Press(form.Copy2);
     EXPECT_EQ(fake.clipboard.text, "日本\n語ｶﾅ");
 
-    form.RichEdit1.SetSelection(9, 11);
+    form.RichEdit1.SetSelection(9_pos, 11_pos);
     form.RichEdit1.OnMouseUp();
     form.Copy1->Click();
     EXPECT_EQ(fake.clipboard.text, "ｶﾅ");
@@ -91,7 +93,7 @@ TEST_F(EditHelpTest, SelectAllThenCopyGivesTheWholeText) {
     const std::string text = *cp932::EncodeUtf8("一行目\r\n二行目の最後は漢");
     form.RichEdit1.SetText(text);
     Press(form.All1);
-    EXPECT_EQ(form.RichEdit1.SelStart(), 0);
+    EXPECT_EQ(form.RichEdit1.SelStart(), 0_pos);
     EXPECT_EQ(form.RichEdit1.SelLength(), form.RichEdit1.GetTextLen());
     Press(form.Copy2);
     EXPECT_EQ(fake.clipboard.text, "一行目\n二行目の最後は漢");
@@ -100,7 +102,7 @@ TEST_F(EditHelpTest, SelectAllThenCopyGivesTheWholeText) {
     EXPECT_FALSE(form.All1->Enabled());
 
     // The context menu's pair does the same.
-    form.RichEdit1.SetSelStart(0);
+    form.RichEdit1.SetSelStart(0_pos);
     form.All2->Click();
     form.Copy1->Click();
     EXPECT_EQ(form.RichEdit1.SelLength(), form.RichEdit1.GetTextLen());

@@ -17,6 +17,8 @@
 namespace velmora {
 namespace {
 
+using namespace index_literals;
+
 class StartupTest : public ::testing::Test {
 protected:
     StartupTest() {
@@ -154,7 +156,7 @@ TEST_F(StartupTest, AFileClickInsideAScanEndsTheOuterScan) {
 TEST_F(StartupTest, AHeadingClickPutsTheCaretOnTheHeading) {
     Write(docs + "/abc.txt", "A\r\n\r\nB\r\n\r\nC\r\n");
     auto form = Start({docs + "/abc.txt"});
-    const std::pair<int, Position> clicks[] = {{1, 5}, {2, 10}, {0, 0}};
+    const std::pair<int, Position> clicks[] = {{1, 5_pos}, {2, 10_pos}, {0, 0_pos}};
     for (auto [entry, caret] : clicks) {
         form->ListBox1.UserSelect(entry);
         EXPECT_EQ(form->RichEdit1.SelStart(), caret);

@@ -31,7 +31,7 @@ std::string Repeat(const std::string& bytes, int times) {
 // The pumps that the passes of a command make on `text` when nothing happens meanwhile: the
 // last one belongs to the last iteration.
 long PassPumps(platform::MenuItem* TForm1::*command, std::string text) {
-    ScriptedHooks hooks{static_cast<Position>(text.size())};
+    ScriptedHooks hooks{static_cast<std::int64_t>(text.size())};
     if (command == &TForm1::EUC1) {
         coderepair::EucPass(std::span<char>(text), hooks);
     } else if (command == &TForm1::UTF1) {

@@ -171,7 +171,7 @@ std::string EightEucCharacters() { return Hex("A4 A2 A4 A2 A4 A2 A4 A2 A4 A2 A4 
 
 TEST(PassIterationTest, PumpsOncePerIterationAndReadsTheWindowOnlyAfterADispatch) {
     std::string text = Hex("41 A4 A2 8E B1 0D 0A");
-    ScriptedHooks hooks{static_cast<Position>(text.size())};
+    ScriptedHooks hooks{static_cast<std::int64_t>(text.size())};
     coderepair::EucPass(std::span<char>(text), hooks);
     EXPECT_EQ(hooks.pumps, 5);  // 41, A4 A2, 8E B1, 0D, 0A
     EXPECT_EQ(hooks.windowReads, 1);
@@ -185,7 +185,7 @@ TEST(PassIterationTest, PumpsOncePerIterationAndReadsTheWindowOnlyAfterADispatch
 
 TEST(PassIterationTest, AnAbortInsideAPumpEndsThePassAfterThatIteration) {
     std::string text = EightEucCharacters();
-    ScriptedHooks hooks{static_cast<Position>(text.size())};
+    ScriptedHooks hooks{static_cast<std::int64_t>(text.size())};
     hooks.atPump[3] = [](ScriptedHooks& h) { h.aborted = true; };
     text.resize(coderepair::EucPass(std::span<char>(text), hooks));
     EXPECT_EQ(ToHex(text), "82 A0 82 A0 82 A0 A4 A2 A4 A2 A4 A2 A4 A2 A4 A2");
@@ -193,7 +193,7 @@ TEST(PassIterationTest, AnAbortInsideAPumpEndsThePassAfterThatIteration) {
 
     // The second JIS pass after an aborted first one ends at its first iteration.
     std::string jis = Hex("1B 24 42 24 22 24 22 1B 28 42");
-    hooks = ScriptedHooks{static_cast<Position>(jis.size())};
+    hooks = ScriptedHooks{static_cast<std::int64_t>(jis.size())};
     hooks.atPump[1] = [](ScriptedHooks& h) { h.aborted = true; };
     coderepair::FirstJisPass(std::span<char>(jis), hooks);
     jis.resize(coderepair::SecondJisPass(std::span<char>(jis), hooks));
@@ -204,14 +204,14 @@ TEST(PassIterationTest, AShorterViewerTextEndsThePassEarly) {
     // The viewer's text becomes four bytes long during the first pump: the pass goes on while
     // its characters lie within those four bytes, and the rest comes back unconverted.
     std::string text = Hex("8E B1") + EightEucCharacters();
-    ScriptedHooks hooks{static_cast<Position>(text.size())};
+    ScriptedHooks hooks{static_cast<std::int64_t>(text.size())};
     hooks.atPump[1] = [](ScriptedHooks& h) { h.length = 4; };
     text.resize(coderepair::EucPass(std::span<char>(text), hooks));
     EXPECT_EQ(ToHex(text), "B1 82 A0 A4 A2 A4 A2 A4 A2 A4 A2 A4 A2 A4 A2 A4 A2");
 
     // The second JIS pass compares L with the position in the shortened text.
     std::string jis = Hex("1B 28 42 41 42 43 44 45 1B 28 42 46");
-    hooks = ScriptedHooks{static_cast<Position>(jis.size())};
+    hooks = ScriptedHooks{static_cast<std::int64_t>(jis.size())};
     hooks.atPump[1] = [](ScriptedHooks& h) { h.length = 6; };
     jis.resize(coderepair::SecondJisPass(std::span<char>(jis), hooks));
     EXPECT_EQ(ToHex(jis), "41 42 43 44 45 1B 28 42 46");

@@ -46,9 +46,9 @@ inline constexpr long kFreeStretches[] = {0, 1, 2, 5, 1L << 20};
 // A window seen by a pass: L and the abort request are fixed unless a pump changes them.
 // `atPump[n]` runs inside pump n (counted from 1) and counts as a dispatch.
 struct ScriptedHooks {
-    explicit ScriptedHooks(Position viewerLength) : length(viewerLength) {}
+    explicit ScriptedHooks(std::int64_t viewerLength) : length(viewerLength) {}
 
-    Position length;
+    std::int64_t length;
     bool aborted = false;
     long pumps = 0;
     mutable long windowReads = 0;
@@ -60,7 +60,7 @@ struct ScriptedHooks {
         action->second(*this);
         return true;
     }
-    Position ViewerLength() const {
+    std::int64_t ViewerLength() const {
         ++windowReads;
         return length;
     }
@@ -75,14 +75,14 @@ struct ScriptedHooks {
 // The passes on a copy of `text` while the viewer shows a text of the same length and nothing
 // else happens; `freeIterations` lets them run stretches without pump calls.
 inline std::string RunEucPass(std::string text, long freeIterations = 0) {
-    ScriptedHooks hooks{static_cast<Position>(text.size())};
+    ScriptedHooks hooks{static_cast<std::int64_t>(text.size())};
     hooks.freeIterations = freeIterations;
     text.resize(coderepair::EucPass(std::span<char>(text), hooks));
     return text;
 }
 
 inline std::string RunFirstJisPass(std::string text, long freeIterations = 0) {
-    ScriptedHooks hooks{static_cast<Position>(text.size())};
+    ScriptedHooks hooks{static_cast<std::int64_t>(text.size())};
     hooks.freeIterations = freeIterations;
     coderepair::FirstJisPass(std::span<char>(text), hooks);
     return text;
@@ -90,7 +90,7 @@ inline std::string RunFirstJisPass(std::string text, long freeIterations = 0) {
 
 // Both JIS passes, the second on the first one's result.
 inline std::string RunJisPasses(std::string text, long freeIterations = 0) {
-    ScriptedHooks hooks{static_cast<Position>(text.size())};
+    ScriptedHooks hooks{static_cast<std::int64_t>(text.size())};
     hooks.freeIterations = freeIterations;
     coderepair::FirstJisPass(std::span<char>(text), hooks);
     text.resize(coderepair::SecondJisPass(std::span<char>(text), hooks));
@@ -98,7 +98,7 @@ inline std::string RunJisPasses(std::string text, long freeIterations = 0) {
 }
 
 inline std::string RunUtf8Pass(std::string text, long freeIterations = 0) {
-    ScriptedHooks hooks{static_cast<Position>(text.size())};
+    ScriptedHooks hooks{static_cast<std::int64_t>(text.size())};
     hooks.freeIterations = freeIterations;
     text.resize(coderepair::Utf8Pass(std::span<char>(text), hooks));
     return text;

@@ -58,12 +58,12 @@ TEST(Utf8PassTest, ConvertsTheWorkedExamples) {
 
 TEST(Utf8PassTest, PumpsOncePerCharacterAndEndsWhenAnAbortIsRequested) {
     const std::string text = Hex("E3 81 82 E3 81 84 41 0D 0A");
-    ScriptedHooks counting{static_cast<Position>(text.size())};
+    ScriptedHooks counting{static_cast<std::int64_t>(text.size())};
     std::string copy = text;
     coderepair::Utf8Pass(std::span<char>(copy), counting);
     EXPECT_EQ(counting.pumps, 5);
 
-    ScriptedHooks aborting{static_cast<Position>(text.size())};
+    ScriptedHooks aborting{static_cast<std::int64_t>(text.size())};
     aborting.atPump[2] = [](ScriptedHooks& h) { h.aborted = true; };
     copy = text;
     copy.resize(coderepair::Utf8Pass(std::span<char>(copy), aborting));

@@ -18,32 +18,32 @@ namespace {
 
 // The first hit of `pattern` wholly within [start, start + length) cut at the text's end,
 // beginning and ending on boundaries; -1 when none.
-Position ReferenceFind(std::string_view text, const std::vector<bool>& boundary,
-                       std::string_view pattern, Position start, Position length) {
-    const auto size = static_cast<Position>(text.size());
+std::int64_t ReferenceFind(std::string_view text, const std::vector<bool>& boundary,
+                           std::string_view pattern, std::int64_t start, std::int64_t length) {
+    const auto size = static_cast<std::int64_t>(text.size());
     if (pattern.empty() || start > size) return -1;
-    start = std::max<Position>(start, 0);
+    start = std::max<std::int64_t>(start, 0);
     // Written so that no sum can overflow: the room left from start on.
-    const Position end = length < 0 || length > size - start ? size : start + length;
-    const auto n = static_cast<Position>(pattern.size());
-    for (Position p = start; p + n <= end; ++p)
+    const std::int64_t end = length < 0 || length > size - start ? size : start + length;
+    const auto n = static_cast<std::int64_t>(pattern.size());
+    for (std::int64_t p = start; p + n <= end; ++p)
         if (text.compare(static_cast<std::size_t>(p), pattern.size(), pattern) == 0 &&
             boundary[static_cast<std::size_t>(p)] && boundary[static_cast<std::size_t>(p + n)])
             return p;
     return -1;
 }
 
-Position AnyPosition(FuzzedDataProvider& input, Position size) {
+std::int64_t AnyPosition(FuzzedDataProvider& input, std::int64_t size) {
     switch (input.ConsumeIntegralInRange(0, 5)) {
         case 0:
-            return std::numeric_limits<Position>::max() -
-                   input.ConsumeIntegralInRange<Position>(0, 3);
+            return std::numeric_limits<std::int64_t>::max() -
+                   input.ConsumeIntegralInRange<std::int64_t>(0, 3);
         case 1:
-            return -input.ConsumeIntegralInRange<Position>(1, 3);
+            return -input.ConsumeIntegralInRange<std::int64_t>(1, 3);
         case 2:
-            return size + input.ConsumeIntegralInRange<Position>(0, 3);
+            return size + input.ConsumeIntegralInRange<std::int64_t>(0, 3);
         default:
-            return input.ConsumeIntegralInRange<Position>(0, size);
+            return input.ConsumeIntegralInRange<std::int64_t>(0, size);
     }
 }
 
@@ -55,12 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text = NormalizeLineBreaks(input.ConsumeBytesAsString(textLength));
     const DocumentText document{std::string_view(text)};
     const std::vector<bool> boundary = fuzz::ReferenceBoundaries(text);
-    const auto length = static_cast<Position>(text.size());
+    const auto length = static_cast<std::int64_t>(text.size());
 
     for (int round = 0; round < 64 && input.remaining_bytes() > 0; ++round) {
-        const auto p = input.ConsumeIntegralInRange<Position>(0, length);
+        const auto p = input.ConsumeIntegralInRange<std::int64_t>(0, length);
         const auto at = static_cast<std::size_t>(p);
-        fuzz::Check(document.IsCharBoundary(p) == boundary[at], "IsCharBoundary",
+        fuzz::Check(document.IsCharBoundary(Position(p)) == boundary[at], "IsCharBoundary",
                     std::to_string(p));
         // From any boundary at or before p.
         std::size_t known = at;
@@ -83,10 +83,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } else {
             pattern = input.ConsumeBytesAsString(input.ConsumeIntegralInRange<std::size_t>(0, 4));
         }
-        const Position start = AnyPosition(input, length);
-        const Position range = input.ConsumeBool() ? -1 : AnyPosition(input, length);
-        const Position found = document.Find(pattern, start, range);
-        const Position expected = ReferenceFind(text, boundary, pattern, start, range);
+        const std::int64_t start = AnyPosition(input, length);
+        const std::int64_t range = input.ConsumeBool() ? -1 : AnyPosition(input, length);
+        const std::int64_t found = document.Find(pattern, Position(start), range).get();
+        const std::int64_t expected = ReferenceFind(text, boundary, pattern, start, range);
         fuzz::Check(found == expected, "Find",
                     fuzz::Hex(pattern) + "from " + std::to_string(start) + " for " +
                         std::to_string(range) + ": " + std::to_string(found) + " expected " +

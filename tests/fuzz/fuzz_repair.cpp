@@ -23,21 +23,21 @@ struct Result {
 };
 
 Result Euc(std::string text, long freeIterations) {
-    ScriptedHooks hooks{static_cast<Position>(text.size())};
+    ScriptedHooks hooks{static_cast<std::int64_t>(text.size())};
     hooks.freeIterations = freeIterations;
     text.resize(coderepair::EucPass(std::span<char>(text), hooks));
     return {text, hooks.pumps};
 }
 
 Result Utf8(std::string text, long freeIterations) {
-    ScriptedHooks hooks{static_cast<Position>(text.size())};
+    ScriptedHooks hooks{static_cast<std::int64_t>(text.size())};
     hooks.freeIterations = freeIterations;
     text.resize(coderepair::Utf8Pass(std::span<char>(text), hooks));
     return {text, hooks.pumps};
 }
 
 Result Jis(std::string text, long freeIterations) {
-    ScriptedHooks hooks{static_cast<Position>(text.size())};
+    ScriptedHooks hooks{static_cast<std::int64_t>(text.size())};
     hooks.freeIterations = freeIterations;
     coderepair::FirstJisPass(std::span<char>(text), hooks);
     text.resize(coderepair::SecondJisPass(std::span<char>(text), hooks));

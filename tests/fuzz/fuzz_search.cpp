@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         at += piece.size();
         stream.Feed(piece);
     }
-    const bool inDocument = document.Find(key, 0, -1) >= 0;
+    const bool inDocument = document.Find(key, Position(0), -1) != kNoPosition;
     fuzz::Check(stream.Finish() == inDocument, "the streamed search agrees with the document's",
                 fuzz::Hex(key) + (inDocument ? "found in the document" : "not in the document"));
     return 0;

@@ -8,12 +8,14 @@
 namespace velmora {
 namespace {
 
-using Entries = std::vector<std::pair<std::string, Position>>;
+using namespace index_literals;
+
+using Entries = std::vector<std::pair<std::string, std::int64_t>>;
 
 Entries Scan(const std::string& text, std::size_t capacity = 1000000) {
     Entries entries;
     ScanHeadings(DocumentText(text), capacity, [] { return true; },
-                 [&](const Heading& h) { entries.emplace_back(std::string(h.text), h.position); });
+                 [&](const Heading& h) { entries.emplace_back(std::string(h.text), h.position.get()); });
     return entries;
 }
 
@@ -66,10 +68,10 @@ TEST(HeadingScanLimits, EndsAtOnceWhenAskedBeforeALine) {
 }
 
 TEST(HeadingJump, EntryZeroShowsItsPositionAndLaterEntriesTheLineAfterTheBreak) {
-    EXPECT_EQ(HeadingJumpTarget(0, 0), 0);
-    EXPECT_EQ(HeadingJumpTarget(0, 4), 4);
-    EXPECT_EQ(HeadingJumpTarget(1, 3), 5);
-    EXPECT_EQ(HeadingJumpTarget(2, 8), 10);
+    EXPECT_EQ(HeadingJumpTarget(0, 0_pos), 0_pos);
+    EXPECT_EQ(HeadingJumpTarget(0, 4_pos), 4_pos);
+    EXPECT_EQ(HeadingJumpTarget(1, 3_pos), 5_pos);
+    EXPECT_EQ(HeadingJumpTarget(2, 8_pos), 10_pos);
 }
 
 }  // namespace

@@ -9,18 +9,22 @@
 namespace velmora {
 namespace {
 
+using namespace index_literals;
+
 // The hits that the one-by-one search lists: each search starts HitStep after the last hit.
 std::vector<Position> OneByOne(const DocumentText& text, const std::string& key) {
     std::vector<Position> hits;
-    for (Position hit = text.Find(key, 0, -1); hit >= 0; hit = text.Find(key, hit + HitStep, -1)) hits.push_back(hit);
+    for (Position hit = text.Find(key, 0_pos, -1); hit != kNoPosition; hit = text.Find(key, hit + HitStep, -1))
+        hits.push_back(hit);
     return hits;
 }
 
 std::vector<Position> ThroughFinder(const DocumentText& text, const std::string& key, unsigned threads,
-                                    Position partSize, std::size_t matchesPerPart) {
+                                    std::int64_t partSize, std::size_t matchesPerPart) {
     HitFinder finder(text, key, threads, partSize, matchesPerPart);
     std::vector<Position> hits;
-    for (Position hit = finder.Next(0); hit >= 0; hit = finder.Next(hit + HitStep)) hits.push_back(hit);
+    for (Position hit = finder.Next(0_pos); hit != kNoPosition; hit = finder.Next(hit + HitStep))
+        hits.push_back(hit);
     return hits;
 }
 
@@ -35,7 +39,7 @@ TEST(HitFinder, ListsWhatTheOneByOneSearchListsWhateverTheParts) {
         for (int i = 0; i < count; ++i) bytes += pieces[random() % pieces.size()];
         const DocumentText text(bytes);
         const std::string& key = keys[random() % keys.size()];
-        const auto partSize = static_cast<Position>(1 + random() % 40);
+        const auto partSize = static_cast<std::int64_t>(1 + random() % 40);
         const std::size_t matchesPerPart = 1 + random() % 6;
         for (unsigned threads : {1u, 3u}) {
             ASSERT_EQ(ThroughFinder(text, key, threads, partSize, matchesPerPart), OneByOne(text, key))
@@ -46,9 +50,9 @@ TEST(HitFinder, ListsWhatTheOneByOneSearchListsWhateverTheParts) {
 
 TEST(HitFinder, AnEmptyKeyOrAKeyLongerThanTheTextHasNoHit) {
     const DocumentText text(std::string("abc"));
-    EXPECT_EQ(HitFinder(text, "").Next(0), -1);
-    EXPECT_EQ(HitFinder(text, "abcd").Next(0), -1);
-    EXPECT_EQ(HitFinder(text, "c").Next(3), -1);
+    EXPECT_EQ(HitFinder(text, "").Next(0_pos), kNoPosition);
+    EXPECT_EQ(HitFinder(text, "abcd").Next(0_pos), kNoPosition);
+    EXPECT_EQ(HitFinder(text, "c").Next(3_pos), kNoPosition);
 }
 
 }  // namespace

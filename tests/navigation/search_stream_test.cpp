@@ -21,7 +21,7 @@ namespace {
 
 // What a viewer finds after loading the bytes: the streaming search must find the same.
 bool LoadedTextHolds(const std::string& stored, const std::string& key) {
-    return DocumentText(NormalizeLineBreaks(stored)).Find(key, 0, -1) >= 0;
+    return DocumentText(NormalizeLineBreaks(stored)).Find(key, Position(0), -1) != kNoPosition;
 }
 
 // The stored bytes in text form, by the loading rules written out here apart from the

@@ -19,6 +19,8 @@
 namespace velmora {
 namespace {
 
+using namespace index_literals;
+
 using Hits = std::vector<std::pair<std::string, std::int32_t>>;
 
 class SearchTest : public ::testing::Test {
@@ -176,14 +178,14 @@ TEST_F(SearchTest, SelectingAHitSelectsTheBoxTextLengthFromIt) {
     Search("word");
     ASSERT_EQ(HitPositions(), (std::vector<std::int32_t>{4, 14}));
     form.ListBox1.UserSelect(1);
-    EXPECT_EQ(form.RichEdit1.SelStart(), 14);
+    EXPECT_EQ(form.RichEdit1.SelStart(), 14_pos);
     EXPECT_EQ(form.RichEdit1.SelLength(), 4);
-    const std::vector<std::pair<std::string, Position>> edits = {
+    const std::vector<std::pair<std::string, std::int64_t>> edits = {
         {"abc", 3}, {"あい", 4}, {"😀", 0}, {"", 0}};
     for (const auto& [edited, length] : edits) {
         form.ComboBox1.TakeTextFromUser(edited);
         form.ListBox1.UserSelect(0);
-        EXPECT_EQ(form.RichEdit1.SelStart(), 4) << edited;
+        EXPECT_EQ(form.RichEdit1.SelStart(), 4_pos) << edited;
         EXPECT_EQ(form.RichEdit1.SelLength(), length) << edited;
     }
 }
@@ -254,7 +256,7 @@ TEST_F(SearchTest, AHitClickedDuringTheSearchIsSelected) {
     fake.app.PostAtPump(3, [&] { form.ListBox1.UserSelect(1); });
     Search("ab");
     EXPECT_EQ(HitPositions(), (std::vector<std::int32_t>{0, 3, 6, 9}));
-    EXPECT_EQ(form.RichEdit1.SelStart(), 3);
+    EXPECT_EQ(form.RichEdit1.SelStart(), 3_pos);
     EXPECT_EQ(form.RichEdit1.SelLength(), 2);
 }
 

@@ -25,6 +25,8 @@
 namespace velmora::qt {
 namespace {
 
+using namespace index_literals;
+
 using platform::Bounds;
 
 class MainWindowTest : public WindowTest {
@@ -202,7 +204,7 @@ TEST_F(MainWindowTest, TheRightReleaseOpensTheContextMenuThereWithTheRulesOfThat
     QAction* copy = menu.actions().at(0);
     QAction* all = menu.actions().at(2);
     // A selection made without the mouse (the keyboard, select-all) counts as well.
-    form.RichEdit1.SetSelection(0, 6);
+    form.RichEdit1.SetSelection(0_pos, 6_pos);
     const QPoint release(40, 30);
     QTest::mouseRelease(viewport, Qt::RightButton, {}, release);
     ASSERT_TRUE(menu.isVisible());
@@ -211,7 +213,7 @@ TEST_F(MainWindowTest, TheRightReleaseOpensTheContextMenuThereWithTheRulesOfThat
     EXPECT_FALSE(all->isEnabled());
     menu.hide();
 
-    form.RichEdit1.SetSelStart(0);
+    form.RichEdit1.SetSelStart(0_pos);
     QTest::mouseRelease(viewport, Qt::RightButton, {}, release);
     EXPECT_FALSE(copy->isEnabled());
     EXPECT_TRUE(all->isEnabled());

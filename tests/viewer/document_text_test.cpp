@@ -13,9 +13,9 @@ struct FindCase {
     const char* name;
     std::string text;
     std::string pattern;
-    Position start;
-    Position length;
-    Position expected;
+    std::int64_t start;
+    std::int64_t length;
+    std::int64_t expected;  // -1: none
 };
 
 void PrintTo(const FindCase& c, std::ostream* os) { *os << c.name; }
@@ -24,7 +24,7 @@ class DocumentFind : public ::testing::TestWithParam<FindCase> {};
 
 TEST_P(DocumentFind, ReportsTheFirstOccurrenceWhollyInsideTheRange) {
     const FindCase& c = GetParam();
-    EXPECT_EQ(DocumentText(c.text).Find(c.pattern, c.start, c.length), c.expected);
+    EXPECT_EQ(DocumentText(c.text).Find(c.pattern, Position(c.start), c.length), Position(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -35,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"RangeTooShortForTheOccurrence", "abcabc", "abc", 1, 4, -1},
         FindCase{"RangePastTheEndEndsAtTheEnd", "xxabc", "abc", 0, 1000, 2},
         // start + length beyond every position, which a sum would overflow
-        FindCase{"LongestRangeEndsAtTheEnd", "xxabc", "abc", 1, std::numeric_limits<Position>::max(), 2},
+        FindCase{"LongestRangeEndsAtTheEnd", "xxabc", "abc", 1, std::numeric_limits<std::int64_t>::max(), 2},
         FindCase{"StartAtTheEnd", "abc", "c", 3, 10, -1},
         FindCase{"StartBeyondTheEnd", "abc", "a", 4, 10, -1},
         FindCase{"NegativeLengthMeansToTheEnd", "abcabc", "bc", 2, -1, 4},
@@ -56,39 +56,39 @@ TEST(DocumentText, IndexesLinesAtCrLfOnly) {
     // A lone LF and a lone CR are part of their line.
     const DocumentText text(std::string("ab\r\nc\nd\re\r\n"));
     ASSERT_EQ(text.LineCount(), 3_line);
-    EXPECT_EQ(text.LineStart(1_line), 4);
-    EXPECT_EQ(text.LineEnd(1_line), 9);
-    EXPECT_EQ(text.LineStart(2_line), 11);
-    EXPECT_EQ(text.LineEnd(2_line), 11);
-    EXPECT_EQ(text.LineOf(0), 0_line);
-    EXPECT_EQ(text.LineOf(3), 0_line);
-    EXPECT_EQ(text.LineOf(4), 1_line);
-    EXPECT_EQ(text.LineOf(11), 2_line);
+    EXPECT_EQ(text.LineStart(1_line), 4_pos);
+    EXPECT_EQ(text.LineEnd(1_line), 9_pos);
+    EXPECT_EQ(text.LineStart(2_line), 11_pos);
+    EXPECT_EQ(text.LineEnd(2_line), 11_pos);
+    EXPECT_EQ(text.LineOf(0_pos), 0_line);
+    EXPECT_EQ(text.LineOf(3_pos), 0_line);
+    EXPECT_EQ(text.LineOf(4_pos), 1_line);
+    EXPECT_EQ(text.LineOf(11_pos), 2_line);
 }
 
 TEST(DocumentText, BoundariesWalkFromTheLineStart) {
     // 0x41 after 0x8A is a trail byte; the same 0x41 after "\r\n" starts a character.
     const DocumentText text(std::string("\x8A\x41\r\n\x41"));
-    EXPECT_TRUE(text.IsCharBoundary(0));
-    EXPECT_FALSE(text.IsCharBoundary(1));
-    EXPECT_TRUE(text.IsCharBoundary(2));
-    EXPECT_TRUE(text.IsCharBoundary(4));
-    EXPECT_TRUE(text.IsCharBoundary(5));
+    EXPECT_TRUE(text.IsCharBoundary(0_pos));
+    EXPECT_FALSE(text.IsCharBoundary(1_pos));
+    EXPECT_TRUE(text.IsCharBoundary(2_pos));
+    EXPECT_TRUE(text.IsCharBoundary(4_pos));
+    EXPECT_TRUE(text.IsCharBoundary(5_pos));
 }
 
 TEST(DocumentText, HitsAlongALongLineOfTrailBytesAreAllFound) {
     // Every byte here may be a trail byte, so no boundary shows from the bytes themselves; the
     // walk must not start over from the line start for each hit.
     const DocumentText text(std::string(400000, 'a'));
-    Position hits = 0;
-    for (Position at = text.Find("a", 0, -1); at >= 0; at = text.Find("a", at + 2, -1)) ++hits;
+    std::int64_t hits = 0;
+    for (Position at = text.Find("a", 0_pos, -1); at != kNoPosition; at = text.Find("a", at + 2, -1)) ++hits;
     EXPECT_EQ(hits, 200000);
 }
 
 TEST(DocumentText, SliceIsCutAtTheEnd) {
     const DocumentText text(std::string("abcdef"));
-    EXPECT_EQ(text.Slice(4, 64), "ef");
-    EXPECT_EQ(text.Slice(7, 3), "");
+    EXPECT_EQ(text.Slice(4_pos, 64), "ef");
+    EXPECT_EQ(text.Slice(7_pos, 3), "");
 }
 
 }  // namespace
@@ -117,7 +117,8 @@ TEST(DocumentTextIndex, ALargeTextIndexedInPartsHasEveryLineStartOnce) {
     const DocumentText text{std::string_view(bytes)};
     ASSERT_EQ(text.LineCount().get(), static_cast<std::int64_t>(expected.size()));
     for (std::size_t line = 0; line < expected.size(); ++line)
-        ASSERT_EQ(text.LineStart(LineIndex(static_cast<std::int64_t>(line))), expected[line]) << "line " << line;
+        ASSERT_EQ(text.LineStart(LineIndex(static_cast<std::int64_t>(line))), Position(expected[line]))
+            << "line " << line;
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 namespace velmora {
 namespace {
 
+using namespace index_literals;
+
 class ViewSettingsTest : public ::testing::Test {
 protected:
     // The names of the View items that have the mark, in menu order.
@@ -124,7 +126,7 @@ TEST_F(ViewSettingsTest, ViewCommandsInsideARunningScanLeaveItsWork) {
     std::string text;
     for (int i = 0; i < 50; ++i) text += "heading " + std::to_string(i) + "\r\nbody\r\n\r\n";
     form.RichEdit1.SetText(text);
-    form.RichEdit1.SetSelStart(40);
+    form.RichEdit1.SetSelStart(40_pos);
     form.AbortFlag = 0;
     // What the scan lists when nothing happens meanwhile.
     fake.Dispatch([&] { form.SetList1(); });
@@ -143,7 +145,7 @@ TEST_F(ViewSettingsTest, ViewCommandsInsideARunningScanLeaveItsWork) {
         EXPECT_EQ(form.PositionTable[i], undisturbed[i].second);
     }
     EXPECT_EQ(form.RichEdit1.Text(), text);
-    EXPECT_EQ(form.RichEdit1.SelStart(), 40);
+    EXPECT_EQ(form.RichEdit1.SelStart(), 40_pos);
     EXPECT_EQ(form.AbortFlag, 0);
     EXPECT_EQ(form.RichEdit1.FontName(), "ＭＳ 明朝");
     EXPECT_EQ(form.RichEdit1.FontSize(), 36);

@@ -89,7 +89,8 @@ TEST(LineBreakNormalizer, AgreesWithTheByteRuleWhateverThePieces) {
         const std::vector<std::uint32_t> lineStarts = normalizer.TakeLineStarts();
         ASSERT_EQ(static_cast<LineIndex>(lineStarts.size()), indexed.LineCount()) << "round " << round;
         for (std::size_t line = 0; line < lineStarts.size(); ++line)
-            ASSERT_EQ(lineStarts[line], indexed.LineStart(static_cast<LineIndex>(line))) << "round " << round;
+            ASSERT_EQ(Position(lineStarts[line]), indexed.LineStart(static_cast<LineIndex>(line)))
+                << "round " << round;
     }
 }
 

@@ -7,6 +7,8 @@
 namespace velmora {
 namespace {
 
+using namespace index_literals;
+
 class ViewerTest : public ::testing::Test {
 protected:
     ViewerTest() { viewer.OnChange = [this] { ++changes; }; }
@@ -30,18 +32,18 @@ TEST_F(ViewerTest, TextNeverHoldsNul) {
 
 TEST_F(ViewerTest, SelectionContracts) {
     viewer.SetText("0123456789");
-    viewer.SetSelStart(100);  // beyond the end means the end
-    EXPECT_EQ(viewer.SelStart(), 10);
+    viewer.SetSelStart(100_pos);  // beyond the end means the end
+    EXPECT_EQ(viewer.SelStart(), 10_pos);
     EXPECT_EQ(viewer.SelLength(), 0);
-    viewer.SetSelStart(3);
+    viewer.SetSelStart(3_pos);
     viewer.SetSelLength(4);
-    EXPECT_EQ(viewer.SelStart(), 3);
+    EXPECT_EQ(viewer.SelStart(), 3_pos);
     EXPECT_EQ(viewer.SelLength(), 4);
-    EXPECT_EQ(viewer.Caret(), 7);
+    EXPECT_EQ(viewer.Caret(), 7_pos);
     // A selection made backwards keeps its lower end as the start.
-    viewer.SetSelection(8, 2);
+    viewer.SetSelection(8_pos, 2_pos);
     viewer.SetSelLength(20);
-    EXPECT_EQ(viewer.SelStart(), 2);
+    EXPECT_EQ(viewer.SelStart(), 2_pos);
     EXPECT_EQ(viewer.SelLength(), 8);
 }
 
@@ -51,7 +53,7 @@ TEST_F(ViewerTest, CopiesTheSelectionAsTextAndNothingWhenEmpty) {
     viewer.CopyToClipboard();
     EXPECT_EQ(clipboard.writes, 0);
     EXPECT_EQ(clipboard.text, "old");
-    viewer.SetSelStart(0);
+    viewer.SetSelStart(0_pos);
     viewer.SetSelLength(6);
     viewer.CopyToClipboard();
     EXPECT_EQ(clipboard.text, "あ\nい");
@@ -60,16 +62,16 @@ TEST_F(ViewerTest, CopiesTheSelectionAsTextAndNothingWhenEmpty) {
 TEST_F(ViewerTest, TheViewerOnScreenOffersEachNewSelectionAsThePrimarySelection) {
     viewer.SetText("\x82\xA0\x82\xA2\x82\xA4");  // あいう
     // Off at construction, as for the scratch viewer.
-    viewer.SetSelection(0, 2);
+    viewer.SetSelection(0_pos, 2_pos);
     EXPECT_EQ(clipboard.offers, 0);
 
     viewer.SetOffersPrimarySelection(true);
-    viewer.SetSelection(2, 6);
+    viewer.SetSelection(2_pos, 6_pos);
     ASSERT_EQ(clipboard.offers, 1);
     EXPECT_EQ(clipboard.PastePrimary(), "いう");
     // The same selection again, or an empty one, offers nothing new.
-    viewer.SetSelection(6, 2);
-    viewer.SetSelStart(4);
+    viewer.SetSelection(6_pos, 2_pos);
+    viewer.SetSelStart(4_pos);
     EXPECT_EQ(clipboard.offers, 1);
     EXPECT_EQ(clipboard.PastePrimary(), "いう");
     // Once the text is replaced the offer gives nothing.
@@ -80,7 +82,7 @@ TEST_F(ViewerTest, TheViewerOnScreenOffersEachNewSelectionAsThePrimarySelection)
         Viewer shortLived{"RichEdit1", {}, &clipboard};
         shortLived.SetOffersPrimarySelection(true);
         shortLived.SetText("abc");
-        shortLived.SetSelection(0, 3);
+        shortLived.SetSelection(0_pos, 3_pos);
         EXPECT_EQ(clipboard.PastePrimary(), "abc");
     }
     EXPECT_EQ(clipboard.PastePrimary(), "");

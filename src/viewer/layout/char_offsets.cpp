@@ -8,37 +8,37 @@
 namespace velmora {
 namespace {
 
-constexpr Position kCheckpointSpacing = 64 * 1024;
+constexpr std::int64_t kCheckpointSpacing = 64 * 1024;
 
 }  // namespace
 
 CharOffsets::CharOffsets(const DocumentText& document) : document_(&document) {
-    const Position length = document.Length();
-    Position p = 0;
-    Position nextCheckpoint = 0;
-    while (p < length) {
+    const Position end = document.End();
+    Position p(0);
+    Position nextCheckpoint(0);
+    while (p < end) {
         if (p >= nextCheckpoint) {
-            checkpoints_.push_back({p, count_});
+            checkpoints_.push_back({p, CharOffset(count_)});
             nextCheckpoint = p + kCheckpointSpacing;
         }
         p += UnitLength(p);
         ++count_;
     }
-    if (checkpoints_.empty()) checkpoints_.push_back({0, 0});
+    if (checkpoints_.empty()) checkpoints_.push_back({Position(0), CharOffset(0)});
 }
 
 int CharOffsets::UnitLength(Position p) const {
-    if (document_->At(p) == '\r' && p + 1 < document_->Length() && document_->At(p + 1) == '\n') return 2;
-    return cp932::CharLength(document_->Bytes(), static_cast<std::size_t>(p));
+    if (document_->At(p) == '\r' && p + 1 < document_->End() && document_->At(p + 1) == '\n') return 2;
+    return cp932::CharLength(document_->Bytes(), static_cast<std::size_t>(p.get()));
 }
 
-std::int64_t CharOffsets::OffsetOf(Position p) const {
-    p = std::clamp<Position>(p, 0, document_->Length());
+CharOffset CharOffsets::OffsetOf(Position p) const {
+    p = std::clamp(p, Position(0), document_->End());
     const auto it = std::upper_bound(checkpoints_.begin(), checkpoints_.end(), p,
                                      [](Position v, const Checkpoint& cp) { return v < cp.position; });
     Position at = (it - 1)->position;
-    std::int64_t offset = (it - 1)->offset;
-    while (at < document_->Length()) {
+    CharOffset offset = (it - 1)->offset;
+    while (at < document_->End()) {
         const int length = UnitLength(at);
         if (at + length > p) break;
         at += length;
@@ -47,28 +47,28 @@ std::int64_t CharOffsets::OffsetOf(Position p) const {
     return offset;
 }
 
-Position CharOffsets::PositionOf(std::int64_t offset) const {
-    offset = std::clamp<std::int64_t>(offset, 0, count_);
+Position CharOffsets::PositionOf(CharOffset offset) const {
+    offset = std::clamp(offset, CharOffset(0), End());
     const auto it = std::upper_bound(checkpoints_.begin(), checkpoints_.end(), offset,
-                                     [](std::int64_t v, const Checkpoint& cp) { return v < cp.offset; });
+                                     [](CharOffset v, const Checkpoint& cp) { return v < cp.offset; });
     Position at = (it - 1)->position;
-    for (std::int64_t n = (it - 1)->offset; n < offset; ++n) at += UnitLength(at);
+    for (CharOffset n = (it - 1)->offset; n < offset; ++n) at += UnitLength(at);
     return at;
 }
 
-std::u16string CharOffsets::Text(std::int64_t first, std::int64_t end) const {
-    first = std::clamp<std::int64_t>(first, 0, count_);
-    end = std::clamp<std::int64_t>(end, first, count_);
+std::u16string CharOffsets::Text(CharOffset first, CharOffset end) const {
+    first = std::clamp(first, CharOffset(0), End());
+    end = std::clamp(end, first, End());
     std::u16string out;
     out.reserve(static_cast<std::size_t>(end - first));
     Position at = PositionOf(first);
     const std::string_view bytes = document_->Bytes();
-    for (std::int64_t n = first; n < end; ++n) {
+    for (CharOffset n = first; n < end; ++n) {
         const int length = UnitLength(at);
         if (length == 2 && document_->At(at) == '\r') {
             out.push_back(u'\n');
         } else {
-            const DisplayChar ch = DisplayCharAt(bytes, static_cast<std::size_t>(at));
+            const DisplayChar ch = DisplayCharAt(bytes, static_cast<std::size_t>(at.get()));
             out.push_back(ch.tab ? u'\t' : ch.glyph);
         }
         at += length;

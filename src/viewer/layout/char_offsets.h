@@ -5,30 +5,37 @@
 #include <vector>
 
 #include "viewer/document_text.h"
+#include "viewer/strong_index.h"
 
 namespace velmora {
 
-// Character offsets of a whole document, as an accessibility client counts them: each
-// character one, each CR LF line break one ("\n"). Built by one walk over the text, with a
+// A character offset counted over the whole text, as an accessibility client counts it: each
+// character one, each CR LF line break one. Neither a byte position nor a character of a line.
+using CharOffset = StrongIndex<struct CharOffsetTag>;
+
+// The character offsets of a whole document. Built by one walk over the text, with a
 // checkpoint every 64 KiB, so a conversion walks at most that far and nothing is copied.
 class CharOffsets {
 public:
     explicit CharOffsets(const DocumentText& document);
 
+    // The number of characters, line breaks included.
     std::int64_t Count() const { return count_; }
+    // The offset just past the last character.
+    CharOffset End() const { return CharOffset(count_); }
     // The offset of the character at p; a position inside a character or a line break gives
     // that character's offset.
-    std::int64_t OffsetOf(Position p) const;
+    CharOffset OffsetOf(Position p) const;
     // The position of the character at `offset`, clamped to the text.
-    Position PositionOf(std::int64_t offset) const;
+    Position PositionOf(CharOffset offset) const;
 
     // The text of [first, end) as displayed, line breaks as "\n".
-    std::u16string Text(std::int64_t first, std::int64_t end) const;
+    std::u16string Text(CharOffset first, CharOffset end) const;
 
 private:
     struct Checkpoint {
         Position position;
-        std::int64_t offset;
+        CharOffset offset;
     };
     // The bytes that the character (or line break) at p covers.
     int UnitLength(Position p) const;

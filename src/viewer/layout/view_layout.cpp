@@ -67,7 +67,7 @@ void ViewLayout::Evict() const {
 }
 
 LineChar ViewLayout::ToLineChar(Position p) const {
-    p = std::clamp<Position>(p, 0, document_->Length());
+    p = std::clamp(p, Position(0), document_->End());
     const LineIndex line = document_->LineOf(p);
     return {line, Line(line).CharAtByte(p - document_->LineStart(line))};
 }
@@ -135,8 +135,8 @@ std::int64_t ViewLayout::EstimatedRowsBefore(LineIndex line) const {
     const std::int64_t bytesPerRow =
         std::max<std::int64_t>(1, static_cast<std::int64_t>(config_->WrapWidth() / std::max(GetAdvances().HalfWidth(), 1.0)));
     // The bytes of the lines before `line`, without their line breaks.
-    const Position start = line < document_->LineCount() ? document_->LineStart(line) : document_->Length() + 2;
-    return line.get() + (start - 2 * line.get()) / bytesPerRow;
+    const Position start = line < document_->LineCount() ? document_->LineStart(line) : document_->End() + 2;
+    return line.get() + (start.get() - 2 * line.get()) / bytesPerRow;
 }
 
 std::int64_t ViewLayout::ScrollValueOf(RowPos top) const {
@@ -165,7 +165,7 @@ RowPos ViewLayout::RowAtScrollValue(std::int64_t value) const {
 double ViewLayout::ContentWidth() const {
     FollowFont();
     if (!longestLineBytes_) {
-        Position longest = 0;
+        std::int64_t longest = 0;
         for (LineIndex line(0); line < document_->LineCount(); ++line)
             longest = std::max(longest, document_->LineEnd(line) - document_->LineStart(line));
         longestLineBytes_ = longest;

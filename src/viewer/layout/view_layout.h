@@ -113,7 +113,7 @@ private:
     mutable std::uint64_t fontRevision_;
     mutable std::uint64_t useClock_ = 0;
     mutable double widestLaidOut_ = 0;
-    mutable std::optional<Position> longestLineBytes_;
+    mutable std::optional<std::int64_t> longestLineBytes_;
 };
 
 }  // namespace velmora

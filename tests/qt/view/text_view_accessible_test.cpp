@@ -45,11 +45,11 @@ TEST_F(TextViewAccessibleTest, ReadsTheTextInCharactersWithOneNewlinePerLineBrea
 TEST_F(TextViewAccessibleTest, ReportsAndSetsTheCaretAndTheSelectionInCharacters) {
     QAccessibleTextInterface* text = ShowAccessible(Sjis("あいう\r\nabc"));
     ASSERT_TRUE(text);
-    viewer.SetSelStart(8);  // "a"
+    viewer.SetSelStart(8_pos);  // "a"
     EXPECT_EQ(text->cursorPosition(), 4);
     EXPECT_EQ(text->selectionCount(), 0);
 
-    viewer.SetSelection(2, 10);  // from "い" to "c"
+    viewer.SetSelection(2_pos, 10_pos);  // from "い" to "c"
     int start = 0;
     int end = 0;
     ASSERT_EQ(text->selectionCount(), 1);
@@ -61,8 +61,8 @@ TEST_F(TextViewAccessibleTest, ReportsAndSetsTheCaretAndTheSelectionInCharacters
     EXPECT_EQ(std::pair(viewer.Anchor(), viewer.Caret()), Selection(2, 6));
     text->setCursorPosition(7);
     EXPECT_EQ(std::pair(viewer.Anchor(), viewer.Caret()), Selection(11, 11));
-    EXPECT_EQ(text->offsetAtPoint(view->viewport()->mapToGlobal(*view->PointOfPosition(8))), 4);
-    EXPECT_EQ(text->characterRect(4).topLeft(), view->viewport()->mapToGlobal(*view->PointOfPosition(8)));
+    EXPECT_EQ(text->offsetAtPoint(view->viewport()->mapToGlobal(*view->PointOfPosition(8_pos))), 4);
+    EXPECT_EQ(text->characterRect(4).topLeft(), view->viewport()->mapToGlobal(*view->PointOfPosition(8_pos)));
 }
 
 TEST_F(TextViewAccessibleTest, CharacterExtentsFollowTheFontAndTheWrappedRows) {

@@ -38,7 +38,7 @@ TEST_F(TextViewTest, HeadingJumpPutsTheHeadingLineOnTop) {
         viewer.SetSelStart(viewer.Document().LineStart(401_line) + 3);
         EXPECT_EQ(view->TopRow(), (RowPos{400_line, 0_row}));
         // Near the end the view cannot scroll that far: the last line stays at the bottom.
-        viewer.SetSelStart(viewer.GetTextLen());
+        viewer.SetSelStart(viewer.Document().End());
         viewer.SetSelStart(viewer.Document().LineStart(999_line));
         EXPECT_EQ(view->TopRow(), view->Layout().LastTop(view->VisibleRows()));
         EXPECT_LT(view->TopRow().line, 999_line);
@@ -51,7 +51,7 @@ TEST_F(TextViewTest, PixelsAndPositionsMapBothWays) {
     for (const LineIndex scrolledLines : {0_line, 1_line}) {
         Show(text);
         view->resize(400, 2 * view->LineHeight() + view->horizontalScrollBar()->height() + 4);
-        viewer.SetSelStart(viewer.GetTextLen());
+        viewer.SetSelStart(viewer.Document().End());
         viewer.SetSelStart(viewer.Document().LineStart(scrolledLines));
         ASSERT_EQ(view->TopRow().line, scrolledLines);
         const DocumentText& document = viewer.Document();
@@ -66,7 +66,7 @@ TEST_F(TextViewTest, PixelsAndPositionsMapBothWays) {
         // Lines out of view have no point; a point above the view counts on from the top row.
         EXPECT_FALSE(view->PointOfPosition(document.LineStart(4_line) + 1));
         if (scrolledLines == 1_line) {
-            EXPECT_EQ(view->PositionAtPoint({3, -2}), 0);
+            EXPECT_EQ(view->PositionAtPoint({3, -2}), 0_pos);
         }
     }
 }
@@ -152,7 +152,7 @@ TEST_F(TextViewTest, AnEmptyTextTakesEveryKeyAndClick) {
         Key(Qt::Key_End, Qt::ControlModifier);
         SendMouse(view->viewport(), QEvent::MouseButtonDblClick, {50, 50}, Qt::LeftButton);
         EXPECT_EQ(Selection(viewer.Anchor(), viewer.Caret()), Selection(0, 0));
-        EXPECT_EQ(view->PointOfPosition(0), QPoint(2, 0));
+        EXPECT_EQ(view->PointOfPosition(0_pos), QPoint(2, 0));
         EXPECT_FALSE(view->viewport()->grab().isNull());
     }
 }
@@ -168,7 +168,7 @@ TEST_F(TextViewTest, PageKeysMoveTheCaretAndTheViewByAPage) {
     EXPECT_EQ(viewer.Caret(), viewer.Document().LineStart(page + page.get()));
     Key(Qt::Key_Home, Qt::ControlModifier);
     EXPECT_EQ(view->TopRow().line, 0_line);
-    EXPECT_EQ(viewer.Caret(), 0);
+    EXPECT_EQ(viewer.Caret(), 0_pos);
 }
 
 TEST_F(TextViewTest, MouseSelectsAndTheRightReleaseRunsMouseUpBeforeTheMenu) {
@@ -176,17 +176,18 @@ TEST_F(TextViewTest, MouseSelectsAndTheRightReleaseRunsMouseUpBeforeTheMenu) {
     QWidget* viewport = view->viewport();
     const auto at = [this](Position p) { return *view->PointOfPosition(p) + QPoint(1, 2); };
 
-    SendMouse(viewport, QEvent::MouseButtonPress, at(6), Qt::LeftButton);
-    SendMouse(viewport, QEvent::MouseButtonRelease, at(6), Qt::LeftButton);
-    SendMouse(viewport, QEvent::MouseButtonPress, at(16), Qt::LeftButton, Qt::ShiftModifier);
-    SendMouse(viewport, QEvent::MouseButtonRelease, at(16), Qt::LeftButton, Qt::ShiftModifier);
+    SendMouse(viewport, QEvent::MouseButtonPress, at(6_pos), Qt::LeftButton);
+    SendMouse(viewport, QEvent::MouseButtonRelease, at(6_pos), Qt::LeftButton);
+    SendMouse(viewport, QEvent::MouseButtonPress, at(16_pos), Qt::LeftButton, Qt::ShiftModifier);
+    SendMouse(viewport, QEvent::MouseButtonRelease, at(16_pos), Qt::LeftButton, Qt::ShiftModifier);
     EXPECT_EQ(std::pair(viewer.Anchor(), viewer.Caret()), Selection(6, 16));
 
     // A double click selects the run of one class: kanji, katakana, ASCII word characters.
-    const struct { Position at, start, end; } words[] = {{2, 0, 6}, {10, 8, 16}, {18, 16, 22}, {6, 6, 8}};
+    const struct { std::int64_t at, start, end; } words[] = {{2, 0, 6}, {10, 8, 16}, {18, 16, 22}, {6, 6, 8}};
     for (const auto& w : words) {
-        SendMouse(viewport, QEvent::MouseButtonDblClick, at(w.at), Qt::LeftButton);
-        EXPECT_EQ(std::pair(viewer.SelStart(), viewer.SelLength()), std::pair(w.start, w.end - w.start)) << w.at;
+        SendMouse(viewport, QEvent::MouseButtonDblClick, at(Position(w.at)), Qt::LeftButton);
+        EXPECT_EQ(std::pair(viewer.SelStart(), viewer.SelLength()), std::pair(Position(w.start), w.end - w.start))
+            << w.at;
     }
 
     std::vector<std::string> calls;
@@ -197,12 +198,12 @@ TEST_F(TextViewTest, MouseSelectsAndTheRightReleaseRunsMouseUpBeforeTheMenu) {
     });
     QObject::connect(view.get(), &TextView::contextMenuRequestedAt, [&](QPoint) { calls.push_back("menu"); });
     const Position selStart = viewer.SelStart();
-    SendMouse(viewport, QEvent::MouseButtonPress, at(20), Qt::RightButton);
-    SendMouse(viewport, QEvent::MouseButtonRelease, at(20), Qt::RightButton);
+    SendMouse(viewport, QEvent::MouseButtonPress, at(20_pos), Qt::RightButton);
+    SendMouse(viewport, QEvent::MouseButtonRelease, at(20_pos), Qt::RightButton);
     EXPECT_EQ(calls, (std::vector<std::string>{"invoke", "OnMouseUp", "menu"}));
     EXPECT_EQ(viewer.SelStart(), selStart);  // the right button keeps the selection
     calls.clear();
-    SendMouse(viewport, QEvent::MouseButtonRelease, at(20), Qt::LeftButton);
+    SendMouse(viewport, QEvent::MouseButtonRelease, at(20_pos), Qt::LeftButton);
     EXPECT_EQ(calls, (std::vector<std::string>{"invoke", "OnMouseUp"}));
 }
 
@@ -211,7 +212,7 @@ TEST_F(TextViewTest, DraggingSelectsAndPastTheEdgeTheViewScrollsOnUntilTheReleas
     QWidget* viewport = view->viewport();
     const auto at = [this](Position p) { return *view->PointOfPosition(p) + QPoint(1, 2); };
     const Position inView = viewer.Document().LineStart(3_line) + 4;
-    SendMouse(viewport, QEvent::MouseButtonPress, at(2), Qt::LeftButton);
+    SendMouse(viewport, QEvent::MouseButtonPress, at(2_pos), Qt::LeftButton);
     SendMouse(viewport, QEvent::MouseMove, at(inView), Qt::LeftButton);
     EXPECT_EQ(std::pair(viewer.Anchor(), viewer.Caret()), Selection(2, inView));
 
@@ -222,7 +223,7 @@ TEST_F(TextViewTest, DraggingSelectsAndPastTheEdgeTheViewScrollsOnUntilTheReleas
     const LineIndex topAfterMove = view->TopRow().line;
     EXPECT_GT(topAfterMove, 0_line);
     EXPECT_TRUE(QTest::qWaitFor([&] { return view->TopRow().line >= topAfterMove + 2; }, 5000));
-    EXPECT_EQ(viewer.Anchor(), 2);
+    EXPECT_EQ(viewer.Anchor(), 2_pos);
     // The caret is on the row that the scrolling revealed, in view.
     EXPECT_GT(view->Layout().ToLineChar(viewer.Caret()).line, view->TopRow().line);
     EXPECT_TRUE(view->PointOfPosition(viewer.Caret()));
@@ -305,7 +306,7 @@ TEST_F(TextViewTest, SettingsAndResizingKeepTheTopRowsTextOnTopAndTheCaret) {
     ASSERT_GT(view->Layout().RowsOf(line), 3);
     // A caret put far below and then on the line's third row brings that row to the top.
     const Position third = view->Layout().ToPosition({line, view->Layout().Line(line).RowBegin(2_row) + 1});
-    viewer.SetSelStart(viewer.GetTextLen());
+    viewer.SetSelStart(viewer.Document().End());
     viewer.SetSelStart(third);
     ASSERT_EQ(view->TopRow(), (RowPos{line, 2_row}));
     const LineChar topChar{line, view->Layout().Line(line).RowBegin(2_row)};

@@ -57,7 +57,7 @@ TEST(DecodingTest, LeadByteBeforeALineBreakIsOneMarkAndTheBreakStays) {
     ASSERT_EQ(document.LineCount(), 2_line);
     ASSERT_EQ(layout.Line(0_line).CharCount(), 2_ch);
     EXPECT_EQ(layout.Line(0_line).Glyphs(0_ch, 2_ch), std::u16string(u"a") + cp932::kReplacementMark);
-    EXPECT_EQ(layout.ToLineChar(4), (LineChar{1_line, 0_ch}));
+    EXPECT_EQ(layout.ToLineChar(4_pos), (LineChar{1_line, 0_ch}));
 }
 
 }  // namespace

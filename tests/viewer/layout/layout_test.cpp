@@ -2,8 +2,11 @@
 // whose advances are known (half-width 5 px, full-width 10 px, tab stops every 40 px).
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <type_traits>
 
+#include "viewer/layout/char_offsets.h"
 #include "viewer/layout/line_layout.h"
 #include "viewer/layout/view_layout.h"
 #include "viewer/cp932.h"
@@ -15,6 +18,24 @@ namespace {
 using namespace index_literals;
 
 std::string Sjis(const char* utf8) { return *cp932::EncodeUtf8(utf8); }
+
+// The coordinate systems do not mix: none converts to another or to or from a plain number
+// unasked, two positions do not add up, and their difference is a byte count. Each is a
+// plain 64-bit number in memory.
+template <class A, class B>
+constexpr bool kApart = !std::is_convertible_v<A, B> && !std::is_convertible_v<B, A> &&
+                        !std::is_constructible_v<A, B> && !std::is_constructible_v<B, A>;
+static_assert(kApart<Position, LineIndex> && kApart<Position, CharIndex> && kApart<Position, RowIndex> &&
+              kApart<Position, CharOffset> && kApart<CharOffset, CharIndex> && kApart<LineIndex, RowIndex>);
+static_assert(!std::is_convertible_v<std::int64_t, Position> && !std::is_convertible_v<Position, std::int64_t>);
+static_assert(!std::is_convertible_v<std::int64_t, CharOffset> && !std::is_convertible_v<CharOffset, std::int64_t>);
+template <class A, class B>
+concept Addable = requires(A a, B b) { a + b; };
+static_assert(!Addable<Position, Position> && !Addable<Position, LineIndex> && !Addable<CharOffset, Position>);
+static_assert(std::is_same_v<decltype(Position() - Position()), std::int64_t>);
+static_assert(std::is_same_v<decltype(Position() + std::int64_t{}), Position>);
+static_assert(std::is_trivially_copyable_v<Position> && sizeof(Position) == sizeof(std::int64_t));
+static_assert(std::is_trivially_copyable_v<CharOffset> && sizeof(CharOffset) == sizeof(std::int64_t));
 
 // Every byte maps to the character that covers it, every character start maps back to itself,
 // and every character's (row, x) maps back to the character.
@@ -120,9 +141,9 @@ TEST(ViewLayoutTest, MapsPositionsToLinesAndCharactersAndBack) {
     const FixedConfig font;
     const ViewLayout layout(document, font.config);
     const struct {
-        Position position;
+        std::int64_t position;
         LineChar at;
-        Position back;
+        std::int64_t back;
     } cases[] = {
         {0, {0_line, 0_ch}, 0},   {2, {0_line, 2_ch}, 2},  // line end, before the CR
         {3, {0_line, 2_ch}, 2},                    // inside the CR LF: the line's end
@@ -132,8 +153,8 @@ TEST(ViewLayoutTest, MapsPositionsToLinesAndCharactersAndBack) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.position);
-        EXPECT_EQ(layout.ToLineChar(c.position), c.at);
-        EXPECT_EQ(layout.ToPosition(c.at), c.back);
+        EXPECT_EQ(layout.ToLineChar(Position(c.position)), c.at);
+        EXPECT_EQ(layout.ToPosition(c.at), Position(c.back));
     }
 }
 

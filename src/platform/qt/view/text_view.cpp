@@ -14,6 +14,7 @@
 #include <climits>
 #include <cmath>
 
+#include "platform/qt/view/text_view_accessible.h"
 #include "viewer/layout/scroll_math.h"
 
 namespace velmora::qt {
@@ -192,9 +193,9 @@ void TextView::SelectionChanged() {
 void TextView::NotifyAccessibleSelection() {
     if (!QAccessible::isActive()) return;
     const CharOffsets& offsets = Offsets();
-    const auto caret = static_cast<int>(offsets.OffsetOf(viewer_.Caret()));
-    const auto start = static_cast<int>(offsets.OffsetOf(viewer_.SelStart()));
-    const auto end = static_cast<int>(offsets.OffsetOf(viewer_.SelStart() + viewer_.SelLength()));
+    const int caret = QtOffset(offsets.OffsetOf(viewer_.Caret()));
+    const int start = QtOffset(offsets.OffsetOf(viewer_.SelStart()));
+    const int end = QtOffset(offsets.OffsetOf(viewer_.SelStart() + viewer_.SelLength()));
     QAccessibleTextSelectionEvent selection(this, start, end);
     selection.setCursorPosition(caret);
     QAccessible::updateAccessibility(&selection);

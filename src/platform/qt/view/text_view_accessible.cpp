@@ -51,8 +51,8 @@ void TextViewAccessible::selection(int selectionIndex, int* startOffset, int* en
     const Viewer& viewer = View()->GetViewer();
     if (selectionIndex != 0 || viewer.SelLength() == 0) return;
     const CharOffsets& offsets = View()->Offsets();
-    *startOffset = static_cast<int>(offsets.OffsetOf(viewer.SelStart()));
-    *endOffset = static_cast<int>(offsets.OffsetOf(viewer.SelStart() + viewer.SelLength()));
+    *startOffset = QtOffset(offsets.OffsetOf(viewer.SelStart()));
+    *endOffset = QtOffset(offsets.OffsetOf(viewer.SelStart() + viewer.SelLength()));
 }
 
 int TextViewAccessible::selectionCount() const { return View()->GetViewer().SelLength() > 0 ? 1 : 0; }
@@ -67,106 +67,96 @@ void TextViewAccessible::removeSelection(int selectionIndex) {
 void TextViewAccessible::setSelection(int selectionIndex, int startOffset, int endOffset) {
     if (selectionIndex != 0) return;
     const CharOffsets& offsets = View()->Offsets();
-    View()->GetViewer().SetSelection(offsets.PositionOf(startOffset), offsets.PositionOf(endOffset));
+    View()->GetViewer().SetSelection(offsets.PositionOf(FromQtOffset(startOffset)),
+                                     offsets.PositionOf(FromQtOffset(endOffset)));
 }
 
 int TextViewAccessible::cursorPosition() const {
-    return static_cast<int>(View()->Offsets().OffsetOf(View()->GetViewer().Caret()));
+    return QtOffset(View()->Offsets().OffsetOf(View()->GetViewer().Caret()));
 }
 
 void TextViewAccessible::setCursorPosition(int position) {
-    const Position p = View()->Offsets().PositionOf(position);
+    const Position p = View()->Offsets().PositionOf(FromQtOffset(position));
     View()->GetViewer().SetSelection(p, p);
 }
 
 QString TextViewAccessible::text(QAccessible::Text type) const { return QAccessibleWidget::text(type); }
 
 QString TextViewAccessible::text(int startOffset, int endOffset) const {
-    return ToQString(View()->Offsets().Text(startOffset, endOffset));
+    return ToQString(View()->Offsets().Text(FromQtOffset(startOffset), FromQtOffset(endOffset)));
 }
 
 int TextViewAccessible::characterCount() const { return static_cast<int>(View()->Offsets().Count()); }
 
-void TextViewAccessible::UnitAt(int offset, QAccessible::TextBoundaryType boundaryType, int* start, int* end) const {
+TextViewAccessible::Unit TextViewAccessible::UnitAt(CharOffset offset,
+                                                   QAccessible::TextBoundaryType boundaryType) const {
     const CharOffsets& offsets = View()->Offsets();
-    const auto count = static_cast<int>(offsets.Count());
-    offset = std::clamp(offset, 0, count);
+    const CharOffset count = offsets.End();
+    offset = std::clamp(offset, CharOffset(0), count);
     const ViewLayout& layout = View()->Layout();
     const DocumentText& document = layout.Document();
     const Position p = offsets.PositionOf(offset);
     const LineIndex line = document.LineOf(p);
     const auto lineStartOffset = [&](LineIndex l) {
-        return l < document.LineCount() ? static_cast<int>(offsets.OffsetOf(document.LineStart(l))) : count;
+        return l < document.LineCount() ? offsets.OffsetOf(document.LineStart(l)) : count;
     };
     switch (boundaryType) {
         case QAccessible::CharBoundary:
-            *start = offset;
-            *end = std::min(offset + 1, count);
-            return;
+            return {offset, std::min(offset + 1, count)};
         case QAccessible::WordBoundary: {
             const LineChar at = layout.ToLineChar(p);
-            if (at.ch >= layout.Line(line).CharCount()) {
-                // The line break is a unit of its own.
-                *start = offset;
-                *end = std::min(offset + 1, count);
-                return;
-            }
+            // The line break is a unit of its own.
+            if (at.ch >= layout.Line(line).CharCount()) return {offset, std::min(offset + 1, count)};
             const auto [first, last] = layout.WordAt(at);
-            *start = static_cast<int>(offsets.OffsetOf(layout.ToPosition({line, first})));
-            *end = static_cast<int>(offsets.OffsetOf(layout.ToPosition({line, last})));
-            return;
+            return {offsets.OffsetOf(layout.ToPosition({line, first})),
+                    offsets.OffsetOf(layout.ToPosition({line, last}))};
         }
         case QAccessible::SentenceBoundary:
         case QAccessible::ParagraphBoundary:
         case QAccessible::LineBoundary:
             // A line with its line break; a document has no units between words and lines.
-            *start = lineStartOffset(line);
-            *end = lineStartOffset(line + 1);
-            return;
+            return {lineStartOffset(line), lineStartOffset(line + 1)};
         case QAccessible::NoBoundary:
-            *start = 0;
-            *end = count;
-            return;
+            return {CharOffset(0), count};
     }
-    *start = *end = offset;
+    return {offset, offset};
+}
+
+QString TextViewAccessible::TextOfUnit(Unit unit, int* startOffset, int* endOffset) const {
+    *startOffset = QtOffset(unit.start);
+    *endOffset = QtOffset(unit.end);
+    return ToQString(View()->Offsets().Text(unit.start, unit.end));
 }
 
 QString TextViewAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
                                          int* endOffset) const {
-    UnitAt(offset, boundaryType, startOffset, endOffset);
-    return text(*startOffset, *endOffset);
+    return TextOfUnit(UnitAt(FromQtOffset(offset), boundaryType), startOffset, endOffset);
 }
 
 QString TextViewAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
                                              int* endOffset) const {
-    int start = 0;
-    int end = 0;
-    UnitAt(offset, boundaryType, &start, &end);
-    if (start <= 0) {
+    const Unit unit = UnitAt(FromQtOffset(offset), boundaryType);
+    if (unit.start <= CharOffset(0)) {
         *startOffset = *endOffset = 0;
         return {};
     }
-    UnitAt(start - 1, boundaryType, startOffset, endOffset);
-    return text(*startOffset, *endOffset);
+    return TextOfUnit(UnitAt(unit.start - 1, boundaryType), startOffset, endOffset);
 }
 
 QString TextViewAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
                                             int* endOffset) const {
-    const int count = characterCount();
-    int start = 0;
-    int end = 0;
-    UnitAt(offset, boundaryType, &start, &end);
-    if (end >= count) {
-        *startOffset = *endOffset = count;
+    const CharOffset count = View()->Offsets().End();
+    const Unit unit = UnitAt(FromQtOffset(offset), boundaryType);
+    if (unit.end >= count) {
+        *startOffset = *endOffset = QtOffset(count);
         return {};
     }
-    UnitAt(end, boundaryType, startOffset, endOffset);
-    return text(*startOffset, *endOffset);
+    return TextOfUnit(UnitAt(unit.end, boundaryType), startOffset, endOffset);
 }
 
 QRect TextViewAccessible::characterRect(int offset) const {
     TextView* view = View();
-    const Position p = view->Offsets().PositionOf(offset);
+    const Position p = view->Offsets().PositionOf(FromQtOffset(offset));
     const auto corner = view->PointOfPosition(p);
     if (!corner) return {};
     const ViewLayout& layout = view->Layout();
@@ -182,13 +172,13 @@ int TextViewAccessible::offsetAtPoint(const QPoint& point) const {
     TextView* view = View();
     const QPoint local = view->viewport()->mapFromGlobal(point);
     if (!view->viewport()->rect().contains(local)) return -1;
-    return static_cast<int>(view->Offsets().OffsetOf(view->PositionAtPoint(local)));
+    return QtOffset(view->Offsets().OffsetOf(view->PositionAtPoint(local)));
 }
 
 void TextViewAccessible::scrollToSubstring(int startIndex, int endIndex) {
     const CharOffsets& offsets = View()->Offsets();
-    View()->RevealPosition(offsets.PositionOf(endIndex));
-    View()->RevealPosition(offsets.PositionOf(startIndex));
+    View()->RevealPosition(offsets.PositionOf(FromQtOffset(endIndex)));
+    View()->RevealPosition(offsets.PositionOf(FromQtOffset(startIndex)));
 }
 
 QString TextViewAccessible::attributes(int /*offset*/, int* startOffset, int* endOffset) const {

@@ -2,9 +2,16 @@
 
 #include <QAccessibleWidget>
 
+#include "viewer/layout/char_offsets.h"
+
 namespace velmora::qt {
 
 class TextView;
+
+// A character offset as QAccessibleTextInterface speaks it, and back: texts are below 2 GiB,
+// so every offset fits an int.
+inline int QtOffset(CharOffset offset) { return static_cast<int>(offset.get()); }
+inline CharOffset FromQtOffset(int offset) { return CharOffset(offset); }
 
 // Makes Qt's accessibility ask TextViewAccessible for every TextView. Safe to call more than once.
 void InstallTextViewAccessibility();
@@ -42,8 +49,14 @@ public:
 
 private:
     TextView* View() const;
-    // The character, word, line... that holds `offset`, as [start, end) offsets.
-    void UnitAt(int offset, QAccessible::TextBoundaryType boundaryType, int* start, int* end) const;
+    struct Unit {
+        CharOffset start;
+        CharOffset end;
+    };
+    // The character, word, line... that holds `offset`, as [start, end).
+    Unit UnitAt(CharOffset offset, QAccessible::TextBoundaryType boundaryType) const;
+    // The text of the unit, its bounds written to Qt's out-parameters.
+    QString TextOfUnit(Unit unit, int* startOffset, int* endOffset) const;
 };
 
 }  // namespace velmora::qt

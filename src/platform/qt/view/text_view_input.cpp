@@ -23,7 +23,7 @@ Position TextView::NextCharPosition(Position p) const {
     const LineChar at = layout_.ToLineChar(p);
     if (at.ch < layout_.Line(at.line).CharCount()) return layout_.ToPosition({at.line, at.ch + 1});
     if (at.line + 1 < layout_.Document().LineCount()) return layout_.Document().LineStart(at.line + 1);
-    return layout_.Document().Length();
+    return layout_.Document().End();
 }
 
 Position TextView::PreviousCharPosition(Position p) const {
@@ -33,7 +33,7 @@ Position TextView::PreviousCharPosition(Position p) const {
     if (start < p && p <= layout_.Document().LineEnd(at.line)) return start;
     if (at.ch > CharIndex(0)) return layout_.ToPosition({at.line, at.ch - 1});
     if (at.line > LineIndex(0)) return layout_.Document().LineEnd(at.line - 1);
-    return 0;
+    return Position(0);
 }
 
 void TextView::MoveCaretByRows(std::int64_t rows, bool extend) {
@@ -78,7 +78,7 @@ void TextView::keyPressEvent(QKeyEvent* event) {
             goalX_.reset();
             const bool home = event->key() == Qt::Key_Home;
             if (control) {
-                MoveCaret(home ? 0 : layout_.Document().Length(), extend);
+                MoveCaret(home ? Position(0) : layout_.Document().End(), extend);
                 break;
             }
             const RowPoint at = layout_.ToRowPoint(layout_.ToLineChar(caret), caretAtRowEnd_);
