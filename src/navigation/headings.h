@@ -1,8 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string_view>
 
+#include "viewer/byte_blocks.h"
 #include "viewer/document_text.h"
 
 namespace velmora {
@@ -14,6 +16,10 @@ struct Heading {
     // that ends the last blank line before it (the heading begins 2 positions further on).
     Position position;
 };
+
+// How many lines ahead the heading scan asks for the bytes of a heading, and how many of them.
+constexpr std::int64_t kHeadingLookahead = 256;
+constexpr std::int64_t kHeadingPrefetchBytes = 256;
 
 // Walks the text from line break to line break and reports every heading: the first line that
 // is not blank, and every line that is not blank and follows one or more blank lines (a blank
@@ -27,8 +33,17 @@ std::size_t ScanHeadings(const DocumentText& text, std::size_t capacity, NextLin
     // The line index holds every CR LF of the text, so the whole rest of the text is always
     // in reach: a long line hides nothing after it.
     const LineIndex lines = text.LineCount();
+    const char* const bytes = text.Bytes().data();
     for (LineIndex line(0); line < lines && count < capacity; ++line) {
         if (!nextLine()) break;
+        // A heading's bytes are read where they stand, far apart in a large text: asking for
+        // them some lines ahead hides the wait for memory.
+        if (const LineIndex ahead = line + kHeadingLookahead;
+            ahead < lines && text.LineEnd(ahead - 1) == text.LineStart(ahead - 1)) {
+            const Position start = text.LineStart(ahead);
+            const Position end = std::min(text.LineEnd(ahead), start + kHeadingPrefetchBytes);
+            for (Position p = start; p < end; p += 64) blocks::Prefetch(bytes + p.get());
+        }
         const Position lineStart = text.LineStart(line);
         const Position lineEnd = text.LineEnd(line);
         if (lineEnd == lineStart) {

@@ -127,6 +127,15 @@ inline bool JisPairsToShiftJis(unsigned char* block) {
 #endif
 }
 
+// Asks for the cache line that holds `p` ahead of its use, where the machine offers it.
+inline void Prefetch(const char* p) {
+#if defined(__SSE2__)
+    _mm_prefetch(p, _MM_HINT_T0);
+#else
+    (void)p;
+#endif
+}
+
 // The index of the lowest set bit; `bits` is not 0.
 inline unsigned LowestBit(unsigned bits) { return static_cast<unsigned>(std::countr_zero(bits)); }
 

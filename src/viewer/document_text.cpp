@@ -34,8 +34,26 @@ DocumentText::DocumentText(DocumentBytes bytes) : bytes_(std::move(bytes)) { Ind
 
 // The loader's index keeps the room it reserved: the pages never written hold no memory, and
 // shrinking would copy the whole index once more.
-DocumentText::DocumentText(ByteBuffer bytes, std::vector<std::uint32_t> lineStarts)
+DocumentText::DocumentText(ByteBuffer bytes, LineStarts lineStarts)
     : bytes_(DocumentBytes(std::move(bytes))), lineStarts_(std::move(lineStarts)) {}
+
+LineStarts JoinLineStarts(std::vector<LineStarts>& parts, bool withZero) {
+    std::vector<std::size_t> at(parts.size());
+    std::size_t total = withZero ? 1 : 0;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        at[i] = total;
+        total += parts[i].size();
+    }
+    LineStarts joined;
+    joined.resize(total);
+    if (withZero) joined[0] = 0;
+    WorkerThreads(static_cast<unsigned>(parts.size())).Run(parts.size(), [&](std::size_t i) {
+        std::copy(parts[i].begin(), parts[i].end(),
+                  joined.begin() + static_cast<std::ptrdiff_t>(at[i]));
+        LineStarts().swap(parts[i]);
+    });
+    return joined;
+}
 
 namespace {
 
@@ -43,7 +61,7 @@ namespace {
 constexpr std::size_t kPartSizeForThreads = std::size_t{16} << 20;
 
 // Appends the start of every line that begins after an LF in [begin, end) of the text.
-void IndexLinesIn(const char* base, std::size_t begin, std::size_t end, std::vector<std::uint32_t>& lineStarts) {
+void IndexLinesIn(const char* base, std::size_t begin, std::size_t end, LineStarts& lineStarts) {
     const auto addLineAfter = [&](std::size_t lf) {
         if (lf > 0 && base[lf - 1] == '\r') lineStarts.push_back(static_cast<std::uint32_t>(lf + 1));
     };
@@ -69,17 +87,11 @@ void DocumentText::IndexLines() {
     } else {
         // A repair's result is indexed while the window waits: the parts are indexed at once
         // and joined in order.
-        std::vector<std::vector<std::uint32_t>> found(parts);
+        std::vector<LineStarts> found(parts);
         WorkerThreads(static_cast<unsigned>(parts)).Run(parts, [&](std::size_t part) {
             IndexLinesIn(base, size / parts * part, part + 1 == parts ? size : size / parts * (part + 1), found[part]);
         });
-        std::size_t total = 1;
-        for (const auto& starts : found) total += starts.size();
-        lineStarts_.reserve(total);
-        for (auto& starts : found) {
-            lineStarts_.insert(lineStarts_.end(), starts.begin(), starts.end());
-            std::vector<std::uint32_t>().swap(starts);
-        }
+        lineStarts_ = JoinLineStarts(found, true);
     }
     lineStarts_.shrink_to_fit();
 }

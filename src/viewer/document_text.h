@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -35,6 +36,35 @@ constexpr Position kNoPosition(-1);
 
 // The largest text a viewer holds, in bytes: positions are signed 32-bit.
 constexpr std::int64_t kMaxTextLength = 2147483647;
+
+// An allocator that leaves the elements a vector grows by uninitialized. The line index of a
+// large text is written by several threads at once: zeroing it first would take its page
+// faults on one thread, which costs more than the writing.
+template <class T>
+struct UninitializedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UninitializedAllocator<U>;
+    };
+    UninitializedAllocator() = default;
+    template <class U>
+    UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+// The offsets of a text's line starts, ascending.
+using LineStarts = std::vector<std::uint32_t, UninitializedAllocator<std::uint32_t>>;
+
+// The parts' line starts one after another (after a 0 first when `withZero`), copied on one
+// thread per part; the parts are emptied and their memory freed.
+LineStarts JoinLineStarts(std::vector<LineStarts>& parts, bool withZero);
 
 // A growable byte buffer from malloc, so that a loader can grow it with realloc (which remaps
 // large blocks instead of copying them).
@@ -109,7 +139,7 @@ public:
     explicit DocumentText(std::string_view bytes);
     explicit DocumentText(DocumentBytes bytes);
     // A text whose line starts its loader already found (0 first, one after every CR LF).
-    DocumentText(ByteBuffer bytes, std::vector<std::uint32_t> lineStarts);
+    DocumentText(ByteBuffer bytes, LineStarts lineStarts);
 
     std::string_view Bytes() const { return bytes_.View(); }
     // The number of bytes.
@@ -148,7 +178,7 @@ private:
     bool StartsAndEndsOnBoundaries(Position hit, std::int64_t length) const;
 
     DocumentBytes bytes_;
-    std::vector<std::uint32_t> lineStarts_;
+    LineStarts lineStarts_;
     // Where the last boundary walk ended: searches move forward through long lines, and each
     // walk can go on from here instead of from the line start.
     mutable Position walkedTo_;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "platform/failure.h"
 #include "viewer/byte_blocks.h"
@@ -22,56 +24,89 @@ constexpr int kNoByte = -1;
 struct Range {
     std::uint64_t begin = 0;
     std::uint64_t end = 0;
-    // The first reading puts the bytes straight into the text's buffer as long as no range has
-    // found one that needs a change: [begin, buffered) stands there. While every byte read so
-    // far needs no change, the line starts inside the range are recorded.
-    std::uint64_t buffered = 0;
-    bool asItStands = true;
-    std::vector<std::uint32_t> lineStarts;
-    // For a text that needs changes: the range's normalized length as if no CR waited before
-    // it, measured up to `measured`, and its first and last byte that is not NUL.
+    // The first reading puts the bytes straight into the text's buffer at their offset. While
+    // every byte read so far needs no change, the line starts inside the range are recorded.
+    LineStarts lineStarts;
+    // For a text that needs changes: the range's normalized length and line starts as if no CR
+    // waited before it, measured up to `measured`, and its first and last byte that is not NUL.
     std::uint64_t measured = 0;
     std::uint64_t lengthAlone = 0;
+    std::uint64_t linesAlone = 0;
     int first = kNoByte;
     int last = kNoByte;
-    // Then: whether a CR before the range waits for its LF, and its length and offset in the
-    // normalized text.
+    // Then: whether a CR before the range waits for its LF, and its length, line starts and
+    // where they go in the normalized text and its line index.
     bool crBefore = false;
     std::uint64_t length = 0;
     std::uint64_t at = 0;
+    std::uint64_t lines = 0;
+    std::uint64_t lineAt = 0;
 };
 
-// Measures the normalized length of a range's bytes, piece after piece, as if no CR waited
-// before the range: whether one did changes only what its first byte that is not NUL gives.
+// Measures the normalized length and line starts of a range's bytes, piece after piece, as if
+// no CR waited before the range: whether one did changes only what its first byte that is not
+// NUL gives. Counts instead of writing: every byte that is not NUL stays, every LF and CR adds
+// a byte and a line unless they are a pair (NULs between them aside), and a CR that ends the
+// range waits for the next one's byte.
 class RangeMeasure {
 public:
-    RangeMeasure(Range& range, std::size_t pieceSize)
-        : range_(range), scratch_(std::make_unique_for_overwrite<char[]>(2 * pieceSize)) {}
+    explicit RangeMeasure(Range& range) : range_(range) {}
 
     void Add(const char* bytes, std::size_t count) {
-        const char* const end = normalizer_.FeedTo({bytes, count}, scratch_.get(), 0);
-        range_.lengthAlone += static_cast<std::uint64_t>(end - scratch_.get());
-        normalizer_.DropLineStarts();
-        range_.measured += count;
         const char* p = bytes;
-        while (p < bytes + count && *p == '\0') ++p;
-        if (p == bytes + count) return;
-        if (range_.first == kNoByte) range_.first = static_cast<unsigned char>(*p);
-        const char* q = bytes + count;
-        while (q[-1] == '\0') --q;
-        range_.last = static_cast<unsigned char>(q[-1]);
+        const char* const end = bytes + count;
+        for (; end - p >= static_cast<std::ptrdiff_t>(blocks::kSize); p += blocks::kSize) {
+            const blocks::BreakBits bits = blocks::BreakBitsOf(p);
+            if (bits.nul != 0) {
+                for (std::size_t i = 0; i < blocks::kSize; ++i) AddByte(p[i]);
+                continue;
+            }
+            nonNul_ += blocks::kSize;
+            lfs_ += static_cast<unsigned>(std::popcount(bits.lf));
+            crs_ += static_cast<unsigned>(std::popcount(bits.cr));
+            pairs_ += static_cast<unsigned>(std::popcount(bits.lf & ((bits.cr << 1) | (crLast_ ? 1u : 0u))));
+            crLast_ = (bits.cr >> (blocks::kSize - 1)) != 0;
+            SeeFirst(*p);
+        }
+        for (; p < end; ++p) AddByte(*p);
+        range_.measured += count;
+        const std::uint64_t waiting = crLast_ ? 1 : 0;
+        range_.lengthAlone = nonNul_ + lfs_ + crs_ - 2 * pairs_ - waiting;
+        range_.linesAlone = lfs_ + crs_ - pairs_ - waiting;
+        const char* q = end;
+        while (q > bytes && q[-1] == '\0') --q;
+        if (q > bytes) range_.last = static_cast<unsigned char>(q[-1]);
     }
 
 private:
+    void AddByte(char c) {
+        if (c == '\0') return;
+        SeeFirst(c);
+        nonNul_ += 1;
+        if (c == '\n') {
+            ++lfs_;
+            if (crLast_) ++pairs_;
+        }
+        if (c == '\r') ++crs_;
+        crLast_ = c == '\r';
+    }
+    void SeeFirst(char c) {
+        if (range_.first == kNoByte) range_.first = static_cast<unsigned char>(c);
+    }
+
     Range& range_;
-    LineBreakNormalizer normalizer_{false, false};
-    std::unique_ptr<char[]> scratch_;
+    std::uint64_t nonNul_ = 0;
+    std::uint64_t lfs_ = 0;
+    std::uint64_t crs_ = 0;
+    std::uint64_t pairs_ = 0;
+    // The last byte so far that is not NUL is a CR.
+    bool crLast_ = false;
 };
 
 // Checks one piece of a range for bytes that need no change, carrying whether the byte before it
 // was a CR, and records the line starts. False as soon as a byte needs a change.
 bool ScanAsItStands(const char* piece, std::size_t size, std::uint64_t at, bool& crBefore,
-                    std::vector<std::uint32_t>& lineStarts) {
+                    LineStarts& lineStarts) {
     const char* p = piece;
     const char* const end = piece + size;
     for (; end - p >= static_cast<std::ptrdiff_t>(blocks::kSize); p += blocks::kSize) {
@@ -111,17 +146,11 @@ std::vector<Range> RangesBetween(std::uint64_t size, const std::vector<std::uint
     return ranges;
 }
 
-std::vector<std::uint32_t> JoinLineStarts(std::vector<Range>& ranges, bool withZero) {
-    std::size_t total = withZero ? 1 : 0;
-    for (const Range& range : ranges) total += range.lineStarts.size();
-    std::vector<std::uint32_t> lineStarts;
-    lineStarts.reserve(total);
-    if (withZero) lineStarts.push_back(0);
-    for (Range& range : ranges) {
-        lineStarts.insert(lineStarts.end(), range.lineStarts.begin(), range.lineStarts.end());
-        std::vector<std::uint32_t>().swap(range.lineStarts);
-    }
-    return lineStarts;
+LineStarts JoinLineStartsOf(std::vector<Range>& ranges, bool withZero) {
+    std::vector<LineStarts> parts;
+    parts.reserve(ranges.size());
+    for (Range& range : ranges) parts.push_back(std::move(range.lineStarts));
+    return JoinLineStarts(parts, withZero);
 }
 
 }  // namespace
@@ -146,8 +175,8 @@ DocumentText ReadTextInRanges(const std::string& path, std::uint64_t size, const
         if (readAt(into, count, offset) != count) throw fail();
     };
 
-    // First reading: straight into the text's buffer while the bytes need no change. Once a
-    // range finds one that does, every range goes on measuring instead.
+    // First reading: straight into the text's buffer. While the bytes need no change the line
+    // starts are recorded; once a range finds one that does, every range measures instead.
     ByteBuffer bytes;
     bytes.Reserve(size + 1);
     std::atomic<bool> needsChanges = false;
@@ -155,34 +184,29 @@ DocumentText ReadTextInRanges(const std::string& path, std::uint64_t size, const
         WorkerThreads workers(static_cast<unsigned>(ranges.size()));
         workers.Run(ranges.size(), [&](std::size_t i) {
             Range& range = ranges[i];
-            range.buffered = range.measured = range.begin;
+            range.measured = range.begin;
             range.lineStarts.reserve((range.end - range.begin) / 32 + 16);
-            std::unique_ptr<RangeMeasure> measure;
-            std::unique_ptr<char[]> piece;
+            std::optional<RangeMeasure> measure;
             bool crBefore = false;
             for (std::uint64_t at = range.begin; at < range.end && !workers.Stopped(); at += kPieceSize) {
                 const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(kPieceSize, range.end - at));
-                if (!needsChanges) {
-                    char* const into = bytes.MutableData() + at;
-                    readExactly(into, count, at);
-                    range.buffered = at + count;
+                char* const into = bytes.MutableData() + at;
+                readExactly(into, count, at);
+                if (!measure) {
                     // An LF that begins a range pairs with a CR that ends the one before; that
                     // is checked once every range is read.
                     if (at == range.begin) crBefore = range.begin > 0 && into[0] == '\n';
-                    if (!ScanAsItStands(into, count, at, crBefore, range.lineStarts)) needsChanges = true;
-                    if (needsChanges) {
-                        measure = std::make_unique<RangeMeasure>(range, PieceSizeOf(range));
-                        measure->Add(bytes.Data() + range.begin, static_cast<std::size_t>(range.buffered - range.begin));
+                    if (!needsChanges && ScanAsItStands(into, count, at, crBefore, range.lineStarts)) {
+                        done += count;
+                        if (ranges.size() == 1) report();
+                        continue;
                     }
-                } else {
-                    if (!measure) {
-                        measure = std::make_unique<RangeMeasure>(range, PieceSizeOf(range));
-                        measure->Add(bytes.Data() + range.begin, static_cast<std::size_t>(range.buffered - range.begin));
-                    }
-                    if (!piece) piece = std::make_unique_for_overwrite<char[]>(PieceSizeOf(range));
-                    readExactly(piece.get(), count, at);
-                    measure->Add(piece.get(), count);
+                    needsChanges = true;
+                    LineStarts().swap(range.lineStarts);
+                    measure.emplace(range);
+                    measure->Add(bytes.Data() + range.begin, static_cast<std::size_t>(at - range.begin));
                 }
+                measure->Add(into, count);
                 done += count;
                 if (ranges.size() == 1) report();
             }
@@ -198,20 +222,20 @@ DocumentText ReadTextInRanges(const std::string& path, std::uint64_t size, const
             asItStands = (raw[ranges[i].begin - 1] == '\r') == (raw[ranges[i].begin] == '\n');
         if (asItStands) {
             bytes.SetSize(size);
-            std::vector<std::uint32_t> lineStarts = JoinLineStarts(ranges, true);
+            LineStarts lineStarts = JoinLineStartsOf(ranges, true);
             return DocumentText(std::move(bytes), std::move(lineStarts));
         }
     }
 
     // The text needs changes. Ranges that were read whole before that was known are measured
     // from the buffer; then each is read again and written at its offset in the text.
-    for (Range& range : ranges) std::vector<std::uint32_t>().swap(range.lineStarts);
+    for (Range& range : ranges) LineStarts().swap(range.lineStarts);
     {
         WorkerThreads workers(static_cast<unsigned>(ranges.size()));
         workers.Run(ranges.size(), [&](std::size_t i) {
             Range& range = ranges[i];
             if (range.measured == range.end) return;
-            RangeMeasure measure(range, PieceSizeOf(range));
+            RangeMeasure measure(range);
             for (std::uint64_t at = range.begin; at < range.end && !workers.Stopped(); at += kPieceSize)
                 measure.Add(raw + at, static_cast<std::size_t>(std::min<std::uint64_t>(kPieceSize, range.end - at)));
         }, report);
@@ -223,28 +247,48 @@ DocumentText ReadTextInRanges(const std::string& path, std::uint64_t size, const
         range.crBefore = lastByte == '\r';
         range.length = range.lengthAlone;
         // A waiting CR takes an LF that begins the range as its own, and otherwise gets one.
-        if (range.crBefore && range.first != kNoByte) range.first == '\n' ? --range.length : ++range.length;
+        range.lines = range.linesAlone + (&range == &ranges[0] ? 1 : 0);
+        if (range.crBefore && range.first != kNoByte) {
+            if (range.first == '\n') {
+                --range.length;
+            } else {
+                ++range.length;
+                ++range.lines;
+            }
+        }
         if (range.last != kNoByte) lastByte = range.last;
     }
     const bool finalLf = lastByte == '\r';
     std::uint64_t length = 0;
+    std::uint64_t lines = 0;
     for (Range& range : ranges) {
         range.at = length;
         length += range.length;
+        range.lineAt = lines;
+        lines += range.lines;
     }
-    if (finalLf) ++length;
+    if (finalLf) {
+        ++length;
+        ++lines;
+    }
     if (length > static_cast<std::uint64_t>(kMaxTextLength)) throw fail();
 
-    // The buffer is reused: its pages already written need no fresh zeroing.
+    // The buffer is reused: the first reading has already put every page of it in place, on
+    // all the ranges' threads at once.
     ByteBuffer& text = bytes;
     text.SetSize(0);
     text.Reserve(length);
+    // Each range writes its line starts at their place in the index.
+    LineStarts lineStarts;
+    lineStarts.resize(static_cast<std::size_t>(lines));
     done = 0;
     {
         WorkerThreads workers(static_cast<unsigned>(ranges.size()));
         workers.Run(ranges.size(), [&](std::size_t i) {
             Range& range = ranges[i];
             LineBreakNormalizer normalizer(range.crBefore, i == 0);
+            std::uint32_t* const startsEnd = lineStarts.data() + range.lineAt + range.lines;
+            normalizer.WriteLineStartsTo(lineStarts.data() + range.lineAt, startsEnd);
             const auto piece = std::make_unique_for_overwrite<char[]>(PieceSizeOf(range));
             const auto scratch = std::make_unique_for_overwrite<char[]>(2 * PieceSizeOf(range));
             std::uint64_t written = 0;
@@ -268,16 +312,17 @@ DocumentText ReadTextInRanges(const std::string& path, std::uint64_t size, const
                 if (ranges.size() == 1) report();
             }
             if (workers.Stopped()) return;
+            // A file that changed since it was measured must not be taken either.
             const bool crAfter = i + 1 < ranges.size() ? ranges[i + 1].crBefore : finalLf;
-            if (written != range.length || normalizer.PendingCr() != crAfter) throw fail();
-            range.lineStarts = normalizer.TakeLineStarts();
+            if (written != range.length || normalizer.PendingCr() != crAfter || !normalizer.LineStartsFit() ||
+                normalizer.LineStartsEnd() != startsEnd)
+                throw fail();
         }, report);
         report();
     }
-    std::vector<std::uint32_t> lineStarts = JoinLineStarts(ranges, false);
     if (finalLf) {
         text.MutableData()[length - 1] = '\n';
-        lineStarts.push_back(static_cast<std::uint32_t>(length));
+        lineStarts.back() = static_cast<std::uint32_t>(length);
     }
     text.SetSize(length);
     return DocumentText(std::move(text), std::move(lineStarts));

@@ -67,6 +67,30 @@ char* LineBreakNormalizer::ExpandLfs(const char* block, unsigned lfBits, char* d
     return dst + rest;
 }
 
+char* LineBreakNormalizer::ExpandLfsAhead(const char* block, unsigned lfBits, char* dst) {
+    // Each stretch up to the next LF is moved as a whole block: what a move writes beyond the
+    // stretch is written over by the next one, or lies in the room past the output.
+    const char* from = block;
+    for (; lfBits != 0; lfBits &= lfBits - 1) {
+        const char* const lf = block + blocks::LowestBit(lfBits);
+        std::memcpy(dst, from, blocks::kSize);
+        dst += lf - from;
+        *dst++ = '\r';
+        from = lf;
+        LineStartsAt(OffsetOf(dst) + 1);
+    }
+    std::memcpy(dst, from, blocks::kSize);
+    return dst + (block + blocks::kSize - from);
+}
+
+void LineBreakNormalizer::WriteLineStartsTo(std::uint32_t* first, std::uint32_t* last) {
+    into_ = first;
+    intoEnd_ = last;
+    fit_ = true;
+    for (std::uint32_t start : lineStarts_) LineStartsAt(start);
+    LineStarts().swap(lineStarts_);
+}
+
 void LineBreakNormalizer::Feed(std::string_view piece, ByteBuffer& out) {
     // Worst case every byte is a lone break and doubles.
     EnsureRoom(out, piece.size() * 2 + 2);
@@ -86,8 +110,12 @@ char* LineBreakNormalizer::FeedTo(std::string_view piece, char* dst, std::size_t
         const bool lfFirst = (bits.lf & 1u) != 0;
         if (!blocks::OnlyCrLfPairs(bits, pendingCr_ && lfFirst)) {
             if (bits.cr == 0 && bits.nul == 0 && !pendingCr_) {
-                // Lone LFs only, as in every block of a text with LF breaks that holds one.
-                dst = ExpandLfs(p, bits.lf, dst);
+                // Lone LFs only, as in every block of a text with LF breaks that holds one. Two
+                // blocks ahead are still the piece's: the moves of whole blocks stay in it and
+                // in the room for its output.
+                dst = end - p >= static_cast<std::ptrdiff_t>(3 * blocks::kSize)
+                          ? ExpandLfsAhead(p, bits.lf, dst)
+                          : ExpandLfs(p, bits.lf, dst);
                 p += blocks::kSize;
                 continue;
             }

@@ -39,15 +39,30 @@ public:
     // Makes room for the starts of about this many lines in one allocation.
     void ReserveLines(std::size_t lines) { lineStarts_.reserve(lines); }
     // The offsets of the line starts of the text written so far, 0 first.
-    std::vector<std::uint32_t> TakeLineStarts() { return std::move(lineStarts_); }
-    // Forgets the line starts recorded so far (a pass that only measures the text).
-    void DropLineStarts() { lineStarts_.clear(); }
+    LineStarts TakeLineStarts() { return std::move(lineStarts_); }
+    // From now on writes the line starts to [first, last) instead of keeping them, those
+    // recorded so far first. A start that finds no room there is not written: LineStartsFit
+    // then tells false.
+    void WriteLineStartsTo(std::uint32_t* first, std::uint32_t* last);
+    // Where the next line start that WriteLineStartsTo asked for goes.
+    const std::uint32_t* LineStartsEnd() const { return into_; }
+    bool LineStartsFit() const { return fit_; }
 
 private:
     void FeedByte(char c, char*& dst);
     // Writes a block that holds no CR and no NUL with each of its LFs (`lfBits`) made CR LF.
     char* ExpandLfs(const char* block, unsigned lfBits, char* dst);
-    void LineStartsAt(std::size_t offset) { lineStarts_.push_back(static_cast<std::uint32_t>(offset)); }
+    // The same, faster, for a block followed by at least two more of the piece: it reads up to
+    // a block past this one and writes up to a block past its own output.
+    char* ExpandLfsAhead(const char* block, unsigned lfBits, char* dst);
+    void LineStartsAt(std::size_t offset) {
+        if (!into_)
+            lineStarts_.push_back(static_cast<std::uint32_t>(offset));
+        else if (into_ != intoEnd_)
+            *into_++ = static_cast<std::uint32_t>(offset);
+        else
+            fit_ = false;
+    }
     // The offset in the text of a place that FeedTo writes.
     std::size_t OffsetOf(const char* dst) const { return feedAt_ + static_cast<std::size_t>(dst - feedStart_); }
 
@@ -56,7 +71,11 @@ private:
     // Where the piece being written by FeedTo begins, in memory and in the text.
     const char* feedStart_ = nullptr;
     std::size_t feedAt_ = 0;
-    std::vector<std::uint32_t> lineStarts_{0};
+    LineStarts lineStarts_{0};
+    // Where WriteLineStartsTo puts the line starts, when it was called.
+    std::uint32_t* into_ = nullptr;
+    std::uint32_t* intoEnd_ = nullptr;
+    bool fit_ = true;
 };
 
 std::string NormalizeLineBreaks(std::string_view bytes);

@@ -48,10 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (text[i] == '\n') fuzz::Check(i > 0 && text[i - 1] == '\r', "LF after CR");
     }
 
-    std::vector<std::uint32_t> expectedStarts{0};
+    LineStarts expectedStarts{0};
     for (std::size_t i = 0; i < text.size(); ++i)
         if (text[i] == '\n') expectedStarts.push_back(static_cast<std::uint32_t>(i + 1));
-    const std::vector<std::uint32_t> starts = normalizer.TakeLineStarts();
+    const LineStarts starts = normalizer.TakeLineStarts();
     fuzz::Check(starts == expectedStarts, "line starts");
 
     // The index the loader hands over answers as one built from the bytes.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <new>
 #include <random>
 #include <set>
@@ -92,7 +93,10 @@ INSTANTIATE_TEST_SUITE_P(
         CutCase{"DoubleByteCharacterSplit", Repeat("\x82\xA0\x93\xFA\r\n", 30) + "\x82\xA0", {1, 3, 7, 181}},
         CutCase{"LfOnlyText", Repeat("a line\n", 100), {6, 7, 350, 699}},
         CutCase{"CrOnlyText", Repeat("a line\r", 100), {6, 7, 350, 699}},
-        CutCase{"TextStartsWithLf", "\n" + kLines, {1, 2, 200}}),
+        CutCase{"TextStartsWithLf", "\n" + kLines, {1, 2, 200}},
+        CutCase{"LfTextWithNulsInsideBlocks",
+                Repeat(WithNul("abc\0def\nghij\r\0\nkl\n\n", 20), 12),
+                {8, 12, 13, 14, 120}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(ParallelLoad, RandomTextsWithRandomCutsGiveTheOneThreadText) {
@@ -134,6 +138,16 @@ TEST(ParallelLoad, AFailureInOneRangeReachesTheCallerAsItWasThrown) {
                 return ReaderOf(*file)(into, count, offset);
             };
             EXPECT_THROW(ReadTextInRanges("/the/file", file->size(), throwing, cuts), std::bad_alloc);
+            if (file != &lf) continue;
+            // A text that needs changes is read twice; here the file changes between the two
+            // readings and holds more breaks than were counted.
+            std::map<std::uint64_t, int> reads;
+            ReadAt changing = [&](char* into, std::size_t count, std::uint64_t offset) {
+                const std::size_t got = ReaderOf(*file)(into, count, offset);
+                if (++reads[offset] > 1) std::fill_n(into, got, '\n');
+                return got;
+            };
+            EXPECT_THROW(ReadTextInRanges("/the/file", file->size(), changing, cuts), Failure);
         }
     }
 }

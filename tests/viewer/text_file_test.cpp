@@ -72,21 +72,26 @@ std::string NormalizeByteByByte(const std::string& file) {
 TEST(LineBreakNormalizer, AgreesWithTheByteRuleWhateverThePieces) {
     std::mt19937 random(7);
     const char alphabet[] = {'a', '\x82', '\r', '\n', '\0'};
-    for (int round = 0; round < 200; ++round) {
-        std::string file(1 + random() % 300, 'a');
-        // Mostly text with CR LF, sometimes a lone break or a NUL.
-        for (auto& c : file) c = random() % 4 ? 'a' : alphabet[random() % 5];
+    for (int round = 0; round < 400; ++round) {
+        // Every other round: lone LFs only, as in a file with LF breaks, fed in pieces large
+        // enough for the block-wise expansion, with LFs side by side and at the blocks' edges.
+        const bool lfText = round % 2 == 1;
+        std::string file(1 + random() % (lfText ? 700 : 300), 'a');
+        // Otherwise mostly text with CR LF, sometimes a lone break or a NUL.
+        for (auto& c : file)
+            c = lfText ? (random() % 5 ? 'a' : '\n') : random() % 4 ? 'a' : alphabet[random() % 5];
         ByteBuffer out;
         LineBreakNormalizer normalizer;
         for (std::size_t at = 0; at < file.size();) {
-            const std::size_t n = std::min<std::size_t>(file.size() - at, 1 + random() % 40);
+            const std::size_t n =
+                std::min<std::size_t>(file.size() - at, 1 + random() % (lfText ? 400 : 40));
             normalizer.Feed(std::string_view(file).substr(at, n), out);
             at += n;
         }
         normalizer.Finish(out);
         ASSERT_EQ(out.View(), NormalizeByteByByte(file)) << "round " << round;
         const DocumentText indexed(out.View());
-        const std::vector<std::uint32_t> lineStarts = normalizer.TakeLineStarts();
+        const LineStarts lineStarts = normalizer.TakeLineStarts();
         ASSERT_EQ(static_cast<LineIndex>(lineStarts.size()), indexed.LineCount()) << "round " << round;
         for (std::size_t line = 0; line < lineStarts.size(); ++line)
             ASSERT_EQ(Position(lineStarts[line]), indexed.LineStart(static_cast<LineIndex>(line)))
