@@ -136,6 +136,15 @@ inline void Prefetch(const char* p) {
 #endif
 }
 
+// The number of set bits of a block's mask (16 bits). std::popcount becomes a library call
+// where the build assumes no popcount instruction; this stays a few inline operations.
+inline unsigned BitCount(unsigned bits) {
+    bits = bits - ((bits >> 1) & 0x5555u);
+    bits = (bits & 0x3333u) + ((bits >> 2) & 0x3333u);
+    bits = (bits + (bits >> 4)) & 0x0F0Fu;
+    return (bits + (bits >> 8)) & 0x1Fu;
+}
+
 // The index of the lowest set bit; `bits` is not 0.
 inline unsigned LowestBit(unsigned bits) { return static_cast<unsigned>(std::countr_zero(bits)); }
 

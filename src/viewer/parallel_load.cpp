@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <bit>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -17,6 +16,9 @@ namespace {
 
 // A range is read in pieces of this size, each scanned while it is still in the cache.
 constexpr std::size_t kPieceSize = 4u << 20;
+// A text that needs changes is read again in smaller pieces into a buffer of each range's own:
+// they stay in the cache until written, and the buffers of all the ranges stay small.
+constexpr std::size_t kWritePieceSize = 1u << 20;
 
 // A byte that is not NUL, or none.
 constexpr int kNoByte = -1;
@@ -62,17 +64,16 @@ public:
                 continue;
             }
             nonNul_ += blocks::kSize;
-            lfs_ += static_cast<unsigned>(std::popcount(bits.lf));
-            crs_ += static_cast<unsigned>(std::popcount(bits.cr));
-            pairs_ += static_cast<unsigned>(std::popcount(bits.lf & ((bits.cr << 1) | (crLast_ ? 1u : 0u))));
+            breaks_ += blocks::BitCount(bits.lf | bits.cr);
+            pairs_ += blocks::BitCount(bits.lf & ((bits.cr << 1) | (crLast_ ? 1u : 0u)));
             crLast_ = (bits.cr >> (blocks::kSize - 1)) != 0;
             SeeFirst(*p);
         }
         for (; p < end; ++p) AddByte(*p);
         range_.measured += count;
         const std::uint64_t waiting = crLast_ ? 1 : 0;
-        range_.lengthAlone = nonNul_ + lfs_ + crs_ - 2 * pairs_ - waiting;
-        range_.linesAlone = lfs_ + crs_ - pairs_ - waiting;
+        range_.lengthAlone = nonNul_ + breaks_ - 2 * pairs_ - waiting;
+        range_.linesAlone = breaks_ - pairs_ - waiting;
         const char* q = end;
         while (q > bytes && q[-1] == '\0') --q;
         if (q > bytes) range_.last = static_cast<unsigned char>(q[-1]);
@@ -83,11 +84,8 @@ private:
         if (c == '\0') return;
         SeeFirst(c);
         nonNul_ += 1;
-        if (c == '\n') {
-            ++lfs_;
-            if (crLast_) ++pairs_;
-        }
-        if (c == '\r') ++crs_;
+        if (c == '\n' || c == '\r') ++breaks_;
+        if (c == '\n' && crLast_) ++pairs_;
         crLast_ = c == '\r';
     }
     void SeeFirst(char c) {
@@ -96,8 +94,8 @@ private:
 
     Range& range_;
     std::uint64_t nonNul_ = 0;
-    std::uint64_t lfs_ = 0;
-    std::uint64_t crs_ = 0;
+    // The CRs and LFs, and the pairs among them.
+    std::uint64_t breaks_ = 0;
     std::uint64_t pairs_ = 0;
     // The last byte so far that is not NUL is a CR.
     bool crLast_ = false;
@@ -125,8 +123,8 @@ bool ScanAsItStands(const char* piece, std::size_t size, std::uint64_t at, bool&
     return true;
 }
 
-std::size_t PieceSizeOf(const Range& range) {
-    return static_cast<std::size_t>(std::min<std::uint64_t>(kPieceSize, range.end - range.begin));
+std::size_t WritePieceSizeOf(const Range& range) {
+    return static_cast<std::size_t>(std::min<std::uint64_t>(kWritePieceSize, range.end - range.begin));
 }
 
 std::vector<Range> RangesBetween(std::uint64_t size, const std::vector<std::uint64_t>& cuts) {
@@ -289,11 +287,11 @@ DocumentText ReadTextInRanges(const std::string& path, std::uint64_t size, const
             LineBreakNormalizer normalizer(range.crBefore, i == 0);
             std::uint32_t* const startsEnd = lineStarts.data() + range.lineAt + range.lines;
             normalizer.WriteLineStartsTo(lineStarts.data() + range.lineAt, startsEnd);
-            const auto piece = std::make_unique_for_overwrite<char[]>(PieceSizeOf(range));
-            const auto scratch = std::make_unique_for_overwrite<char[]>(2 * PieceSizeOf(range));
+            const auto piece = std::make_unique_for_overwrite<char[]>(WritePieceSizeOf(range));
+            const auto scratch = std::make_unique_for_overwrite<char[]>(2 * WritePieceSizeOf(range));
             std::uint64_t written = 0;
-            for (std::uint64_t at = range.begin; at < range.end && !workers.Stopped(); at += kPieceSize) {
-                const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(kPieceSize, range.end - at));
+            for (std::uint64_t at = range.begin; at < range.end && !workers.Stopped(); at += kWritePieceSize) {
+                const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(kWritePieceSize, range.end - at));
                 readExactly(piece.get(), count, at);
                 char* const dst = text.MutableData() + range.at + written;
                 const std::uint64_t offset = range.at + written;

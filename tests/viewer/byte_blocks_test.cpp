@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <random>
 
 namespace velmora::blocks {
@@ -37,6 +38,11 @@ TEST(ByteBlocks, OnlyCrLfPairsNeedNoChange) {
     EXPECT_FALSE(OnlyCrLfPairs(bits("\nbcdefghijklmnop"), false));
     EXPECT_FALSE(OnlyCrLfPairs(bits("ab\rcdefghijklmno"), false));
     EXPECT_FALSE(OnlyCrLfPairs(bits("ab\r\n\0defghijklm"), false));
+}
+
+TEST(ByteBlocks, BitCountCountsTheBitsOfEveryMask) {
+    for (unsigned mask = 0; mask < (1u << kSize); ++mask)
+        ASSERT_EQ(BitCount(mask), static_cast<unsigned>(std::popcount(mask))) << mask;
 }
 
 }  // namespace
