@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "app/form1.h"
@@ -8,6 +9,8 @@
 #include "coderepair/utf8_pass.h"
 #include "coderepair/working_copy.h"
 #include "platform/screen.h"
+#include "viewer/document_text.h"
+#include "viewer/page_mapper.h"
 
 namespace velmora {
 namespace {
@@ -39,23 +42,30 @@ private:
     const std::uint64_t navigationsAtStart_;
 };
 
-// Both repairs: one working copy of the viewer's text, converted in place by `runPasses`
-// (which returns the copy's new length), and shown only when no navigation ran since the
+// Every repair: the passes that `runPasses` runs convert the shown text into a buffer of its own
+// and return the result's length; the result is shown only when no navigation ran since the
 // start. Another repair may run to its end inside a pump; it sets AbortFlag to 0 itself, and
 // without a navigation its result is replaced by this one's.
 template <class Passes>
 void RunRepair(TForm1& form, Passes runPasses) {
     platform::HourGlass hourGlass(form.Services().screen);
     form.AbortFlag = 0;
-    platform::Application& app = form.Services().app;
-    std::string workingCopy = coderepair::MakeWorkingCopy(form.RichEdit1.Document().Bytes(),
-                                                          [&app] { return !app.LookForExit(); });
-    if (app.Terminating()) return;
+    // A repair or a load inside a pump may give the viewer another text: the passes keep
+    // reading the bytes they started on.
+    const DocumentBytes source = form.RichEdit1.Document().SharedBytes();
+    const std::size_t size = source.View().size();
+    ByteBuffer result;
+    result.Reserve(size);
     WindowHooks hooks(form);
-    workingCopy.resize(runPasses(std::span<char>(workingCopy), hooks));
+    std::size_t length = 0;
+    {
+        const PageMapper mapper(result.MutableData(), size);
+        length = runPasses(source.View(), std::span<char>(result.MutableData(), size), hooks);
+    }
     if (hooks.AbortRequested()) return;
+    result.SetSize(length);
     // A conversion can produce a zero byte, which the viewer drops; the text goes on after it.
-    form.RichEdit1.SetText(std::move(workingCopy));
+    form.RichEdit1.SetText(std::move(result));
     form.InfoBar1.Hide();
     form.SetList1();
 }
@@ -68,21 +78,23 @@ void TForm1::AbortRepairs() {
 }
 
 void TForm1::EUC1Click() {
-    RunRepair(*this, [](std::span<char> text, WindowHooks& hooks) {
-        return coderepair::EucPass(text, hooks);
+    RunRepair(*this, [](std::string_view source, std::span<char> target, WindowHooks& hooks) {
+        return coderepair::EucPass(source, target, hooks);
     });
 }
 
 void TForm1::JIS1Click() {
-    RunRepair(*this, [](std::span<char> text, WindowHooks& hooks) {
-        coderepair::FirstJisPass(text, hooks);
-        return coderepair::SecondJisPass(text, hooks);
+    RunRepair(*this, [](std::string_view source, std::span<char> target, WindowHooks& hooks) {
+        coderepair::FirstJisPass(source, target, hooks);
+        return coderepair::SecondJisPass(target, hooks);
     });
 }
 
 void TForm1::UTF1Click() {
-    RunRepair(*this, [](std::span<char> text, WindowHooks& hooks) {
-        return coderepair::Utf8Pass(text, hooks);
+    RunRepair(*this, [this](std::string_view source, std::span<char> target, WindowHooks& hooks) -> std::size_t {
+        platform::Application& app = services_.app;
+        if (!coderepair::CopyInStretches(source, target, [&app] { return !app.LookForExit(); })) return 0;
+        return coderepair::Utf8Pass(target, hooks);
     });
 }
 

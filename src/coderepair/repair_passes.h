@@ -5,12 +5,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <memory>
+#include <optional>
 
 #include <span>
+#include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 
 #include "coderepair/code_rules.h"
+#include "coderepair/run_ahead.h"
 #include "viewer/byte_blocks.h"
 #include "viewer/document_text.h"
 
@@ -31,17 +37,13 @@
 // there.
 namespace velmora::coderepair {
 
-// An index into the working copy, whose bytes are not the document's: a plain number, not a
-// position in the viewer's text. L, a length, is compared with such indexes.
-using Position = std::int64_t;
-
 // What a pass asks of the window between two iterations.
 template <class H>
 concept RepairHooks = requires(H& hooks, const H& window, long n) {
     // Pumps once; true when a message was dispatched.
     { hooks.Pump() } -> std::same_as<bool>;
     // L.
-    { window.ViewerLength() } -> std::convertible_to<Position>;
+    { window.ViewerLength() } -> std::convertible_to<CopyIndex>;
     // A navigation asked the repair to stop.
     { window.AbortRequested() } -> std::same_as<bool>;
     // How many pumps are sure not to dispatch: they need not be called.
@@ -60,11 +62,11 @@ public:
     // L as it stands before this iteration; once an abort is requested, a bound below every
     // position instead. The pass then ends at the next iteration as the abort test would end
     // it, and an iteration needs one test less.
-    Position Bound() const { return bound_; }
+    CopyIndex Bound() const { return bound_; }
 
     // Whether an iteration that starts at `position` and covers `length` bytes is within the
     // pass's reach; `validCharacter` when the bytes form a character of the source encoding.
-    bool Reaches(Position position, bool validCharacter, Position length) const {
+    bool Reaches(CopyIndex position, bool validCharacter, CopyIndex length) const {
         return position < bound_ - 2 || (validCharacter && position + length <= bound_);
     }
 
@@ -78,19 +80,27 @@ public:
     long FreeIterations() const { return hooks_.FreeIterations(); }
     // Where a stretch of such iterations ends: every iteration that starts before it is within
     // reach and has the byte after it in the copy.
-    Position StretchEnd(Position size) const { return std::min(bound_ - 2, size - 1); }
+    CopyIndex StretchEnd(CopyIndex size) const { return std::min(bound_ - 2, size - 1); }
     // Accounts for the pumps of that many iterations run without the call.
     void CountFree(long iterations) {
         if (iterations > 0) hooks_.CountPumps(iterations);
     }
+    // How the pass runs ahead on worker threads: the window's choice where it makes one (a
+    // test's small stretches), else what suits large texts.
+    AheadSizes Ahead() const {
+        if constexpr (requires { { hooks_.Ahead() } -> std::convertible_to<AheadSizes>; })
+            return hooks_.Ahead();
+        else
+            return {};
+    }
 
 private:
-    static constexpr Position kAborted = -4;
+    static constexpr CopyIndex kAborted = -4;
 
     void ReadWindow() { bound_ = hooks_.AbortRequested() ? kAborted : hooks_.ViewerLength(); }
 
     Hooks& hooks_;
-    Position bound_ = 0;
+    CopyIndex bound_ = 0;
 };
 
 namespace detail {
@@ -99,11 +109,24 @@ inline std::uint8_t* Bytes(std::span<char> text) {
     return reinterpret_cast<std::uint8_t*>(text.data());
 }
 
+inline const std::uint8_t* Bytes(std::string_view text) {
+    return reinterpret_cast<const std::uint8_t*>(text.data());
+}
+
 // A pass that shrinks the text writes behind where it reads; when it ends, the bytes it did not
 // reach move up behind the converted ones. Returns the text's new length.
-inline std::size_t JoinUnreachedTail(std::span<char> text, Position read, Position write) {
-    const auto tail = static_cast<std::size_t>(static_cast<Position>(text.size()) - read);
+inline std::size_t JoinUnreachedTail(std::span<char> text, CopyIndex read, CopyIndex write) {
+    const auto tail = static_cast<std::size_t>(static_cast<CopyIndex>(text.size()) - read);
     if (write != read && tail > 0) std::memmove(text.data() + write, text.data() + read, tail);
+    return static_cast<std::size_t>(write) + tail;
+}
+
+// The same for a pass that writes into a target of its own: the source's bytes it did not
+// reach are copied behind the converted ones.
+inline std::size_t JoinUnreachedTail(std::string_view source, std::span<char> target, CopyIndex read,
+                                     CopyIndex write) {
+    const auto tail = static_cast<std::size_t>(static_cast<CopyIndex>(source.size()) - read);
+    if (tail > 0) std::memcpy(target.data() + write, source.data() + read, tail);
     return static_cast<std::size_t>(write) + tail;
 }
 
@@ -139,11 +162,11 @@ inline constexpr PairTable kJisPairs = MakePairTable<JisToShiftJis>();
 // sixteen (all of them when none is an ESC), moving them down to `write`, when all sixteen are
 // iterations within reach and within `free`. Returns how many it kept: 0 when the stretch is
 // too short to look at sixteen bytes, or the next byte is an ESC.
-inline Position KeepUpToSixteen(std::uint8_t* t, Position read, Position size, Position write, Position bound,
+inline CopyIndex KeepUpToSixteen(std::uint8_t* t, CopyIndex read, CopyIndex size, CopyIndex write, CopyIndex bound,
                                 long free) {
     if (read + 16 > size || write + 16 > bound - 2 || free < 16) return 0;
     const unsigned escapes = blocks::EqualBits(reinterpret_cast<const char*>(t + read), static_cast<char>(kEscape));
-    const Position kept = escapes == 0 ? 16 : static_cast<Position>(blocks::LowestBit(escapes));
+    const CopyIndex kept = escapes == 0 ? 16 : static_cast<CopyIndex>(blocks::LowestBit(escapes));
     // All sixteen can be stored when only bytes already read lie under them: the whole block
     // when it is kept, or once the removed sequences have opened a gap of sixteen.
     if (kept == 16 || read - write >= 16) {
@@ -151,79 +174,167 @@ inline Position KeepUpToSixteen(std::uint8_t* t, Position read, Position size, P
         return kept;
     }
     if (write != read)
-        for (Position i = 0; i < kept; ++i) t[write + i] = t[read + i];
+        for (CopyIndex i = 0; i < kept; ++i) t[write + i] = t[read + i];
     return kept;
 }
 
 }  // namespace detail
 
-// EUC-JP to Shift-JIS. Half-width katakana (0x8E and its byte) become their single byte and
-// JIS X 0212 characters (0x8F and two bytes) become "〓", so the text can get shorter; the
-// result is written behind the read position. Any other byte of 0x80 or more starts a pair
-// with whatever byte follows it. Returns the text's new length.
-template <RepairHooks Hooks>
-std::size_t EucPass(std::span<char> text, Hooks& hooks) {
-    std::uint8_t* const t = detail::Bytes(text);
-    const auto size = static_cast<Position>(text.size());
-    IterationGate<Hooks> gate(hooks);
-    Position read = 0;
-    Position write = 0;
-    // The work of one iteration. The positions go in and out by value: the bytes written may
-    // alias anything, so positions kept behind references would be reloaded after every store.
-    const auto convert = [t, size](Position r, Position w) -> std::pair<Position, Position> {
-        const std::uint8_t c1 = t[r];
+namespace detail {
+
+// Where an EUC pass reads and writes.
+struct EucPositions {
+    CopyIndex r = 0;
+    CopyIndex w = 0;
+    CopyIndex read() const { return r; }
+};
+
+// The EUC iterations from `at` (at most `free` of them) that start before `limit`, which is
+// below the source's last byte; the positions after them and their count. An iteration writes
+// only behind where it reads; sixteen bytes of ASCII and pairs go at once.
+inline std::pair<EucPositions, long> EucIterations(const std::uint8_t* s, std::uint8_t* t, CopyIndex size,
+                                                   EucPositions at, CopyIndex limit, long free) {
+    // The positions go in and out by value: the bytes written may alias anything, so positions
+    // kept behind references would be reloaded after every store.
+    CopyIndex r = at.r;
+    CopyIndex w = at.w;
+    long done = 0;
+    while (done < free && r < limit) {
+        // Every iteration that starts in the sixteen starts before the limit, and there are at
+        // most sixteen.
+        if (done + static_cast<long>(blocks::kSize) <= free && r + static_cast<CopyIndex>(blocks::kSize) <= limit) {
+            const blocks::EucBlockStep step = blocks::EucBlockToShiftJis(s + r, t + w);
+            if (step.bytes > 0) {
+                r += step.bytes;
+                w += step.bytes;
+                done += step.iterations;
+                continue;
+            }
+        }
+        ++done;
+        const std::uint8_t c1 = s[r];
         if (c1 < 0x80) {
-            t[w] = c1;
-            return {r + 1, w + 1};
+            t[w++] = c1;
+            ++r;
+            continue;
         }
-        const std::uint8_t c2 = t[r + 1];
+        const std::uint8_t c2 = s[r + 1];
         if (c1 == kSingleShift2 && IsEucKanaByte(c2)) {
-            t[w] = c2;
-            return {r + 2, w + 1};
-        }
-        if (c1 == kSingleShift3 && r + 2 < size && IsEucCharByte(c2) && IsEucCharByte(t[r + 2])) {
+            t[w++] = c2;
+            r += 2;
+        } else if (c1 == kSingleShift3 && r + 2 < size && IsEucCharByte(c2) && IsEucCharByte(s[r + 2])) {
             t[w] = kGetaMark.first;
             t[w + 1] = kGetaMark.second;
-            return {r + 3, w + 2};
+            r += 3;
+            w += 2;
+        } else {
+            const BytePair sjis = kEucPairs(c1, c2);
+            t[w] = sjis.first;
+            t[w + 1] = sjis.second;
+            r += 2;
+            w += 2;
         }
-        const BytePair sjis = detail::kEucPairs(c1, c2);
-        t[w] = sjis.first;
-        t[w + 1] = sjis.second;
-        return {r + 2, w + 2};
-    };
-    while (read < size) {
-        // Well before L's end and the copy's, every iteration is within reach.
+    }
+    return {{r, w}, done};
+}
+
+// The EUC pass's part in running ahead: a stretch starts after an ASCII byte, which is always
+// where an iteration ends, and its result is written at its own place first.
+class EucAhead {
+public:
+    using State = EucPositions;
+    EucAhead(const std::uint8_t* s, std::uint8_t* t, CopyIndex size) : s_(s), t_(t), size_(size) {}
+
+    std::optional<State> StartAfter(CopyIndex at) const {
+        for (CopyIndex i = at; i < size_; ++i)
+            if (s_[i] < 0x80) return State{i + 1, i + 1};
+        return std::nullopt;
+    }
+    std::pair<State, long> Run(std::size_t, const State& start, CopyIndex until) const {
+        return EucIterations(s_, t_, size_, start, until, std::numeric_limits<long>::max());
+    }
+    State Settle(std::size_t, const State& expected, const State& real, const State& end) const {
+        const CopyIndex written = end.w - expected.w;
+        if (real.w != expected.w && written > 0) std::memmove(t_ + real.w, t_ + expected.w, static_cast<std::size_t>(written));
+        return {end.r, real.w + written};
+    }
+    State Replay(const State& real, long iterations) const {
+        return EucIterations(s_, t_, size_, real, size_ - 1, iterations).first;
+    }
+    static bool Resumes(const State& real, const State& expected) { return real.r == expected.r; }
+
+private:
+    const std::uint8_t* s_;
+    std::uint8_t* t_;
+    CopyIndex size_;
+};
+
+// The stretches that run ahead, for a pass whose iterations within reach start before `end`
+// (none when the text is small).
+template <class Gate, class Ahead>
+typename Ahead::State RunPassAhead(Gate& gate, const Ahead& ahead, typename Ahead::State first, CopyIndex size,
+                                   CopyIndex end) {
+    const AheadSizes sizes = gate.Ahead();
+    const std::vector<typename Ahead::State> starts =
+        AheadStarts(first, size, end, sizes, [&](CopyIndex at) { return ahead.StartAfter(at); });
+    if (starts.size() < 2) return first;
+    Ahead policy = ahead;
+    return RunAhead(gate, starts, end, policy);
+}
+
+// The end of the stretches that run ahead: well before L's end and the text's, where every
+// iteration is within reach, with room for the longest iteration and a block of sixteen.
+inline CopyIndex AheadEnd(CopyIndex bound, CopyIndex size) { return std::min(bound - 2, size - 1) - 32; }
+
+}  // namespace detail
+
+// EUC-JP to Shift-JIS, from `source` into `target` (at least as long, not overlapping it).
+// Half-width katakana (0x8E and its byte) become their single byte and JIS X 0212 characters
+// (0x8F and two bytes) become "〓", so the text can get shorter. Any other byte of 0x80 or more
+// starts a pair with whatever byte follows it. The bytes the pass does not reach are copied as
+// they are. Returns the result's length.
+template <RepairHooks Hooks>
+std::size_t EucPass(std::string_view source, std::span<char> target, Hooks& hooks) {
+    const std::uint8_t* const s = detail::Bytes(source);
+    std::uint8_t* const t = detail::Bytes(target);
+    const auto size = static_cast<CopyIndex>(source.size());
+    IterationGate<Hooks> gate(hooks);
+    const detail::EucAhead ahead(s, t, size);
+    detail::EucPositions at = detail::RunPassAhead(gate, ahead, detail::EucPositions{}, size,
+                                                   detail::AheadEnd(gate.Bound(), size));
+    while (at.r < size) {
+        // Well before L's end and the text's, every iteration is within reach.
         if (const long free = gate.FreeIterations(); free > 0) {
-            const Position limit = gate.StretchEnd(size);
-            long done = 0;
-            Position r = read;
-            Position w = write;
-            for (; done < free && r < limit; ++done) std::tie(r, w) = convert(r, w);
-            read = r;
-            write = w;
+            const auto [after, done] = detail::EucIterations(s, t, size, at, gate.StretchEnd(size), free);
+            at = after;
             gate.CountFree(done);
             if (done > 0) continue;
         }
-        const std::uint8_t c1 = t[read];
+        const std::uint8_t c1 = s[at.r];
         if (c1 < 0x80) {
-            if (!gate.Reaches(read, true, 1)) break;
-            gate.Pump();
-            std::tie(read, write) = convert(read, write);
-            continue;
-        }
-        // A pair at the copy's last byte would reach past its end.
-        if (read + 1 >= size) break;
-        const std::uint8_t c2 = t[read + 1];
-        if (read >= gate.Bound() - 2) {
-            // So near L's end that only a valid two-byte character still fits.
-            const bool valid = (c1 == kSingleShift2 && IsEucKanaByte(c2)) ||
-                               (IsEucCharByte(c1) && IsEucCharByte(c2));
-            if (!gate.Reaches(read, valid, 2)) break;
+            if (!gate.Reaches(at.r, true, 1)) break;
+        } else {
+            // A pair at the text's last byte would reach past its end.
+            if (at.r + 1 >= size) break;
+            if (at.r >= gate.Bound() - 2) {
+                // So near L's end that only a valid two-byte character still fits.
+                const std::uint8_t c2 = s[at.r + 1];
+                const bool valid = (c1 == kSingleShift2 && IsEucKanaByte(c2)) ||
+                                   (IsEucCharByte(c1) && IsEucCharByte(c2));
+                if (!gate.Reaches(at.r, valid, 2)) break;
+            }
         }
         gate.Pump();
-        std::tie(read, write) = convert(read, write);
+        at = detail::EucIterations(s, t, size, at, size, 1).first;
     }
-    return detail::JoinUnreachedTail(text, read, write);
+    return detail::JoinUnreachedTail(source, target, at.r, at.w);
+}
+
+// The same on a text that is its own working copy (converts a copy of it into it).
+template <RepairHooks Hooks>
+std::size_t EucPass(std::span<char> text, Hooks& hooks) {
+    const std::string source(text.data(), text.size());
+    return EucPass(std::string_view(source), text, hooks);
 }
 
 // The designations that the first JIS pass follows. Two-byte mode converts every pair,
@@ -231,118 +342,273 @@ std::size_t EucPass(std::span<char> text, Hooks& hooks) {
 // katakana bytes to their Shift-JIS values.
 enum class JisMode { kOneByte, kTwoByte, kKatakana };
 
-// ISO-2022-JP to Shift-JIS, first part: converts the two-byte text in place and leaves every
-// escape sequence for the second pass to remove. The ESC of a designation is recognised only
-// where an iteration starts; an ESC taken into a pair is converted like any other byte. The
-// two bytes after ESC $ are converted as a pair too (the second pass removes them with the
-// ESC), and after ESC ( the next iteration starts at the designation's final byte, which
-// one-byte mode leaves as it is.
-template <RepairHooks Hooks>
-void FirstJisPass(std::span<char> text, Hooks& hooks) {
-    std::uint8_t* const t = detail::Bytes(text);
-    const auto size = static_cast<Position>(text.size());
-    IterationGate<Hooks> gate(hooks);
+namespace detail {
+
+// Where the first JIS pass stands, and in which mode.
+struct JisModeAt {
+    CopyIndex p = 0;
     JisMode mode = JisMode::kOneByte;
-    Position p = 0;
-    const auto convertPair = [t](Position at) {
-        const BytePair sjis = detail::kJisPairs(t[at], t[at + 1]);
-        t[at] = sjis.first;
-        t[at + 1] = sjis.second;
+    CopyIndex read() const { return p; }
+};
+
+// The mode that the designation at the ESC at `at` sets (its bytes are all in the text).
+inline JisMode DesignatedMode(const std::uint8_t* s, CopyIndex at, JisMode current) {
+    if (s[at + 1] == '$') return JisMode::kTwoByte;
+    if (s[at + 1] == '(') return s[at + 2] == 'I' ? JisMode::kKatakana : JisMode::kOneByte;
+    return current;
+}
+
+// Whether the ESC at `at` designates katakana: its final byte "I" lies in the katakana range
+// itself, so the iteration steps over it.
+inline bool DesignatesKatakana(const std::uint8_t* s, CopyIndex at) { return s[at + 1] == '(' && s[at + 2] == 'I'; }
+
+// The bytes that the iteration at `at` covers, when they are all in the text: after ESC $ (or
+// any ESC in two-byte mode) and ESC ( I three, after another ESC two, a pair in two-byte mode,
+// else one.
+inline CopyIndex FirstJisIterationBytes(const std::uint8_t* s, JisModeAt at) {
+    if (s[at.p] != kEscape) return at.mode == JisMode::kTwoByte ? 2 : 1;
+    return DesignatedMode(s, at.p, at.mode) == JisMode::kTwoByte || DesignatesKatakana(s, at.p) ? 3 : 2;
+}
+
+// One iteration of the first JIS pass at `at`, whose bytes are all in the text: a designation
+// at an ESC (its pair after ESC $ converted), else a pair converted, a byte kept, or a katakana
+// byte lifted. The ESC of a designation stays for the second pass, and so do the bytes after
+// it that are not converted.
+inline JisModeAt FirstJisStep(const std::uint8_t* s, std::uint8_t* t, JisModeAt at) {
+    const auto convertPair = [s, t](CopyIndex from) {
+        const BytePair sjis = kJisPairs(s[from], s[from + 1]);
+        t[from] = sjis.first;
+        t[from + 1] = sjis.second;
     };
-    // The iteration at an ESC whose designation's bytes are all in the copy: the new mode, the
-    // pair after ESC $ converted, and where the next iteration starts. Positions and the mode
-    // go in and out by value, as the bytes written may alias anything.
-    const auto designate = [t, convertPair](Position at, JisMode current) -> std::pair<Position, JisMode> {
-        const std::uint8_t designation = t[at + 1];
-        const bool katakana = designation == '(' && t[at + 2] == 'I';
-        if (designation == '$') current = JisMode::kTwoByte;
-        if (designation == '(') current = katakana ? JisMode::kKatakana : JisMode::kOneByte;
-        if (current == JisMode::kTwoByte) {
-            convertPair(at + 1);
-            return {at + 3, current};
+    const std::uint8_t c = s[at.p];
+    if (c == kEscape) {
+        const JisMode next = DesignatedMode(s, at.p, at.mode);
+        t[at.p] = kEscape;
+        if (next == JisMode::kTwoByte) {
+            convertPair(at.p + 1);
+            return {at.p + 3, next};
         }
-        // The final byte "I" lies in the katakana range itself: step over it.
-        return {at + (katakana ? 3 : 2), current};
-    };
-    // One iteration at `at`, whose bytes are all in the copy: a designation at an ESC, else a
-    // pair converted, a byte left as it is, or a katakana byte lifted. Both loops below run
-    // it, so each rule is written once.
-    const auto step = [t, designate, convertPair](Position at, JisMode current) -> std::pair<Position, JisMode> {
-        if (t[at] == kEscape) return designate(at, current);
-        if (current == JisMode::kTwoByte) {
-            convertPair(at);
-            return {at + 2, current};
+        t[at.p + 1] = s[at.p + 1];
+        if (!DesignatesKatakana(s, at.p)) return {at.p + 2, next};
+        t[at.p + 2] = s[at.p + 2];
+        return {at.p + 3, next};
+    }
+    if (at.mode == JisMode::kTwoByte) {
+        convertPair(at.p);
+        return {at.p + 2, at.mode};
+    }
+    t[at.p] = at.mode == JisMode::kKatakana && IsJisKanaByte(c) ? static_cast<std::uint8_t>(c + 0x80) : c;
+    return {at.p + 1, at.mode};
+}
+
+// The first JIS pass's iterations from `at` (at most `free` of them) that start before
+// `limit`, each with its bytes in the text; the state after them and their count. Runs of
+// one-byte text are copied whole and eight pairs converted at once.
+inline std::pair<JisModeAt, long> FirstJisIterations(const std::uint8_t* s, std::uint8_t* t, CopyIndex size,
+                                                     JisModeAt at, CopyIndex limit, long free) {
+    long done = 0;
+    while (done < free && at.p < limit) {
+        const bool escape = s[at.p] == kEscape;
+        if (escape && at.p + 2 >= size) break;
+        if (!escape && at.mode == JisMode::kOneByte) {
+            // A run of bytes that one-byte mode keeps, up to the next ESC.
+            const CopyIndex run = std::min<CopyIndex>(free - done, limit - at.p);
+            const void* next = std::memchr(s + at.p, kEscape, static_cast<std::size_t>(run));
+            const CopyIndex plain = next ? static_cast<const std::uint8_t*>(next) - (s + at.p) : run;
+            std::memcpy(t + at.p, s + at.p, static_cast<std::size_t>(plain));
+            at.p += plain;
+            done += plain;
+            continue;
         }
-        if (current == JisMode::kKatakana && IsJisKanaByte(t[at])) t[at] = static_cast<std::uint8_t>(t[at] + 0x80);
-        return {at + 1, current};
-    };
-    while (p < size) {
-        // Well before L's end and the copy's, every iteration is within reach.
+        if (!escape && at.mode == JisMode::kTwoByte && done + 8 <= free &&
+            at.p + static_cast<CopyIndex>(blocks::kSize) <= limit) {
+            // Up to eight pairs at once, as far as the next ESC where a pair would start.
+            const auto pairs = static_cast<CopyIndex>(blocks::JisPairsToShiftJis(s + at.p, t + at.p));
+            done += pairs;
+            at.p += 2 * pairs;
+            continue;
+        }
+        at = FirstJisStep(s, t, at);
+        ++done;
+    }
+    return {at, done};
+}
+
+// The first JIS pass's part in running ahead: a stretch starts after an LF, in one-byte mode,
+// as a text that designates ASCII before each line break has it. The pass writes every byte
+// where it reads it, so a stretch's result is in place at once; its last iterations are those
+// whose bytes lie wholly within it.
+class FirstJisAhead {
+public:
+    using State = JisModeAt;
+    FirstJisAhead(const std::uint8_t* s, std::uint8_t* t, CopyIndex size) : s_(s), t_(t), size_(size) {}
+
+    std::optional<State> StartAfter(CopyIndex at) const {
+        const void* lf = std::memchr(s_ + at, '\n', static_cast<std::size_t>(size_ - at));
+        if (!lf) return std::nullopt;
+        return State{static_cast<const std::uint8_t*>(lf) - s_ + 1, JisMode::kOneByte};
+    }
+    std::pair<State, long> Run(std::size_t, const State& start, CopyIndex until) const {
+        // An iteration covers at most three bytes.
+        auto [at, done] = FirstJisIterations(s_, t_, size_, start, until - 2, std::numeric_limits<long>::max());
+        while (at.p < until && at.p + FirstJisIterationBytes(s_, at) <= until) {
+            at = FirstJisStep(s_, t_, at);
+            ++done;
+        }
+        return {at, done};
+    }
+    State Settle(std::size_t, const State&, const State&, const State& end) const { return end; }
+    State Replay(const State& real, long iterations) const {
+        return FirstJisIterations(s_, t_, size_, real, size_, iterations).first;
+    }
+    static bool Resumes(const State& real, const State& expected) {
+        return real.p == expected.p && real.mode == expected.mode;
+    }
+
+private:
+    const std::uint8_t* s_;
+    std::uint8_t* t_;
+    CopyIndex size_;
+};
+
+}  // namespace detail
+
+// ISO-2022-JP to Shift-JIS, first part, from `source` into `target` (as long, not overlapping
+// it): converts the two-byte text and leaves every escape sequence for the second pass to
+// remove. The ESC of a designation is recognised only where an iteration starts; an ESC taken
+// into a pair is converted like any other byte. The two bytes after ESC $ are converted as a
+// pair too (the second pass removes them with the ESC), and after ESC ( the next iteration
+// starts at the designation's final byte, which one-byte mode leaves as it is. Every byte
+// the pass does not change, or does not reach, is copied as it is.
+template <RepairHooks Hooks>
+void FirstJisPass(std::string_view source, std::span<char> target, Hooks& hooks) {
+    const std::uint8_t* const s = detail::Bytes(source);
+    std::uint8_t* const t = detail::Bytes(target);
+    const auto size = static_cast<CopyIndex>(source.size());
+    IterationGate<Hooks> gate(hooks);
+    const detail::FirstJisAhead ahead(s, t, size);
+    detail::JisModeAt at =
+        detail::RunPassAhead(gate, ahead, detail::JisModeAt{}, size, detail::AheadEnd(gate.Bound(), size));
+    while (at.p < size) {
+        // Well before L's end and the text's, every iteration is within reach.
         if (const long free = gate.FreeIterations(); free > 0) {
-            const Position limit = gate.StretchEnd(size);
-            long done = 0;
-            Position q = p;
-            JisMode m = mode;
-            while (done < free && q < limit) {
-                const bool escape = t[q] == kEscape;
-                if (escape && q + 2 >= size) break;
-                if (!escape && m == JisMode::kOneByte) {
-                    // A run of bytes that one-byte mode leaves as they are, up to the next ESC.
-                    const Position run = std::min<Position>(free - done, limit - q);
-                    const void* next = std::memchr(t + q, kEscape, static_cast<std::size_t>(run));
-                    const Position plain = next ? static_cast<const std::uint8_t*>(next) - (t + q) : run;
-                    q += plain;
-                    done += plain;
-                    continue;
-                }
-                if (!escape && m == JisMode::kTwoByte && done + 8 <= free && q + 16 <= limit &&
-                    blocks::JisPairsToShiftJis(t + q)) {
-                    done += 8;
-                    q += 16;
-                    continue;
-                }
-                std::tie(q, m) = step(q, m);
-                ++done;
-            }
-            p = q;
-            mode = m;
+            const auto [after, done] = detail::FirstJisIterations(s, t, size, at, gate.StretchEnd(size), free);
+            at = after;
             gate.CountFree(done);
             if (done > 0) continue;
         }
-        if (t[p] == kEscape) {
+        if (s[at.p] == kEscape) {
             // A whole escape sequence is three bytes, so every one that the text holds starts
             // before L - 2: no valid character here that reaches further.
-            if (!gate.Reaches(p, false, 3) || p + 1 >= size) break;
-            if (p + 2 >= size) {
-                // ESC and one byte end the copy: in two-byte mode the pair after the ESC would
+            if (!gate.Reaches(at.p, false, 3) || at.p + 1 >= size) break;
+            if (at.p + 2 >= size) {
+                // ESC and one byte end the text: in two-byte mode the pair after the ESC would
                 // reach past it; otherwise the iteration steps on to the last byte.
-                JisMode next = mode;
-                if (t[p + 1] == '$') next = JisMode::kTwoByte;
-                if (t[p + 1] == '(') next = JisMode::kOneByte;
+                JisMode next = at.mode;
+                if (s[at.p + 1] == '$') next = JisMode::kTwoByte;
+                if (s[at.p + 1] == '(') next = JisMode::kOneByte;
                 if (next == JisMode::kTwoByte) break;
                 gate.Pump();
-                mode = next;
-                p += 2;
+                t[at.p] = s[at.p];
+                t[at.p + 1] = s[at.p + 1];
+                at = {at.p + 2, next};
                 continue;
             }
-            gate.Pump();
-            std::tie(p, mode) = step(p, mode);
-            continue;
-        }
-        if (mode == JisMode::kTwoByte) {
-            if (p + 1 >= size) break;
-            if (p >= gate.Bound() - 2) {
+        } else if (at.mode == JisMode::kTwoByte) {
+            if (at.p + 1 >= size) break;
+            if (at.p >= gate.Bound() - 2) {
                 // So near L's end that only a valid character still fits.
-                const bool valid = IsJisCharByte(t[p]) && IsJisCharByte(t[p + 1]);
-                if (!gate.Reaches(p, valid, 2)) break;
+                const bool valid = IsJisCharByte(s[at.p]) && IsJisCharByte(s[at.p + 1]);
+                if (!gate.Reaches(at.p, valid, 2)) break;
             }
-        } else if (!gate.Reaches(p, true, 1)) {
+        } else if (!gate.Reaches(at.p, true, 1)) {
             break;
         }
         gate.Pump();
-        std::tie(p, mode) = step(p, mode);
+        at = detail::FirstJisStep(s, t, at);
     }
+    detail::JoinUnreachedTail(source, target, at.p, at.p);
 }
+
+// The same on a text that is its own working copy (converts a copy of it into it).
+template <RepairHooks Hooks>
+void FirstJisPass(std::span<char> text, Hooks& hooks) {
+    const std::string source(text.data(), text.size());
+    FirstJisPass(std::string_view(source), text, hooks);
+}
+
+namespace detail {
+
+// The second JIS pass's part in running ahead, on the text it shortens in place: a stretch
+// starts after an LF, as a text whose escape sequences never hold a line break has it. Its
+// result goes to a buffer of its own first, so that the text of a stretch not yet settled stays
+// as it was for a replay; settling copies it into place.
+class SecondJisAhead {
+public:
+    struct State {
+        CopyIndex r = 0;
+        CopyIndex w = 0;
+        CopyIndex read() const { return r; }
+    };
+    SecondJisAhead(std::uint8_t* t, CopyIndex size) : t_(t), size_(size) {}
+
+    std::optional<State> StartAfter(CopyIndex at) const {
+        const void* lf = std::memchr(t_ + at, '\n', static_cast<std::size_t>(size_ - at));
+        if (!lf) return std::nullopt;
+        const CopyIndex start = static_cast<const std::uint8_t*>(lf) - t_ + 1;
+        return State{start, start};
+    }
+    std::pair<State, long> Run(std::size_t k, const State& start, CopyIndex until) {
+        if (results_.size() <= k) return {start, 0};
+        results_[k] = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(until - start.r));
+        std::uint8_t* const kept = results_[k].get();
+        CopyIndex r = start.r;
+        CopyIndex w = 0;
+        long done = 0;
+        while (r < until) {
+            // A run of kept bytes, one iteration each, then an ESC with the two bytes after it.
+            const void* escape = std::memchr(t_ + r, kEscape, static_cast<std::size_t>(until - r));
+            const CopyIndex run = escape ? static_cast<const std::uint8_t*>(escape) - (t_ + r) : until - r;
+            std::memcpy(kept + w, t_ + r, static_cast<std::size_t>(run));
+            r += run;
+            w += run;
+            done += run;
+            if (r < until) {
+                r = std::min(r + 3, size_);
+                ++done;
+            }
+        }
+        return {{r, w}, done};
+    }
+    State Settle(std::size_t k, const State&, const State& real, const State& end) {
+        if (end.w > 0) std::memcpy(t_ + real.w, results_[k].get(), static_cast<std::size_t>(end.w));
+        results_[k].reset();
+        return {end.r, real.w + end.w};
+    }
+    State Replay(const State& real, long iterations) const {
+        State at = real;
+        for (long i = 0; i < iterations; ++i) at = Step(t_, size_, at);
+        return at;
+    }
+    static bool Resumes(const State& real, const State& expected) { return real.r == expected.r; }
+
+    // One iteration: an ESC goes with the two bytes after it, any other byte is kept.
+    static State Step(std::uint8_t* t, CopyIndex size, State at) {
+        if (t[at.r] == kEscape) return {at.r + 3 < size ? at.r + 3 : size, at.w};
+        t[at.w] = t[at.r];
+        return {at.r + 1, at.w + 1};
+    }
+
+    // Room for the results of `stretches` stretches.
+    void Prepare(std::size_t stretches) { results_.resize(stretches); }
+
+private:
+    std::uint8_t* t_;
+    CopyIndex size_;
+    std::vector<std::unique_ptr<std::uint8_t[]>> results_;
+};
+
+}  // namespace detail
 
 // ISO-2022-JP to Shift-JIS, second part: removes every ESC together with the two bytes after
 // it, whatever they have become. The position p counts in the shortened text: it stays put
@@ -352,36 +618,46 @@ void FirstJisPass(std::span<char> text, Hooks& hooks) {
 template <RepairHooks Hooks>
 std::size_t SecondJisPass(std::span<char> text, Hooks& hooks) {
     std::uint8_t* const t = detail::Bytes(text);
-    const auto size = static_cast<Position>(text.size());
+    const auto size = static_cast<CopyIndex>(text.size());
     IterationGate<Hooks> gate(hooks);
-    Position read = 0;
-    Position write = 0;  // p
-    // One iteration: an ESC goes with the two bytes after it, any other byte is kept. Both
-    // loops run it.
-    const auto step = [t, size](Position r, Position w) -> std::pair<Position, Position> {
-        if (t[r] == kEscape) return {r + 3 < size ? r + 3 : size, w};
-        t[w] = t[r];
-        return {r + 1, w + 1};
-    };
+    using State = detail::SecondJisAhead::State;
+    State at;
+    {
+        // Every stretch reads behind L - 2, so the shortened text's p stays there too.
+        detail::SecondJisAhead ahead(t, size);
+        const CopyIndex end = std::min(gate.Bound() - 2, size) - 32;
+        const std::vector<State> starts =
+            AheadStarts(State{}, size, end, gate.Ahead(), [&](CopyIndex from) { return ahead.StartAfter(from); });
+        if (starts.size() >= 2) {
+            ahead.Prepare(starts.size());
+            at = RunAhead(gate, starts, end, ahead);
+        }
+    }
+    CopyIndex read = at.r;
+    CopyIndex write = at.w;  // p
     while (write < gate.Bound() - 2 && read < size) {
         if (const long free = gate.FreeIterations(); free > 0) {
             // Each byte kept is one iteration, and so is each escape sequence removed.
-            const Position bound = gate.Bound();
+            const CopyIndex bound = gate.Bound();
             long done = 0;
             while (done < free && write < bound - 2 && read < size) {
-                const Position kept = detail::KeepUpToSixteen(t, read, size, write, bound, free - done);
+                const CopyIndex kept = detail::KeepUpToSixteen(t, read, size, write, bound, free - done);
                 write += kept;
                 read += kept;
                 done += kept;
                 if (kept == 16 || done >= free || write >= bound - 2 || read >= size) continue;
-                std::tie(read, write) = step(read, write);
+                const State after = detail::SecondJisAhead::Step(t, size, {read, write});
+                read = after.r;
+                write = after.w;
                 ++done;
             }
             gate.CountFree(done);
             continue;
         }
         gate.Pump();
-        std::tie(read, write) = step(read, write);
+        const State after = detail::SecondJisAhead::Step(t, size, {read, write});
+        read = after.r;
+        write = after.w;
     }
     return detail::JoinUnreachedTail(text, read, write);
 }

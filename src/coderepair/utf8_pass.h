@@ -20,7 +20,7 @@ namespace detail {
 using utf8::IsContinuation;
 
 // The sequence at `at` of the copy's `size` bytes.
-inline utf8::Character DecodeUtf8(const std::uint8_t* t, Position at, Position size) {
+inline utf8::Character DecodeUtf8(const std::uint8_t* t, CopyIndex at, CopyIndex size) {
     return utf8::DecodeSequence(t + at, static_cast<std::size_t>(size - at));
 }
 
@@ -31,13 +31,13 @@ inline utf8::Character DecodeUtf8(const std::uint8_t* t, Position at, Position s
 // rule of its own. Both bytes of a form are stored even when it has one: the second lands on
 // a byte already read, since every form of one byte outside ASCII comes from two or more.
 struct Stretch {
-    Position read;
-    Position write;
+    CopyIndex read;
+    CopyIndex write;
     long done;
 };
 
-inline Stretch ConvertUtf8Stretch(std::uint8_t* t, Position r, Position w, Position size,
-                                  Position limit, long free, const UnicodeToCp932& table) {
+inline Stretch ConvertUtf8Stretch(std::uint8_t* t, CopyIndex r, CopyIndex w, CopyIndex size,
+                                  CopyIndex limit, long free, const UnicodeToCp932& table) {
     long done = 0;
     while (done < free && r < limit) {
         const std::uint8_t b0 = t[r];
@@ -77,7 +77,7 @@ inline Stretch ConvertUtf8Stretch(std::uint8_t* t, Position r, Position w, Posit
     return {r, w, done};
 }
 
-inline bool IsByteOrderMark(const std::uint8_t* t, Position size) {
+inline bool IsByteOrderMark(const std::uint8_t* t, CopyIndex size) {
     return size >= 3 && t[0] == 0xEF && t[1] == 0xBB && t[2] == 0xBF;
 }
 
@@ -91,15 +91,15 @@ inline bool IsByteOrderMark(const std::uint8_t* t, Position size) {
 template <RepairHooks Hooks>
 std::size_t Utf8Pass(std::span<char> text, Hooks& hooks) {
     std::uint8_t* const t = detail::Bytes(text);
-    const auto size = static_cast<Position>(text.size());
+    const auto size = static_cast<CopyIndex>(text.size());
     const UnicodeToCp932& table = UnicodeToCp932::Get();
     IterationGate<Hooks> gate(hooks);
-    Position read = 0;
-    Position write = 0;
+    CopyIndex read = 0;
+    CopyIndex write = 0;
     // The work of one iteration, given the sequence found at r. Positions go in and out by
     // value, as the bytes written may alias anything.
-    const auto convert = [t, &table](Position r, Position w,
-                                     utf8::Character u) -> std::pair<Position, Position> {
+    const auto convert = [t, &table](CopyIndex r, CopyIndex w,
+                                     utf8::Character u) -> std::pair<CopyIndex, CopyIndex> {
         if (u.length == 0) {
             t[w] = t[r];
             return {r + 1, w + 1};
@@ -110,7 +110,7 @@ std::size_t Utf8Pass(std::span<char> text, Hooks& hooks) {
         if (form.length == 2) t[w + 1] = form.bytes[1];
         return {r + u.length, w + form.length};
     };
-    const auto sequenceAt = [t, size](Position r) -> utf8::Character {
+    const auto sequenceAt = [t, size](CopyIndex r) -> utf8::Character {
         if (t[r] < 0x80) return {0, 0};
         return detail::DecodeUtf8(t, r, size);
     };

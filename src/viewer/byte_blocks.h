@@ -80,50 +80,162 @@ inline bool OnlyCrLfPairs(const BreakBits& bits, bool crBefore) {
     return bits.nul == 0 && bits.lf == (((bits.cr << 1) & 0xFFFFu) | (crBefore ? 1u : 0u));
 }
 
-// Eight pairs of JIS X 0208 bytes (16 bytes) to their Shift-JIS pairs by the pair rule's
-// arithmetic, in place, unless an ESC (0x1B) stands where one of the pairs starts; returns
-// whether it converted. Each byte pair (j1, j2) becomes
+// Eight pairs of JIS X 0208 bytes (16 bytes at `from`) to their Shift-JIS pairs by the pair
+// rule's arithmetic, written to the 16 bytes at `to` (which do not overlap them); returns how
+// many of the pairs come before the first pair that starts with an ESC (0x1B), which are the
+// ones converted: the bytes written after them are unspecified. Each pair (j1, j2) becomes
 //     first  = (j1 + 1) / 2 + (j1 < 0x5F ? 0x70 : 0xB0)
 //     second = j2 + (j1 even ? 0x7E : j2 < 0x60 ? 0x1F : 0x20)
 // cut to eight bits.
-inline bool JisPairsToShiftJisPlain(unsigned char* block) {
-    for (std::size_t i = 0; i < kSize; i += 2)
-        if (block[i] == 0x1B) return false;
-    for (std::size_t i = 0; i < kSize; i += 2) {
-        const unsigned j1 = block[i];
-        const unsigned j2 = block[i + 1];
-        block[i] = static_cast<unsigned char>((j1 + 1) / 2 + (j1 < 0x5F ? 0x70 : 0xB0));
-        block[i + 1] = static_cast<unsigned char>(j2 + ((j1 & 1) == 0 ? 0x7E : j2 < 0x60 ? 0x1F : 0x20));
+inline unsigned JisPairsToShiftJisPlain(const unsigned char* from, unsigned char* to) {
+    unsigned pairs = 0;
+    for (; pairs < kSize / 2 && from[2 * pairs] != 0x1B; ++pairs) {
+        const unsigned j1 = from[2 * pairs];
+        const unsigned j2 = from[2 * pairs + 1];
+        to[2 * pairs] = static_cast<unsigned char>((j1 + 1) / 2 + (j1 < 0x5F ? 0x70 : 0xB0));
+        to[2 * pairs + 1] = static_cast<unsigned char>(j2 + ((j1 & 1) == 0 ? 0x7E : j2 < 0x60 ? 0x1F : 0x20));
     }
-    return true;
+    return pairs;
+}
+
+// What a step over a block of EUC-JP did: the bytes it read, which are also the bytes it
+// wrote, and how many of a pass's iterations they stand for (an ASCII byte or a pair each).
+// None when it left the block to the byte-by-byte path.
+struct EucBlockStep {
+    unsigned bytes = 0;
+    unsigned iterations = 0;
+    bool operator==(const EucBlockStep&) const = default;
+};
+
+// The common EUC-JP text to Shift-JIS: the iterations that start in the 16 bytes at `from`
+// (read from where an iteration starts), written to `to` (which does not overlap them), as far
+// as each is an ASCII byte or a pair of two bytes from 0xA1 to 0xFE within the sixteen. The
+// first other one is left to the byte-by-byte path. Such a pair (c1, c2) is the JIS pair
+// (c1 - 0x80, c2 - 0x80), converted as above; ASCII is copied. The bytes written after those
+// read are unspecified.
+inline EucBlockStep EucBlockToShiftJisPlain(const unsigned char* from, unsigned char* to) {
+    const auto paired = [](unsigned char c) { return c >= 0xA1 && c <= 0xFE; };
+    EucBlockStep step;
+    while (step.bytes < kSize) {
+        const unsigned at = step.bytes;
+        if (from[at] < 0x80) {
+            to[at] = from[at];
+            ++step.bytes;
+        } else if (paired(from[at]) && at + 1 < kSize && paired(from[at + 1])) {
+            const unsigned char pair[2] = {static_cast<unsigned char>(from[at] - 0x80),
+                                           static_cast<unsigned char>(from[at + 1] - 0x80)};
+            unsigned char converted[kSize];
+            JisPairsToShiftJisPlain(pair, converted);
+            to[at] = converted[0];
+            to[at + 1] = converted[1];
+            step.bytes += 2;
+        } else {
+            break;
+        }
+        ++step.iterations;
+    }
+    return step;
 }
 
 #if defined(__SSE2__)
-inline bool JisPairsToShiftJisSse2(unsigned char* block) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
-    const __m128i low = _mm_set1_epi16(0xFF);
-    const __m128i j1 = _mm_and_si128(bytes, low);
-    const __m128i j2 = _mm_srli_epi16(bytes, 8);
-    if (_mm_movemask_epi8(_mm_cmpeq_epi16(j1, _mm_set1_epi16(0x1B))) != 0) return false;
-    const __m128i belowRow = _mm_cmplt_epi16(j1, _mm_set1_epi16(0x5F));
-    const __m128i rowOffset = _mm_sub_epi16(_mm_set1_epi16(0xB0), _mm_and_si128(belowRow, _mm_set1_epi16(0x40)));
-    const __m128i first = _mm_add_epi16(_mm_srli_epi16(_mm_add_epi16(j1, _mm_set1_epi16(1)), 1), rowOffset);
-    const __m128i odd = _mm_cmpeq_epi16(_mm_and_si128(j1, _mm_set1_epi16(1)), _mm_set1_epi16(1));
-    const __m128i lowCell = _mm_cmplt_epi16(j2, _mm_set1_epi16(0x60));
-    const __m128i oddOffset = _mm_sub_epi16(_mm_set1_epi16(0x20), _mm_and_si128(lowCell, _mm_set1_epi16(1)));
-    const __m128i cellOffset = _mm_or_si128(_mm_and_si128(odd, oddOffset), _mm_andnot_si128(odd, _mm_set1_epi16(0x7E)));
-    const __m128i second = _mm_add_epi16(j2, cellOffset);
-    const __m128i pairs = _mm_or_si128(_mm_and_si128(first, low), _mm_slli_epi16(second, 8));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(block), pairs);
-    return true;
+// The pair rule on bytes in 8-bit lanes: `first` as if every byte started a pair, `second` as if
+// every byte ended one whose first byte is the byte before it.
+struct PairRuleLanes {
+    __m128i first;
+    __m128i second;
+};
+
+// Where the unsigned byte is at most `limit`.
+inline __m128i AtMost(__m128i bytes, char limit) {
+    return _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(limit)), bytes);
+}
+
+inline PairRuleLanes PairRuleOnLanes(__m128i j) {
+    const __m128i belowRow = AtMost(j, 0x5E);
+    const __m128i rowOffset = _mm_sub_epi8(_mm_set1_epi8(static_cast<char>(0xB0)), _mm_and_si128(belowRow, _mm_set1_epi8(0x40)));
+    const __m128i first = _mm_add_epi8(_mm_avg_epu8(j, _mm_setzero_si128()), rowOffset);
+    const __m128i before = _mm_slli_si128(j, 1);
+    const __m128i odd = _mm_cmpeq_epi8(_mm_and_si128(before, _mm_set1_epi8(1)), _mm_set1_epi8(1));
+    const __m128i lowCell = AtMost(j, 0x5F);
+    const __m128i oddOffset = _mm_sub_epi8(_mm_set1_epi8(0x20), _mm_and_si128(lowCell, _mm_set1_epi8(1)));
+    const __m128i cellOffset = _mm_or_si128(_mm_and_si128(odd, oddOffset), _mm_andnot_si128(odd, _mm_set1_epi8(0x7E)));
+    return {first, _mm_add_epi8(j, cellOffset)};
+}
+
+// Bit i of `bits` (16 bits) as byte i: 0xFF where set.
+inline __m128i ByteMaskOf(unsigned bits) {
+    const __m128i select = _mm_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
+    // The low byte of `bits` into bytes 0 to 7, the high byte into bytes 8 to 15.
+    __m128i spread = _mm_cvtsi32_si128(static_cast<int>(bits));
+    spread = _mm_unpacklo_epi8(spread, spread);
+    spread = _mm_unpacklo_epi16(spread, spread);
+    spread = _mm_unpacklo_epi32(spread, spread);
+    return _mm_cmpeq_epi8(_mm_and_si128(spread, select), select);
+}
+
+// The number of set bits among the low 16 (no population count instruction is sure to exist).
+inline unsigned CountBits16(unsigned bits) {
+    bits = bits - ((bits >> 1) & 0x5555u);
+    bits = (bits & 0x3333u) + ((bits >> 2) & 0x3333u);
+    bits = (bits + (bits >> 4)) & 0x0F0Fu;
+    return (bits + (bits >> 8)) & 0x1Fu;
+}
+
+inline unsigned JisPairsToShiftJisSse2(const unsigned char* from, unsigned char* to) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const unsigned escapes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x1B)))) & 0x5555u;
+    const PairRuleLanes rule = PairRuleOnLanes(bytes);
+    const __m128i firsts = ByteMaskOf(0x5555u);
+    const __m128i pairs = _mm_or_si128(_mm_and_si128(firsts, rule.first), _mm_andnot_si128(firsts, rule.second));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), pairs);
+    return escapes == 0 ? 8 : static_cast<unsigned>(std::countr_zero(escapes)) / 2;
+}
+
+inline EucBlockStep EucBlockToShiftJisSse2(const unsigned char* from, unsigned char* to) {
+    // Most texts that stop a block at once start with a single shift: no need to look further.
+    if (from[0] >= 0x80 && (from[0] < 0xA1 || from[0] == 0xFF)) return {};
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    // As signed bytes, the JIS values of 0xA1 to 0xFE are 0x21 to 0x7E and ASCII is negative.
+    const __m128i j = _mm_xor_si128(bytes, _mm_set1_epi8(static_cast<char>(0x80)));
+    const unsigned ascii = ~static_cast<unsigned>(_mm_movemask_epi8(bytes)) & 0xFFFFu;
+    const unsigned paired = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_and_si128(_mm_cmpgt_epi8(j, _mm_set1_epi8(0x20)), _mm_cmplt_epi8(j, _mm_set1_epi8(0x7F)))));
+    // In each run of paired bytes the first bytes stand at even distances from the run's start.
+    // Adding a run's lowest bit clears the run: that sorts the runs by the parity of their start.
+    const unsigned starts = paired & ~(paired << 1);
+    const unsigned evenRuns = paired & ~(paired + (starts & 0x5555u));
+    const unsigned firsts = (evenRuns & 0x5555u) | (paired & ~evenRuns & 0xAAAAu);
+    // The block is taken up to its first byte of another kind, or to a first byte whose second
+    // is not paired or not among the sixteen.
+    const unsigned other = ~(ascii | paired) & 0xFFFFu;
+    const unsigned lonely = firsts & ~(paired >> 1);
+    const unsigned end = static_cast<unsigned>(std::countr_zero(other | lonely | 0x10000u));
+    if (end == 0) return {};
+    const unsigned read = (1u << end) - 1;
+    const PairRuleLanes rule = PairRuleOnLanes(j);
+    const __m128i firstMask = ByteMaskOf(firsts);
+    const __m128i secondMask = _mm_slli_si128(firstMask, 1);
+    const __m128i converted = _mm_or_si128(
+        _mm_or_si128(_mm_and_si128(firstMask, rule.first), _mm_and_si128(secondMask, rule.second)),
+        _mm_andnot_si128(_mm_or_si128(firstMask, secondMask), bytes));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), converted);
+    return {end, CountBits16((ascii | firsts) & read)};
 }
 #endif
 
-inline bool JisPairsToShiftJis(unsigned char* block) {
+inline unsigned JisPairsToShiftJis(const unsigned char* from, unsigned char* to) {
 #if defined(__SSE2__)
-    return JisPairsToShiftJisSse2(block);
+    return JisPairsToShiftJisSse2(from, to);
 #else
-    return JisPairsToShiftJisPlain(block);
+    return JisPairsToShiftJisPlain(from, to);
+#endif
+}
+
+inline EucBlockStep EucBlockToShiftJis(const unsigned char* from, unsigned char* to) {
+#if defined(__SSE2__)
+    return EucBlockToShiftJisSse2(from, to);
+#else
+    return EucBlockToShiftJisPlain(from, to);
 #endif
 }
 

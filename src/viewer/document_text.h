@@ -101,33 +101,38 @@ private:
 };
 
 // The bytes a document holds, never changed once taken: a loader's buffer, or a string taken
-// over whole, so that a text handed in by the program costs no second copy.
+// over whole, so that a text handed in by the program costs no second copy. Copies share the
+// bytes, which live as long as the last of them: a command that reads a text while messages are
+// dispatched keeps it readable even if the viewer is given another text meanwhile.
 class DocumentBytes {
 public:
     DocumentBytes() = default;
-    explicit DocumentBytes(ByteBuffer bytes) : storage_(std::move(bytes)) { Look(); }
-    explicit DocumentBytes(std::string&& bytes) : storage_(std::move(bytes)) { Look(); }
-    DocumentBytes(DocumentBytes&& other) noexcept : storage_(std::move(other.storage_)) { Look(); }
-    // Frees the bytes held before. A string's own move assignment would keep a long string's
-    // allocation when a short one is moved into it.
+    explicit DocumentBytes(ByteBuffer bytes) : storage_(std::make_shared<const Storage>(std::move(bytes))) { Look(); }
+    explicit DocumentBytes(std::string&& bytes) : storage_(std::make_shared<const Storage>(std::move(bytes))) { Look(); }
+    DocumentBytes(const DocumentBytes&) = default;
+    DocumentBytes& operator=(const DocumentBytes&) = default;
+    // What is moved from is left empty.
+    DocumentBytes(DocumentBytes&& other) noexcept
+        : storage_(std::move(other.storage_)), view_(std::exchange(other.view_, {})) {}
     DocumentBytes& operator=(DocumentBytes&& other) noexcept {
         DocumentBytes taken(std::move(other));
         storage_.swap(taken.storage_);
-        Look();
+        std::swap(view_, taken.view_);
         return *this;
     }
     std::string_view View() const { return view_; }
 
 private:
-    // A short string keeps its bytes inside itself, so the view is taken again after each move.
+    using Storage = std::variant<ByteBuffer, std::string>;
+
     void Look() {
-        if (const auto* buffer = std::get_if<ByteBuffer>(&storage_))
+        if (const auto* buffer = std::get_if<ByteBuffer>(storage_.get()))
             view_ = buffer->View();
         else
-            view_ = std::get<std::string>(storage_);
+            view_ = std::get<std::string>(*storage_);
     }
 
-    std::variant<ByteBuffer, std::string> storage_;
+    std::shared_ptr<const Storage> storage_;
     std::string_view view_;
 };
 
@@ -142,6 +147,8 @@ public:
     DocumentText(ByteBuffer bytes, LineStarts lineStarts);
 
     std::string_view Bytes() const { return bytes_.View(); }
+    // The same bytes, shared: they stay readable after this text is replaced or destroyed.
+    DocumentBytes SharedBytes() const { return bytes_; }
     // The number of bytes.
     std::int64_t Length() const { return static_cast<std::int64_t>(Bytes().size()); }
     // The position just past the last byte.

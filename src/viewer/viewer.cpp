@@ -56,8 +56,18 @@ void Viewer::SetText(std::string_view text) {
 
 void Viewer::SetText(std::string&& text) {
     if (std::memchr(text.data(), '\0', text.size())) std::erase(text, '\0');
-    if (text == document_.Bytes()) return;
-    Replace(DocumentText(DocumentBytes(std::move(text))));
+    TakeText(DocumentBytes(std::move(text)));
+}
+
+void Viewer::SetText(ByteBuffer&& text) {
+    if (char* bytes = text.MutableData(); bytes && std::memchr(bytes, '\0', text.Size()))
+        text.SetSize(static_cast<std::size_t>(std::remove(bytes, bytes + text.Size(), '\0') - bytes));
+    TakeText(DocumentBytes(std::move(text)));
+}
+
+void Viewer::TakeText(DocumentBytes text) {
+    if (text.View() == document_.Bytes()) return;
+    Replace(DocumentText(std::move(text)));
     if (OnChange) OnChange();
 }
 

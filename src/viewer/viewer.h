@@ -39,8 +39,9 @@ public:
     // Replaces the document and raises OnChange only when the text differs. NUL bytes are
     // dropped: the document never holds one.
     void SetText(std::string_view text);
-    // The same, taking the string over without a copy (a repair's result).
+    // The same, taking the string or the buffer over without a copy (a repair's result).
     void SetText(std::string&& text);
+    void SetText(ByteBuffer&& text);
     void SetText(const char* text) { SetText(std::string_view(text)); }
     void SetText(const std::string& text) { SetText(std::string_view(text)); }
     // The text's length in bytes, a count: the text ends at Document().End().
@@ -94,6 +95,8 @@ public:
 
 private:
     void Replace(DocumentText document);
+    // Shows `text` and raises OnChange, unless it is the text shown.
+    void TakeText(DocumentBytes text);
     Position Clamp(Position p) const;
     void OfferPrimarySelection();
 

@@ -125,14 +125,15 @@ TEST(ExitDuringNarrowing, EndsItAtTheNextLookAndKeepsTheFilesNotExamined) {
     EXPECT_TRUE(f.fake.messageBox.shown.empty());
 }
 
-// The repair's copy of a large text dispatches nothing either, yet it looks for an exit between
-// stretches, and the repair then ends before its first pass.
+// The UTF-8 repair converts in place, on a copy of the text: the copy of a large text dispatches
+// nothing either, yet it looks for an exit between stretches, and the repair then ends before
+// its pass.
 TEST(ExitDuringTheRepairsCopy, EndsTheRepairBeforeItsPasses) {
     ExitFixture f;
     const std::string text = Repeat(kEucText, 40 * 1024);  // 40 MB
     f.form.RichEdit1.SetText(text);
     f.fake.app.PostAtExitLook(1, [&] { f.form.FormClose(); });
-    f.form.EUC1->Click();
+    f.form.UTF1->Click();
     EXPECT_EQ(f.fake.app.exitLooks, 1);
     EXPECT_EQ(f.fake.app.pumps, 0);
     EXPECT_TRUE(f.form.RichEdit1.Text() == text);

@@ -123,29 +123,32 @@ TEST(PassIterationTest, StretchesWithoutPumpCallsConvertAsIterationsOneByOne) {
 
 TEST(PairRuleTest, EightPairsAtOnceGiveTheRulesResultForEveryPair) {
     // Both forms, the plain one and the one the build uses (SSE2 where it can).
-    for (bool (*convertEight)(unsigned char*) : {&blocks::JisPairsToShiftJisPlain, &blocks::JisPairsToShiftJis}) {
-    // Every pair, eight to a block; a block with an ESC where a pair starts is refused whole.
-    for (int j1 = 0; j1 < 256; ++j1) {
-        for (int j2 = 0; j2 < 256; j2 += 8) {
-            std::uint8_t block[16];
-            for (int i = 0; i < 8; ++i) {
-                block[2 * i] = static_cast<std::uint8_t>(j1);
-                block[2 * i + 1] = static_cast<std::uint8_t>(j2 + i);
-            }
-            const bool converted = convertEight(block);
-            ASSERT_EQ(converted, j1 != 0x1B) << j1;
-            for (int i = 0; converted && i < 8; ++i) {
-                const coderepair::BytePair expected = coderepair::JisToShiftJis(static_cast<std::uint8_t>(j1),
-                                                                    static_cast<std::uint8_t>(j2 + i));
-                ASSERT_EQ(block[2 * i], expected.first) << j1 << " " << j2 + i;
-                ASSERT_EQ(block[2 * i + 1], expected.second) << j1 << " " << j2 + i;
+    for (unsigned (*convertEight)(const unsigned char*, unsigned char*) :
+         {&blocks::JisPairsToShiftJisPlain, &blocks::JisPairsToShiftJis}) {
+        // Every pair, eight to a block; the pairs before one that starts with an ESC are converted.
+        for (int j1 = 0; j1 < 256; ++j1) {
+            for (int j2 = 0; j2 < 256; j2 += 8) {
+                std::uint8_t block[16];
+                for (int i = 0; i < 8; ++i) {
+                    block[2 * i] = static_cast<std::uint8_t>(j1);
+                    block[2 * i + 1] = static_cast<std::uint8_t>(j2 + i);
+                }
+                std::uint8_t converted[16];
+                ASSERT_EQ(convertEight(block, converted), j1 == 0x1B ? 0u : 8u) << j1;
+                for (int i = 0; j1 != 0x1B && i < 8; ++i) {
+                    const coderepair::BytePair expected =
+                        coderepair::JisToShiftJis(static_cast<std::uint8_t>(j1), static_cast<std::uint8_t>(j2 + i));
+                    ASSERT_EQ(converted[2 * i], expected.first) << j1 << " " << j2 + i;
+                    ASSERT_EQ(converted[2 * i + 1], expected.second) << j1 << " " << j2 + i;
+                }
             }
         }
-    }
-    // An ESC taken into a pair as its second byte is converted like any other byte.
-    std::uint8_t block[16] = {0x24, 0x1B, 0x24, 0x22, 0x24, 0x22, 0x24, 0x22,
-                              0x24, 0x22, 0x24, 0x22, 0x24, 0x22, 0x24, 0x22};
-    EXPECT_TRUE(convertEight(block));
+        // An ESC taken into a pair as its second byte is converted like any other byte; one where
+        // a pair starts ends the pairs converted.
+        const std::string escapes = Hex("24 1B 24 22 24 22 1B 24 24 22 1B 22 24 22 24 22");
+        std::uint8_t converted[16];
+        EXPECT_EQ(convertEight(reinterpret_cast<const std::uint8_t*>(escapes.data()), converted), 3u);
+        EXPECT_EQ(ToHex(std::string_view(reinterpret_cast<const char*>(converted), 6)), "82 99 82 A0 82 A0");
     }
 }
 

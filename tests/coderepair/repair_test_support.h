@@ -70,6 +70,10 @@ struct ScriptedHooks {
     long freeIterations = 0;
     long FreeIterations() const { return freeIterations; }
     void CountPumps(long n) { pumps += n; }
+    // Whether and in what stretches the passes run ahead on worker threads: not at all unless
+    // a test asks for it.
+    coderepair::AheadSizes ahead{0, 0};
+    coderepair::AheadSizes Ahead() const { return ahead; }
 };
 
 // The passes on a copy of `text` while the viewer shows a text of the same length and nothing
