@@ -1,10 +1,11 @@
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
-#include "viewer/byte_blocks.h"
 #include "viewer/document_text.h"
 
 namespace velmora {
@@ -17,33 +18,75 @@ struct Heading {
     Position position;
 };
 
-// How many lines ahead the heading scan asks for the bytes of a heading, and how many of them.
-constexpr std::int64_t kHeadingLookahead = 256;
-constexpr std::int64_t kHeadingPrefetchBytes = 256;
+// The headings of a run of lines, found ahead of the scan that lists them: the line of each
+// and where its bytes begin and end in the text. The bytes of the first `copied` are also
+// copied one after another into `bytes`, so that listing them reads memory in order.
+struct HeadingsFound {
+    std::vector<LineIndex> lines;
+    std::vector<Position> starts;
+    std::vector<Position> ends;
+    std::size_t copied = 0;
+    std::string bytes;
+};
+
+// The first `capacity` headings of the text, its lines cut into `parts` runs of about equal
+// length, each run searched by a thread of its own. Whether the first line of a run follows a
+// blank one is read from the line before it. The copies of each run's headings take at most
+// an eighth of its bytes: a text of many long headings costs no second text's worth of memory.
+std::vector<HeadingsFound> FindHeadingsInParts(const DocumentText& text, std::size_t capacity, unsigned parts);
+
+// How many threads find the headings of a text this long ahead of its scan: none below
+// 16 MiB, then one per 16 MiB, at most one per core.
+unsigned HeadingThreadsFor(const DocumentText& text);
+
+// Walks the text's lines as ScanHeadings does, with the headings found ahead by
+// FindHeadingsInParts: the same calls of `nextLine` and `add` in the same order. Each part is
+// freed once it is listed.
+template <class NextLine, class Add>
+std::size_t ListHeadingsFound(const DocumentText& text, std::vector<HeadingsFound> found, std::size_t capacity,
+                              NextLine&& nextLine, Add&& add) {
+    std::size_t count = 0;
+    LineIndex line(0);
+    for (HeadingsFound& part : found) {
+        const HeadingsFound listed = std::move(part);
+        std::size_t copyAt = 0;
+        for (std::size_t i = 0; i < listed.lines.size(); ++i) {
+            if (count == capacity) return count;
+            for (; line <= listed.lines[i]; ++line)
+                if (!nextLine()) return count;
+            const Position start = listed.starts[i];
+            const auto length = static_cast<std::size_t>(listed.ends[i] - start);
+            const std::string_view bytes = i < listed.copied ? std::string_view(listed.bytes).substr(copyAt, length)
+                                                             : text.Slice(start, listed.ends[i] - start);
+            copyAt += length;
+            add(Heading{bytes, count == 0 ? start : start - 2});
+            ++count;
+        }
+    }
+    if (count == capacity) return count;
+    for (const LineIndex lines = text.LineCount(); line < lines; ++line)
+        if (!nextLine()) break;
+    return count;
+}
 
 // Walks the text from line break to line break and reports every heading: the first line that
 // is not blank, and every line that is not blank and follows one or more blank lines (a blank
 // line holds no byte; only CR LF separates lines). Before each line it calls `nextLine`, which
 // returns false to end the scan at once. Stops after `capacity` headings. Returns their number.
-// A template, so that the per-line call costs nothing on texts of millions of lines.
+// A template, so that the per-line call costs nothing on texts of millions of lines. A large
+// text's headings are found ahead on several threads (their bytes lie far apart, and reading
+// them one after another would wait for memory at each); the calls stay the same.
 template <class NextLine, class Add>
 std::size_t ScanHeadings(const DocumentText& text, std::size_t capacity, NextLine&& nextLine, Add&& add) {
+    if (const unsigned threads = HeadingThreadsFor(text); threads > 1)
+        return ListHeadingsFound(text, FindHeadingsInParts(text, capacity, threads), capacity, nextLine, add);
     std::size_t count = 0;
     bool pending = true;
     // The line index holds every CR LF of the text, so the whole rest of the text is always
     // in reach: a long line hides nothing after it.
     const LineIndex lines = text.LineCount();
-    const char* const bytes = text.Bytes().data();
     for (LineIndex line(0); line < lines && count < capacity; ++line) {
         if (!nextLine()) break;
-        // A heading's bytes are read where they stand, far apart in a large text: asking for
-        // them some lines ahead hides the wait for memory.
-        if (const LineIndex ahead = line + kHeadingLookahead;
-            ahead < lines && text.LineEnd(ahead - 1) == text.LineStart(ahead - 1)) {
-            const Position start = text.LineStart(ahead);
-            const Position end = std::min(text.LineEnd(ahead), start + kHeadingPrefetchBytes);
-            for (Position p = start; p < end; p += 64) blocks::Prefetch(bytes + p.get());
-        }
         const Position lineStart = text.LineStart(line);
         const Position lineEnd = text.LineEnd(line);
         if (lineEnd == lineStart) {

@@ -67,6 +67,45 @@ TEST(HeadingScanLimits, EndsAtOnceWhenAskedBeforeALine) {
     EXPECT_EQ(count, 1u);  // lines A and the blank line were scanned; the third call ended it
 }
 
+// What a scan does, in order: "|" for each call of nextLine, the entry for each heading.
+std::string Calls(const DocumentText& text, std::size_t capacity, int linesUntilEnd, unsigned parts) {
+    std::string calls;
+    int lines = 0;
+    const auto nextLine = [&] {
+        calls += '|';
+        return ++lines != linesUntilEnd;
+    };
+    const auto add = [&](const Heading& h) { calls += "[" + std::string(h.text) + "@" + std::to_string(h.position.get()) + "]"; };
+    const std::size_t count = parts == 0 ? ScanHeadings(text, capacity, nextLine, add)
+                                         : ListHeadingsFound(text, FindHeadingsInParts(text, capacity, parts),
+                                                             capacity, nextLine, add);
+    return calls + std::to_string(count);
+}
+
+TEST(HeadingScanInParts, CallsAsTheOneThreadScanWhereverThePartsMeet) {
+    // Blank lines at the start, in runs and at the end, so that parts begin and end on blank
+    // lines, on headings and on the lines after them, and some parts hold no heading at all.
+    const std::vector<std::string> texts = {
+        "\r\n\r\n\r\nA\r\nb\r\n\r\nC\r\n\r\n\r\n\r\nD\r\ne\r\nf\r\n\r\nG",
+        "A\r\n\r\nB\r\n\r\nC\r\n\r\nD\r\n\r\n",
+        "\r\n\r\n\r\n\r\n\r\n\r\n\r\nA",
+        "A\r\nb\r\nc\r\nd\r\ne\r\n\r\nF",
+        "",
+    };
+    for (const std::string& bytes : texts) {
+        const DocumentText text{std::string_view(bytes)};
+        for (std::size_t capacity : {1u, 2u, 100u}) {
+            for (int linesUntilEnd : {0, 1, 4, 9}) {
+                const std::string expected = Calls(text, capacity, linesUntilEnd, 0);
+                for (unsigned parts : {1u, 2u, 3u, 7u, 40u})
+                    ASSERT_EQ(Calls(text, capacity, linesUntilEnd, parts), expected)
+                        << parts << " parts, capacity " << capacity << ", ended at line " << linesUntilEnd
+                        << ", text " << ::testing::PrintToString(bytes);
+            }
+        }
+    }
+}
+
 TEST(HeadingJump, EntryZeroShowsItsPositionAndLaterEntriesTheLineAfterTheBreak) {
     EXPECT_EQ(HeadingJumpTarget(0, 0_pos), 0_pos);
     EXPECT_EQ(HeadingJumpTarget(0, 4_pos), 4_pos);
