@@ -10,7 +10,6 @@
 #include "coderepair/working_copy.h"
 #include "platform/screen.h"
 #include "viewer/document_text.h"
-#include "viewer/page_mapper.h"
 
 namespace velmora {
 namespace {
@@ -57,11 +56,7 @@ void RunRepair(TForm1& form, Passes runPasses) {
     ByteBuffer result;
     result.Reserve(size);
     WindowHooks hooks(form);
-    std::size_t length = 0;
-    {
-        const PageMapper mapper(result.MutableData(), size);
-        length = runPasses(source.View(), std::span<char>(result.MutableData(), size), hooks);
-    }
+    const std::size_t length = runPasses(source.View(), std::span<char>(result.MutableData(), size), hooks);
     if (hooks.AbortRequested()) return;
     result.SetSize(length);
     // A conversion can produce a zero byte, which the viewer drops; the text goes on after it.

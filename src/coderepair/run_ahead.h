@@ -69,7 +69,8 @@ std::vector<State> AheadStarts(State first, CopyIndex size, CopyIndex end, const
     std::vector<State> starts;
     if (size < sizes.smallestText || sizes.stretch <= 0) return starts;
     starts.push_back(first);
-    for (CopyIndex at = sizes.stretch; at < end; at += sizes.stretch) {
+    // The first stretch is short: the window's first pump waits for it.
+    for (CopyIndex at = std::max<CopyIndex>(1, sizes.stretch / 8); at < end; at += sizes.stretch) {
         const std::optional<State> next = startAfter(at);
         if (!next || next->read() >= end) break;
         if (next->read() <= starts.back().read()) continue;

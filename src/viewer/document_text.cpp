@@ -57,43 +57,54 @@ LineStarts JoinLineStarts(std::vector<LineStarts>& parts, bool withZero) {
 
 namespace {
 
-// A text from this size on is indexed in parts, each by a thread of its own.
-constexpr std::size_t kPartSizeForThreads = std::size_t{16} << 20;
+// A text from this size on is indexed in parts of about this size, each by a thread of its own.
+constexpr std::size_t kPartSizeForThreads = std::size_t{4} << 20;
 
-// Appends the start of every line that begins after an LF in [begin, end) of the text.
-void IndexLinesIn(const char* base, std::size_t begin, std::size_t end, LineStarts& lineStarts) {
-    const auto addLineAfter = [&](std::size_t lf) {
-        if (lf > 0 && base[lf - 1] == '\r') lineStarts.push_back(static_cast<std::uint32_t>(lf + 1));
+// Calls `lineAfter(lf + 1)` for every line that begins after an LF in [begin, end) of the text.
+template <class LineAfter>
+void ForEachLineIn(const char* base, std::size_t begin, std::size_t end, LineAfter lineAfter) {
+    const auto atLf = [&](std::size_t lf) {
+        if (lf > 0 && base[lf - 1] == '\r') lineAfter(static_cast<std::uint32_t>(lf + 1));
     };
     std::size_t i = begin;
     // Lines are short: testing sixteen bytes at a time beats a memchr call per line.
     for (; i + blocks::kSize <= end; i += blocks::kSize)
-        for (unsigned lf = blocks::EqualBits(base + i, '\n'); lf != 0; lf &= lf - 1) addLineAfter(i + blocks::LowestBit(lf));
+        for (unsigned lf = blocks::EqualBits(base + i, '\n'); lf != 0; lf &= lf - 1) atLf(i + blocks::LowestBit(lf));
     for (; i < end; ++i)
-        if (base[i] == '\n') addLineAfter(i);
+        if (base[i] == '\n') atLf(i);
 }
 
 }  // namespace
 
 void DocumentText::IndexLines() {
     lineStarts_.clear();
-    lineStarts_.push_back(0);
     const char* base = Bytes().data();
     const std::size_t size = Bytes().size();
     const std::size_t parts =
         std::min<std::size_t>(size / kPartSizeForThreads + 1, std::max(1u, std::thread::hardware_concurrency()));
     if (parts == 1) {
-        IndexLinesIn(base, 0, size, lineStarts_);
-    } else {
-        // A repair's result is indexed while the window waits: the parts are indexed at once
-        // and joined in order.
-        std::vector<LineStarts> found(parts);
-        WorkerThreads(static_cast<unsigned>(parts)).Run(parts, [&](std::size_t part) {
-            IndexLinesIn(base, size / parts * part, part + 1 == parts ? size : size / parts * (part + 1), found[part]);
-        });
-        lineStarts_ = JoinLineStarts(found, true);
+        lineStarts_.push_back(0);
+        ForEachLineIn(base, 0, size, [this](std::uint32_t start) { lineStarts_.push_back(start); });
+        lineStarts_.shrink_to_fit();
+        return;
     }
-    lineStarts_.shrink_to_fit();
+    // A repair's result is indexed while the window waits: the parts count their lines at once,
+    // then write them at once where the counts put them.
+    const auto begin = [&](std::size_t part) { return size / parts * part; };
+    const auto end = [&](std::size_t part) { return part + 1 == parts ? size : size / parts * (part + 1); };
+    std::vector<std::size_t> first(parts + 1, 1);
+    WorkerThreads(static_cast<unsigned>(parts)).Run(parts, [&](std::size_t part) {
+        std::size_t lines = 0;
+        ForEachLineIn(base, begin(part), end(part), [&lines](std::uint32_t) { ++lines; });
+        first[part + 1] = lines;
+    });
+    for (std::size_t part = 0; part < parts; ++part) first[part + 1] += first[part];
+    lineStarts_.resize(first[parts]);
+    lineStarts_[0] = 0;
+    WorkerThreads(static_cast<unsigned>(parts)).Run(parts, [&](std::size_t part) {
+        std::uint32_t* into = lineStarts_.data() + first[part];
+        ForEachLineIn(base, begin(part), end(part), [&into](std::uint32_t start) { *into++ = start; });
+    });
 }
 
 LineIndex DocumentText::LineOf(Position p) const {
