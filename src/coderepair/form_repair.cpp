@@ -7,7 +7,6 @@
 #include "app/form1.h"
 #include "coderepair/repair_passes.h"
 #include "coderepair/utf8_pass.h"
-#include "coderepair/working_copy.h"
 #include "platform/screen.h"
 #include "viewer/document_text.h"
 
@@ -86,10 +85,8 @@ void TForm1::JIS1Click() {
 }
 
 void TForm1::UTF1Click() {
-    RunRepair(*this, [this](std::string_view source, std::span<char> target, WindowHooks& hooks) -> std::size_t {
-        platform::Application& app = services_.app;
-        if (!coderepair::CopyInStretches(source, target, [&app] { return !app.LookForExit(); })) return 0;
-        return coderepair::Utf8Pass(target, hooks);
+    RunRepair(*this, [](std::string_view source, std::span<char> target, WindowHooks& hooks) {
+        return coderepair::Utf8Pass(source, target, hooks);
     });
 }
 

@@ -2,7 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 
@@ -19,49 +23,51 @@ namespace detail {
 
 using utf8::IsContinuation;
 
-// The sequence at `at` of the copy's `size` bytes.
-inline utf8::Character DecodeUtf8(const std::uint8_t* t, CopyIndex at, CopyIndex size) {
-    return utf8::DecodeSequence(t + at, static_cast<std::size_t>(size - at));
+// The sequence at `at` of the text's `size` bytes.
+inline utf8::Character DecodeUtf8(const std::uint8_t* s, CopyIndex at, CopyIndex size) {
+    return utf8::DecodeSequence(s + at, static_cast<std::size_t>(size - at));
 }
 
-// The stretch of a pass that needs no pump call: characters from `r` while fewer than `free`
-// are done and they start before `limit`; returns the positions reached and the count done.
-// The common forms are taken without the general decoder: an ASCII byte, and a three-byte
-// sequence with a lead byte from E1 to EC or EE to EF, which has no shortest-form or surrogate
-// rule of its own. Both bytes of a form are stored even when it has one: the second lands on
-// a byte already read, since every form of one byte outside ASCII comes from two or more.
-struct Stretch {
-    CopyIndex read;
-    CopyIndex write;
-    long done;
+// Where the UTF-8 pass reads and writes.
+struct Utf8Positions {
+    CopyIndex r = 0;
+    CopyIndex w = 0;
+    CopyIndex read() const { return r; }
 };
 
-inline Stretch ConvertUtf8Stretch(std::uint8_t* t, CopyIndex r, CopyIndex w, CopyIndex size,
-                                  CopyIndex limit, long free, const UnicodeToCp932& table) {
+// The iterations of the pass from `at` (at most `free` of them) that start before `limit`,
+// reading `s` and writing `t` behind; the positions after them and their count. The common
+// forms are taken without the general decoder: an ASCII byte, and a three-byte sequence with a
+// lead byte from E1 to EC or EE to EF, which has no shortest-form or surrogate rule of its
+// own. Both bytes of a form are stored even when it has one: the second lands where the next
+// iteration writes, since every form of one byte outside ASCII comes from two or more.
+inline std::pair<Utf8Positions, long> Utf8Iterations(const std::uint8_t* s, std::uint8_t* t, CopyIndex size,
+                                                     Utf8Positions at, CopyIndex limit, long free,
+                                                     const UnicodeToCp932& table) {
+    CopyIndex r = at.r;
+    CopyIndex w = at.w;
     long done = 0;
     while (done < free && r < limit) {
-        const std::uint8_t b0 = t[r];
+        const std::uint8_t b0 = s[r];
+        ++done;
         if (b0 < 0x80) {
-            t[w] = b0;
+            t[w++] = b0;
             ++r;
-            ++w;
-            ++done;
             continue;
         }
         std::uint16_t form;
         int length;
         if (((b0 >= 0xE1 && b0 <= 0xEC) || b0 >= 0xEE) && b0 <= 0xEF && r + 2 < size &&
-            IsContinuation(t[r + 1]) && IsContinuation(t[r + 2])) {
+            IsContinuation(s[r + 1]) && IsContinuation(s[r + 2])) {
             length = 3;
             form = table.OrGetaMark(static_cast<char32_t>(
-                (b0 & 0x0F) << 12 | (t[r + 1] & 0x3F) << 6 | (t[r + 2] & 0x3F)));
+                (b0 & 0x0F) << 12 | (s[r + 1] & 0x3F) << 6 | (s[r + 2] & 0x3F)));
         } else {
-            const utf8::Character u = DecodeUtf8(t, r, size);
+            const utf8::Character u = DecodeUtf8(s, r, size);
             if (u.length == 0) {
-                t[w] = b0;
+                // A byte that is not part of a valid sequence stays as it is.
+                t[w++] = b0;
                 ++r;
-                ++w;
-                ++done;
                 continue;
             }
             length = u.length;
@@ -72,71 +78,93 @@ inline Stretch ConvertUtf8Stretch(std::uint8_t* t, CopyIndex r, CopyIndex w, Cop
         t[w + 1] = static_cast<std::uint8_t>(form);
         r += length;
         w += pair ? 2 : 1;
-        ++done;
     }
-    return {r, w, done};
+    return {{r, w}, done};
 }
 
-inline bool IsByteOrderMark(const std::uint8_t* t, CopyIndex size) {
-    return size >= 3 && t[0] == 0xEF && t[1] == 0xBB && t[2] == 0xBF;
+inline bool IsByteOrderMark(const std::uint8_t* s, CopyIndex size) {
+    return size >= 3 && s[0] == 0xEF && s[1] == 0xBB && s[2] == 0xBF;
 }
+
+// The UTF-8 pass's part in running ahead: a stretch starts after an ASCII byte, which never
+// belongs to a longer sequence, and its result is written at its own place first.
+class Utf8Ahead {
+public:
+    using State = Utf8Positions;
+    Utf8Ahead(const std::uint8_t* s, std::uint8_t* t, CopyIndex size, const UnicodeToCp932& table)
+        : s_(s), t_(t), size_(size), table_(table) {}
+
+    std::optional<State> StartAfter(CopyIndex at) const {
+        for (CopyIndex i = at; i < size_; ++i)
+            if (s_[i] < 0x80) return State{i + 1, i + 1};
+        return std::nullopt;
+    }
+    std::pair<State, long> Run(std::size_t, const State& start, CopyIndex until) const {
+        return Utf8Iterations(s_, t_, size_, start, until, std::numeric_limits<long>::max(), table_);
+    }
+    State Settle(std::size_t, const State& expected, const State& real, const State& end) const {
+        const CopyIndex written = end.w - expected.w;
+        if (real.w != expected.w && written > 0) std::memmove(t_ + real.w, t_ + expected.w, static_cast<std::size_t>(written));
+        return {end.r, real.w + written};
+    }
+    State Replay(const State& real, long iterations) const {
+        return Utf8Iterations(s_, t_, size_, real, size_, iterations, table_).first;
+    }
+    static bool Resumes(const State& real, const State& expected) { return real.r == expected.r; }
+
+private:
+    const std::uint8_t* s_;
+    std::uint8_t* t_;
+    CopyIndex size_;
+    const UnicodeToCp932& table_;
+};
 
 }  // namespace detail
 
-// UTF-8 to code page 932. A byte-order mark at the very start goes; every valid sequence
-// becomes its character's one or two bytes (code page 932 is never longer than UTF-8), or
-// "〓" when the code page cannot hold it; every byte that is not part of a valid sequence
-// stays as it is, so the Shift-JIS parts of a mixed text survive. The result is written behind
-// the read position. Returns the text's new length.
+// UTF-8 to code page 932, from `source` into `target` (at least as long, not overlapping it).
+// A byte-order mark at the very start goes; every valid sequence becomes its character's one or
+// two bytes (code page 932 is never longer than UTF-8), or "〓" when the code page cannot hold
+// it; every byte that is not part of a valid sequence stays as it is, so the Shift-JIS parts of
+// a mixed text survive. The bytes the pass does not reach are copied as they are. Returns the
+// result's length.
 template <RepairHooks Hooks>
-std::size_t Utf8Pass(std::span<char> text, Hooks& hooks) {
-    std::uint8_t* const t = detail::Bytes(text);
-    const auto size = static_cast<CopyIndex>(text.size());
+std::size_t Utf8Pass(std::string_view source, std::span<char> target, Hooks& hooks) {
+    const std::uint8_t* const s = detail::Bytes(source);
+    std::uint8_t* const t = detail::Bytes(target);
+    const auto size = static_cast<CopyIndex>(source.size());
     const UnicodeToCp932& table = UnicodeToCp932::Get();
     IterationGate<Hooks> gate(hooks);
-    CopyIndex read = 0;
-    CopyIndex write = 0;
-    // The work of one iteration, given the sequence found at r. Positions go in and out by
-    // value, as the bytes written may alias anything.
-    const auto convert = [t, &table](CopyIndex r, CopyIndex w,
-                                     utf8::Character u) -> std::pair<CopyIndex, CopyIndex> {
-        if (u.length == 0) {
-            t[w] = t[r];
-            return {r + 1, w + 1};
-        }
-        Cp932Form form = table(u.c);
-        if (form.length == 0) form = {2, {kGetaMark.first, kGetaMark.second}};
-        t[w] = form.bytes[0];
-        if (form.length == 2) t[w + 1] = form.bytes[1];
-        return {r + u.length, w + form.length};
-    };
-    const auto sequenceAt = [t, size](CopyIndex r) -> utf8::Character {
-        if (t[r] < 0x80) return {0, 0};
-        return detail::DecodeUtf8(t, r, size);
-    };
-    if (detail::IsByteOrderMark(t, size)) {
+    detail::Utf8Positions at;
+    if (detail::IsByteOrderMark(s, size)) {
         if (gate.Reaches(0, true, 3)) {
             gate.Pump();
-            read = 3;
+            at.r = 3;
         }
     }
-    while (read < size) {
-        // Well before L's end and the copy's, every iteration is within reach.
+    const detail::Utf8Ahead ahead(s, t, size, table);
+    at = detail::RunPassAhead(gate, ahead, at, size, detail::AheadEnd(gate.Bound(), size));
+    while (at.r < size) {
+        // Well before L's end and the text's, every iteration is within reach.
         if (const long free = gate.FreeIterations(); free > 0) {
-            const detail::Stretch s = detail::ConvertUtf8Stretch(
-                t, read, write, size, gate.StretchEnd(size), free, table);
-            read = s.read;
-            write = s.write;
-            gate.CountFree(s.done);
-            if (s.done > 0) continue;
+            const auto [after, done] = detail::Utf8Iterations(s, t, size, at, gate.StretchEnd(size), free, table);
+            at = after;
+            gate.CountFree(done);
+            if (done > 0) continue;
         }
-        const utf8::Character u = sequenceAt(read);
+        const utf8::Character u = s[at.r] < 0x80 ? utf8::Character{0, 0} : detail::DecodeUtf8(s, at.r, size);
         // A byte that stays as it is counts as a whole character of one byte.
-        if (!gate.Reaches(read, true, u.length == 0 ? 1 : u.length)) break;
+        if (!gate.Reaches(at.r, true, u.length == 0 ? 1 : u.length)) break;
         gate.Pump();
-        std::tie(read, write) = convert(read, write, u);
+        at = detail::Utf8Iterations(s, t, size, at, size, 1, table).first;
     }
-    return detail::JoinUnreachedTail(text, read, write);
+    return detail::JoinUnreachedTail(source, target, at.r, at.w);
+}
+
+// The same on a text that is its own working copy (converts a copy of it into it).
+template <RepairHooks Hooks>
+std::size_t Utf8Pass(std::span<char> text, Hooks& hooks) {
+    const std::string source(text.data(), text.size());
+    return Utf8Pass(std::string_view(source), text, hooks);
 }
 
 }  // namespace velmora::coderepair

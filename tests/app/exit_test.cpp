@@ -57,6 +57,7 @@ constexpr long kEndingPump = 10;
 
 const std::string kEucText = Repeat("\xA4\xA2", 500);                    // あ in EUC-JP
 const std::string kJisText = Repeat("\x1B$B$\"\x1B(B\r\n", 500);  // あ in ISO-2022-JP
+const std::string kUtf8Text = Repeat("\xE3\x81\x82", 500);            // あ in UTF-8
 
 class ExitDuringALongCommand : public ::testing::TestWithParam<ExitCase> {
 protected:
@@ -104,7 +105,11 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"JisRepair", Ending::ExitCommand,
                  [](ExitFixture& f) { f.form.RichEdit1.SetText(kJisText); },
                  [](ExitFixture& f) { f.form.JIS1->Click(); },
-                 [](ExitFixture& f) { EXPECT_EQ(f.form.RichEdit1.Text(), kJisText); }}),
+                 [](ExitFixture& f) { EXPECT_EQ(f.form.RichEdit1.Text(), kJisText); }},
+        ExitCase{"Utf8Repair", Ending::CloseBox,
+                 [](ExitFixture& f) { f.form.RichEdit1.SetText(kUtf8Text); },
+                 [](ExitFixture& f) { f.form.UTF1->Click(); },
+                 [](ExitFixture& f) { EXPECT_EQ(f.form.RichEdit1.Text(), kUtf8Text); }}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // The narrowing dispatches nothing, yet it looks for an exit before it reads the files and
@@ -123,20 +128,6 @@ TEST(ExitDuringNarrowing, EndsItAtTheNextLookAndKeepsTheFilesNotExamined) {
         files.push_back(f.form.FileListBox1.Item(i));
     EXPECT_EQ(files, (std::vector<std::string>{"a.txt", "b.txt", "c.txt", "d.txt"}));
     EXPECT_TRUE(f.fake.messageBox.shown.empty());
-}
-
-// The UTF-8 repair converts in place, on a copy of the text: the copy of a large text dispatches
-// nothing either, yet it looks for an exit between stretches, and the repair then ends before
-// its pass.
-TEST(ExitDuringTheRepairsCopy, EndsTheRepairBeforeItsPasses) {
-    ExitFixture f;
-    const std::string text = Repeat(kEucText, 40 * 1024);  // 40 MB
-    f.form.RichEdit1.SetText(text);
-    f.fake.app.PostAtExitLook(1, [&] { f.form.FormClose(); });
-    f.form.UTF1->Click();
-    EXPECT_EQ(f.fake.app.exitLooks, 1);
-    EXPECT_EQ(f.fake.app.pumps, 0);
-    EXPECT_TRUE(f.form.RichEdit1.Text() == text);
 }
 
 }  // namespace

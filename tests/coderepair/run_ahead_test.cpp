@@ -9,6 +9,7 @@
 
 #include "coderepair/repair_passes.h"
 #include "coderepair/repair_test_support.h"
+#include "coderepair/utf8_pass.h"
 
 namespace velmora {
 namespace {
@@ -17,7 +18,7 @@ using testing::Hex;
 using testing::ScriptedHooks;
 using testing::ToHex;
 
-enum class Pass { kEuc, kJis };
+enum class Pass { kEuc, kJis, kUtf8 };
 
 // What a pass gave and how it met the window.
 struct Outcome {
@@ -34,7 +35,7 @@ struct Script {
     bool abort = false;
 };
 
-// Runs the pass (for JIS both parts) on `text` in stretches of `stretch` bytes (0: one
+// Runs the pass (for ISO-2022-JP both parts) on `text` in stretches of `stretch` bytes (0: one
 // iteration after another on this thread), with `free` iterations between the window's looks.
 Outcome RunPass(Pass pass, const std::string& text, std::int64_t stretch, long free, const Script& script = {}) {
     ScriptedHooks hooks{static_cast<std::int64_t>(text.size())};
@@ -50,6 +51,8 @@ Outcome RunPass(Pass pass, const std::string& text, std::int64_t stretch, long f
     std::size_t length = text.size();
     if (pass == Pass::kEuc) {
         length = coderepair::EucPass(std::string_view(text), std::span<char>(target), hooks);
+    } else if (pass == Pass::kUtf8) {
+        length = coderepair::Utf8Pass(std::string_view(text), std::span<char>(target), hooks);
     } else {
         coderepair::FirstJisPass(std::string_view(text), std::span<char>(target), hooks);
         length = coderepair::SecondJisPass(std::span<char>(target), hooks);
@@ -69,12 +72,15 @@ std::string RandomText(std::mt19937& random, const std::string& alphabet, std::s
 const std::string kEucAlphabet = Hex("41 20 0D A4 A2 B0 A1 FE A1 8E B6 8F B0 A1 80 FF A0");
 // ISO-2022-JP's designations, pairs, katakana, and bytes a broken text would hold.
 const std::string kJisAlphabet = Hex("1B 1B 24 42 28 42 49 24 22 30 21 5F 60 7E 41 0D A4");
+// Pieces of UTF-8 sequences of every length, a byte-order mark's, and bytes no sequence holds.
+const std::string kUtf8Alphabet = Hex("41 0D E3 81 82 E6 BC A2 C3 A9 F0 9F 98 80 BF C0 FF EF BB");
 
 struct PassAlphabet {
     Pass pass;
     const std::string* alphabet;
 };
-const PassAlphabet kPasses[] = {{Pass::kEuc, &kEucAlphabet}, {Pass::kJis, &kJisAlphabet}};
+const PassAlphabet kPasses[] = {
+    {Pass::kEuc, &kEucAlphabet}, {Pass::kJis, &kJisAlphabet}, {Pass::kUtf8, &kUtf8Alphabet}};
 
 TEST(RunAheadTest, StretchesOnWorkersGiveWhatOneIterationAfterAnotherGives) {
     std::mt19937 random(11);
@@ -93,17 +99,20 @@ TEST(RunAheadTest, StretchesOnWorkersGiveWhatOneIterationAfterAnotherGives) {
 }
 
 TEST(RunAheadTest, WellFormedTextRunsAheadToItsEnd) {
-    // Lines that end in one-byte mode and in ASCII, as real EUC-JP and ISO-2022-JP do: every
+    // Lines that end in one-byte mode and in ASCII, as real texts do: every
     // stretch starts where the one before it ended.
     std::string euc;
     std::string jis;
+    std::string utf8 = Hex("EF BB BF");
     for (int line = 0; line < 400; ++line) {
         euc += Hex("A4 A2 8E B6 41 B0 A1 8F B0 A1 0D 0A");
         jis += Hex("1B 24 42 24 22 30 21 1B 28 49 36 1B 28 42 41 0D 0A");
+        utf8 += Hex("E3 81 82 E6 BC A2 C3 A9 F0 9F 98 80 41 0D 0A");
     }
     for (const long free : {0L, 5L, 1L << 20}) {
         EXPECT_EQ(RunPass(Pass::kEuc, euc, 100, free), RunPass(Pass::kEuc, euc, 0, free));
         EXPECT_EQ(RunPass(Pass::kJis, jis, 100, free), RunPass(Pass::kJis, jis, 0, free));
+        EXPECT_EQ(RunPass(Pass::kUtf8, utf8, 100, free), RunPass(Pass::kUtf8, utf8, 0, free));
     }
 }
 
