@@ -82,6 +82,9 @@ std::vector<State> AheadStarts(State first, CopyIndex size, CopyIndex end, const
 
 namespace detail {
 
+// How many stretches per worker may wait for the window to account for them.
+constexpr std::size_t kStretchesAhead = 2;
+
 template <class State>
 struct StretchOutcome {
     State end{};
@@ -130,10 +133,16 @@ typename Policy::State RunAhead(Gate& gate, const std::vector<typename Policy::S
     const std::size_t count = starts.size();
     std::vector<detail::StretchOutcome<State>> outcomes(count);
     std::atomic<std::size_t> next = 0;
+    // The workers stay at most a few stretches ahead of the ones settled, so that results
+    // waiting in buffers of their own stay a small part of the text.
+    std::atomic<std::size_t> settled = 0;
     detail::AheadWorkers workers;
     const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
     const bool started = workers.Start(threads, [&] {
         for (std::size_t k = next++; k < count && !workers.Stopping(); k = next++) {
+            while (k >= settled.load(std::memory_order_acquire) + detail::kStretchesAhead * threads && !workers.Stopping())
+                std::this_thread::yield();
+            if (workers.Stopping()) return;
             auto [state, iterations] = policy.Run(k, starts[k], k + 1 < count ? starts[k + 1].read() : end);
             outcomes[k].end = state;
             outcomes[k].iterations = iterations;
@@ -165,6 +174,7 @@ typename Policy::State RunAhead(Gate& gate, const std::vector<typename Policy::S
             }
         }
         real = policy.Settle(k, starts[k], real, outcomes[k].end);
+        settled.store(k + 1, std::memory_order_release);
     }
     workers.StopAndJoin();
     return real;
