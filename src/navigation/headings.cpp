@@ -10,8 +10,10 @@
 namespace velmora {
 namespace {
 
-// A text from this size on has its headings found ahead, by one thread per this many bytes.
+// A text has its headings found ahead by one thread per this many bytes, once that makes two.
 constexpr std::int64_t kHeadingPartSize = std::int64_t{16} << 20;
+// Each stretch of a large text's lines holds about this many bytes per thread.
+constexpr std::int64_t kStretchBytesPerThread = std::int64_t{8} << 20;
 // How many headings ahead of the one copied the copying asks for the bytes of one.
 constexpr std::size_t kCopyAhead = 16;
 
@@ -59,11 +61,12 @@ void CopyHeadingBytes(const DocumentText& text, std::size_t budget, HeadingsFoun
 
 }  // namespace
 
-std::vector<HeadingsFound> FindHeadingsInParts(const DocumentText& text, std::size_t capacity, unsigned parts) {
+std::vector<HeadingsFound> FindHeadingsInParts(const DocumentText& text, LineIndex first, LineIndex last,
+                                               std::size_t capacity, unsigned parts) {
     parts = std::max(parts, 1u);
-    const std::int64_t lines = text.LineCount().get();
+    const std::int64_t lines = last - first;
     const auto firstLineOf = [&](std::size_t part) {
-        return part == parts ? LineIndex(lines) : LineIndex(lines / parts * static_cast<std::int64_t>(part));
+        return part == parts ? last : first + lines / parts * static_cast<std::int64_t>(part);
     };
     // First the headings of each part are counted, from the line index alone, so that only
     // those within the capacity are kept.
@@ -89,17 +92,23 @@ std::vector<HeadingsFound> FindHeadingsInParts(const DocumentText& text, std::si
                          own.starts.push_back(start);
                          own.ends.push_back(end);
                      });
-        const Position first = text.LineStart(firstLineOf(part));
-        const Position last = part + 1 == parts ? text.End() : text.LineStart(firstLineOf(part + 1));
-        CopyHeadingBytes(text, static_cast<std::size_t>(last - first) / 8, own);
+        const Position begin = text.LineStart(firstLineOf(part));
+        const Position end = firstLineOf(part + 1) == text.LineCount() ? text.End() : text.LineStart(firstLineOf(part + 1));
+        CopyHeadingBytes(text, static_cast<std::size_t>(end - begin) / 8, own);
     });
     return found;
 }
 
-unsigned HeadingThreadsFor(const DocumentText& text) {
-    if (text.Length() < kHeadingPartSize) return 1;
-    const auto hardware = std::max(1u, std::thread::hardware_concurrency());
-    return static_cast<unsigned>(std::min<std::int64_t>(text.Length() / kHeadingPartSize, hardware));
+HeadingScanPlan HeadingScanPlanFor(const DocumentText& text) {
+    const auto hardware = static_cast<std::int64_t>(std::max(1u, std::thread::hardware_concurrency()));
+    const std::int64_t threads = std::min(text.Length() / kHeadingPartSize, hardware);
+    if (threads < 2) return {};
+    const std::int64_t lines = text.LineCount().get();
+    const std::int64_t stretchBytes = threads * kStretchBytesPerThread;
+    // The lines of about that many bytes, as the text's lines average.
+    const auto stretchLines = static_cast<std::int64_t>(static_cast<double>(lines) * static_cast<double>(stretchBytes) /
+                                                        static_cast<double>(text.Length()));
+    return {static_cast<unsigned>(threads), std::max<std::int64_t>(stretchLines, threads)};
 }
 
 }  // namespace velmora

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -29,42 +30,54 @@ struct HeadingsFound {
     std::string bytes;
 };
 
-// The first `capacity` headings of the text, its lines cut into `parts` runs of about equal
-// length, each run searched by a thread of its own. Whether the first line of a run follows a
-// blank one is read from the line before it. The copies of each run's headings take at most
-// an eighth of its bytes: a text of many long headings costs no second text's worth of memory.
-std::vector<HeadingsFound> FindHeadingsInParts(const DocumentText& text, std::size_t capacity, unsigned parts);
+// The first `capacity` headings among the lines [first, last) of the text, those lines cut
+// into `parts` runs of about equal length, each run searched by a thread of its own. Whether
+// the first line of a run follows a blank one is read from the line before it. The copies of
+// each run's headings take at most an eighth of its bytes: a text of many long headings costs
+// no second text's worth of memory.
+std::vector<HeadingsFound> FindHeadingsInParts(const DocumentText& text, LineIndex first, LineIndex last,
+                                               std::size_t capacity, unsigned parts);
 
-// How many threads find the headings of a text this long ahead of its scan: none below
-// 16 MiB, then one per 16 MiB, at most one per core.
-unsigned HeadingThreadsFor(const DocumentText& text);
+// How ScanHeadings walks a text: with one thread, line by line; with more, its lines taken in
+// stretches of `stretchLines`, the headings of each found ahead by that many threads.
+struct HeadingScanPlan {
+    unsigned threads = 1;
+    std::int64_t stretchLines = 0;
+};
+// One thread below 32 MiB; then one per 16 MiB, at most one per core, and stretches of about
+// 8 MiB per thread, so that the window waits only milliseconds between two calls of nextLine.
+HeadingScanPlan HeadingScanPlanFor(const DocumentText& text);
 
-// Walks the text's lines as ScanHeadings does, with the headings found ahead by
-// FindHeadingsInParts: the same calls of `nextLine` and `add` in the same order. Each part is
-// freed once it is listed.
+// Walks the text's lines as ScanHeadings does, a stretch of lines at a time, their headings
+// found ahead by FindHeadingsInParts: the same calls of `nextLine` and `add` in the same order.
 template <class NextLine, class Add>
-std::size_t ListHeadingsFound(const DocumentText& text, std::vector<HeadingsFound> found, std::size_t capacity,
-                              NextLine&& nextLine, Add&& add) {
+std::size_t ScanHeadingsInStretches(const DocumentText& text, std::size_t capacity, const HeadingScanPlan& plan,
+                                    NextLine&& nextLine, Add&& add) {
+    if (capacity == 0) return 0;
     std::size_t count = 0;
     LineIndex line(0);
-    for (HeadingsFound& part : found) {
-        const HeadingsFound listed = std::move(part);
-        std::size_t copyAt = 0;
-        for (std::size_t i = 0; i < listed.lines.size(); ++i) {
-            if (count == capacity) return count;
-            for (; line <= listed.lines[i]; ++line)
-                if (!nextLine()) return count;
-            const Position start = listed.starts[i];
-            const auto length = static_cast<std::size_t>(listed.ends[i] - start);
-            const std::string_view bytes = i < listed.copied ? std::string_view(listed.bytes).substr(copyAt, length)
-                                                             : text.Slice(start, listed.ends[i] - start);
-            copyAt += length;
-            add(Heading{bytes, count == 0 ? start : start - 2});
-            ++count;
+    const LineIndex lines = text.LineCount();
+    for (LineIndex first(0); first < lines;) {
+        const LineIndex last = std::min(first + plan.stretchLines, lines);
+        for (HeadingsFound& part : FindHeadingsInParts(text, first, last, capacity - count, plan.threads)) {
+            // Freed once listed: the copies and the list they fill do not take memory twice.
+            const HeadingsFound listed = std::move(part);
+            std::size_t copyAt = 0;
+            for (std::size_t i = 0; i < listed.lines.size(); ++i) {
+                for (; line <= listed.lines[i]; ++line)
+                    if (!nextLine()) return count;
+                const Position start = listed.starts[i];
+                const auto length = static_cast<std::size_t>(listed.ends[i] - start);
+                const std::string_view bytes = i < listed.copied ? std::string_view(listed.bytes).substr(copyAt, length)
+                                                                 : text.Slice(start, listed.ends[i] - start);
+                copyAt += length;
+                add(Heading{bytes, count == 0 ? start : start - 2});
+                if (++count == capacity) return count;
+            }
         }
+        first = last;
     }
-    if (count == capacity) return count;
-    for (const LineIndex lines = text.LineCount(); line < lines; ++line)
+    for (; line < lines; ++line)
         if (!nextLine()) break;
     return count;
 }
@@ -78,8 +91,8 @@ std::size_t ListHeadingsFound(const DocumentText& text, std::vector<HeadingsFoun
 // them one after another would wait for memory at each); the calls stay the same.
 template <class NextLine, class Add>
 std::size_t ScanHeadings(const DocumentText& text, std::size_t capacity, NextLine&& nextLine, Add&& add) {
-    if (const unsigned threads = HeadingThreadsFor(text); threads > 1)
-        return ListHeadingsFound(text, FindHeadingsInParts(text, capacity, threads), capacity, nextLine, add);
+    if (const HeadingScanPlan plan = HeadingScanPlanFor(text); plan.threads > 1)
+        return ScanHeadingsInStretches(text, capacity, plan, nextLine, add);
     std::size_t count = 0;
     bool pending = true;
     // The line index holds every CR LF of the text, so the whole rest of the text is always

@@ -67,8 +67,10 @@ TEST(HeadingScanLimits, EndsAtOnceWhenAskedBeforeALine) {
     EXPECT_EQ(count, 1u);  // lines A and the blank line were scanned; the third call ended it
 }
 
-// What a scan does, in order: "|" for each call of nextLine, the entry for each heading.
-std::string Calls(const DocumentText& text, std::size_t capacity, int linesUntilEnd, unsigned parts) {
+// What a scan does, in order: "|" for each call of nextLine, the entry for each heading. With
+// threads, the lines are taken in stretches of `stretchLines`.
+std::string Calls(const DocumentText& text, std::size_t capacity, int linesUntilEnd, unsigned threads = 1,
+                  std::int64_t stretchLines = 0) {
     std::string calls;
     int lines = 0;
     const auto nextLine = [&] {
@@ -76,15 +78,14 @@ std::string Calls(const DocumentText& text, std::size_t capacity, int linesUntil
         return ++lines != linesUntilEnd;
     };
     const auto add = [&](const Heading& h) { calls += "[" + std::string(h.text) + "@" + std::to_string(h.position.get()) + "]"; };
-    const std::size_t count = parts == 0 ? ScanHeadings(text, capacity, nextLine, add)
-                                         : ListHeadingsFound(text, FindHeadingsInParts(text, capacity, parts),
-                                                             capacity, nextLine, add);
+    const std::size_t count = threads == 1 ? ScanHeadings(text, capacity, nextLine, add)
+                                           : ScanHeadingsInStretches(text, capacity, {threads, stretchLines}, nextLine, add);
     return calls + std::to_string(count);
 }
 
-TEST(HeadingScanInParts, CallsAsTheOneThreadScanWhereverThePartsMeet) {
-    // Blank lines at the start, in runs and at the end, so that parts begin and end on blank
-    // lines, on headings and on the lines after them, and some parts hold no heading at all.
+TEST(HeadingScanInParts, CallsAsTheOneThreadScanWhereverThePartsAndStretchesMeet) {
+    // Blank lines at the start, in runs and at the end, so that parts and stretches begin and
+    // end on blank lines, on headings and on the lines after them, and some hold no heading.
     const std::vector<std::string> texts = {
         "\r\n\r\n\r\nA\r\nb\r\n\r\nC\r\n\r\n\r\n\r\nD\r\ne\r\nf\r\n\r\nG",
         "A\r\n\r\nB\r\n\r\nC\r\n\r\nD\r\n\r\n",
@@ -94,13 +95,14 @@ TEST(HeadingScanInParts, CallsAsTheOneThreadScanWhereverThePartsMeet) {
     };
     for (const std::string& bytes : texts) {
         const DocumentText text{std::string_view(bytes)};
-        for (std::size_t capacity : {1u, 2u, 100u}) {
+        for (std::size_t capacity : {0u, 1u, 2u, 100u}) {
             for (int linesUntilEnd : {0, 1, 4, 9}) {
-                const std::string expected = Calls(text, capacity, linesUntilEnd, 0);
-                for (unsigned parts : {1u, 2u, 3u, 7u, 40u})
-                    ASSERT_EQ(Calls(text, capacity, linesUntilEnd, parts), expected)
-                        << parts << " parts, capacity " << capacity << ", ended at line " << linesUntilEnd
-                        << ", text " << ::testing::PrintToString(bytes);
+                const std::string expected = Calls(text, capacity, linesUntilEnd);
+                for (unsigned threads : {2u, 3u, 7u, 40u})
+                    for (std::int64_t stretchLines : {1, 2, 5, 1000})
+                        ASSERT_EQ(Calls(text, capacity, linesUntilEnd, threads, stretchLines), expected)
+                            << threads << " threads, stretches of " << stretchLines << " lines, capacity " << capacity
+                            << ", ended at line " << linesUntilEnd << ", text " << ::testing::PrintToString(bytes);
             }
         }
     }
