@@ -20,21 +20,24 @@
 #include "viewer/byte_blocks.h"
 #include "viewer/document_text.h"
 
-// The passes of the two repairs, on a working copy of the viewer's text, converted in place.
+// The passes of the EUC-JP and ISO-2022-JP repairs. A pass reads the text the viewer showed when
+// the repair began (which it keeps, whatever the viewer shows meanwhile) and writes the result
+// into a buffer of its own; the second ISO-2022-JP pass then shortens that result in place.
 //
 // A pass runs while the window goes on: before every iteration it looks at L, the viewer's
 // current text length, and at the abort request, and pumps the window's messages once. It asks
-// its `Hooks` for these (RepairHooks below). L and the abort request can only change while a message is dispatched, so the pass reads
-// them at its start and again only after a pump that dispatched; everything else it does per
-// iteration is a few byte operations. Between the toolkit's own looks at its queue, a pump
-// is sure not to dispatch; the passes run such stretches of iterations in tight loops without
-// the per-iteration pump and bound tests, and count the pumps afterwards.
+// its `Hooks` for these (RepairHooks below). L and the abort request can only change while a
+// message is dispatched, so the pass reads them at its start and again only after a pump that
+// dispatched; everything else it does per iteration is a few byte operations. Between the
+// toolkit's own looks at its queue, a pump is sure not to dispatch; the passes run such
+// stretches of iterations in tight loops without the per-iteration pump and bound tests, and
+// count the pumps afterwards. On a large text, worker threads run the iterations ahead in
+// stretches while the window's thread makes the pumps (run_ahead.h).
 //
 // Which iterations run: those that start before L - 2, and also, nearer the end, those whose
 // valid character lies wholly within L, so that a valid text converts up to its last byte
-// while garbage at the end stays as it is. No iteration needs a byte at or beyond the working
-// copy's end: when L has grown past it (another repair wrote back a longer text), the pass ends
-// there.
+// while garbage at the end stays as it is. No iteration needs a byte at or beyond the text's
+// end: when L has grown past it (another repair wrote back a longer text), the pass ends there.
 namespace velmora::coderepair {
 
 // What a pass asks of the window between two iterations.
@@ -330,7 +333,8 @@ std::size_t EucPass(std::string_view source, std::span<char> target, Hooks& hook
     return detail::JoinUnreachedTail(source, target, at.r, at.w);
 }
 
-// The same on a text that is its own working copy (converts a copy of it into it).
+// The same on a text that is its own working copy: converts a copy of it into it (for callers
+// that hold the text alone, such as the tests).
 template <RepairHooks Hooks>
 std::size_t EucPass(std::span<char> text, Hooks& hooks) {
     const std::string source(text.data(), text.size());
@@ -530,7 +534,8 @@ void FirstJisPass(std::string_view source, std::span<char> target, Hooks& hooks)
     detail::JoinUnreachedTail(source, target, at.p, at.p);
 }
 
-// The same on a text that is its own working copy (converts a copy of it into it).
+// The same on a text that is its own working copy: converts a copy of it into it (for callers
+// that hold the text alone, such as the tests).
 template <RepairHooks Hooks>
 void FirstJisPass(std::span<char> text, Hooks& hooks) {
     const std::string source(text.data(), text.size());

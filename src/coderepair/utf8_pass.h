@@ -15,9 +15,9 @@
 #include "coderepair/unicode_to_cp932.h"
 #include "viewer/utf8.h"
 
-// The UTF-8 repair's pass, on a working copy of the viewer's text, converted in place. It
-// iterates like the other passes (the iteration gate of repair_passes.h): one iteration per
-// character, a pump before each.
+// The UTF-8 repair's pass, from the text the viewer showed into a buffer of its own. It iterates
+// like the other passes (the iteration gate of repair_passes.h, the workers of run_ahead.h):
+// one iteration per character, a pump before each.
 namespace velmora::coderepair {
 namespace detail {
 
@@ -160,7 +160,8 @@ std::size_t Utf8Pass(std::string_view source, std::span<char> target, Hooks& hoo
     return detail::JoinUnreachedTail(source, target, at.r, at.w);
 }
 
-// The same on a text that is its own working copy (converts a copy of it into it).
+// The same on a text that is its own working copy: converts a copy of it into it (for callers
+// that hold the text alone, such as the tests).
 template <RepairHooks Hooks>
 std::size_t Utf8Pass(std::span<char> text, Hooks& hooks) {
     const std::string source(text.data(), text.size());

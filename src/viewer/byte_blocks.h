@@ -137,6 +137,15 @@ inline EucBlockStep EucBlockToShiftJisPlain(const unsigned char* from, unsigned 
     return step;
 }
 
+// The number of set bits of a block's mask (16 bits). std::popcount becomes a library call
+// where the build assumes no popcount instruction; this stays a few inline operations.
+inline unsigned BitCount(unsigned bits) {
+    bits = bits - ((bits >> 1) & 0x5555u);
+    bits = (bits & 0x3333u) + ((bits >> 2) & 0x3333u);
+    bits = (bits + (bits >> 4)) & 0x0F0Fu;
+    return (bits + (bits >> 8)) & 0x1Fu;
+}
+
 #if defined(__SSE2__)
 // The pair rule on bytes in 8-bit lanes: `first` as if every byte started a pair, `second` as if
 // every byte ended one whose first byte is the byte before it.
@@ -171,14 +180,6 @@ inline __m128i ByteMaskOf(unsigned bits) {
     spread = _mm_unpacklo_epi16(spread, spread);
     spread = _mm_unpacklo_epi32(spread, spread);
     return _mm_cmpeq_epi8(_mm_and_si128(spread, select), select);
-}
-
-// The number of set bits among the low 16 (no population count instruction is sure to exist).
-inline unsigned CountBits16(unsigned bits) {
-    bits = bits - ((bits >> 1) & 0x5555u);
-    bits = (bits & 0x3333u) + ((bits >> 2) & 0x3333u);
-    bits = (bits + (bits >> 4)) & 0x0F0Fu;
-    return (bits + (bits >> 8)) & 0x1Fu;
 }
 
 inline unsigned JisPairsToShiftJisSse2(const unsigned char* from, unsigned char* to) {
@@ -219,7 +220,7 @@ inline EucBlockStep EucBlockToShiftJisSse2(const unsigned char* from, unsigned c
         _mm_or_si128(_mm_and_si128(firstMask, rule.first), _mm_and_si128(secondMask, rule.second)),
         _mm_andnot_si128(_mm_or_si128(firstMask, secondMask), bytes));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to), converted);
-    return {end, CountBits16((ascii | firsts) & read)};
+    return {end, BitCount((ascii | firsts) & read)};
 }
 #endif
 
@@ -246,15 +247,6 @@ inline void Prefetch(const char* p) {
 #else
     (void)p;
 #endif
-}
-
-// The number of set bits of a block's mask (16 bits). std::popcount becomes a library call
-// where the build assumes no popcount instruction; this stays a few inline operations.
-inline unsigned BitCount(unsigned bits) {
-    bits = bits - ((bits >> 1) & 0x5555u);
-    bits = (bits & 0x3333u) + ((bits >> 2) & 0x3333u);
-    bits = (bits + (bits >> 4)) & 0x0F0Fu;
-    return (bits + (bits >> 8)) & 0x1Fu;
 }
 
 // The index of the lowest set bit; `bits` is not 0.

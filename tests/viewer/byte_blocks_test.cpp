@@ -4,7 +4,9 @@
 
 #include <array>
 #include <bit>
+#include <cstring>
 #include <random>
+#include <string_view>
 
 namespace velmora::blocks {
 namespace {
@@ -29,7 +31,50 @@ TEST(ByteBlocks, ThePlainTestsGiveTheBitsOfTheSse2Ones) {
     }
 }
 
+TEST(ByteBlocks, ThePlainEucBlockGivesWhatTheSse2OneGives) {
+    // ASCII, the bytes of pairs, single shifts and bytes no pair holds, so that blocks stop at
+    // every place and for every reason.
+    std::mt19937 random(4);
+    const unsigned char kinds[] = {'A', '\r', '\n', 0xA1, 0xA4, 0xDF, 0xE0, 0xFE, 0x8E, 0x8F, 0xFF, 0x80};
+    for (int n = 0; n < 50000; ++n) {
+        unsigned char block[kSize];
+        for (unsigned char& c : block) c = n % 3 ? kinds[random() % (n % 2 ? 6 : 12)] : static_cast<unsigned char>(random());
+        unsigned char plain[kSize];
+        unsigned char sse2[kSize];
+        const EucBlockStep expected = EucBlockToShiftJisPlain(block, plain);
+        ASSERT_EQ(EucBlockToShiftJisSse2(block, sse2), expected);
+        ASSERT_EQ(std::memcmp(plain, sse2, expected.bytes), 0);
+    }
+}
+
+TEST(ByteBlocks, ThePlainJisPairsGiveWhatTheSse2OnesGive) {
+    std::mt19937 random(5);
+    for (int n = 0; n < 50000; ++n) {
+        unsigned char block[kSize];
+        for (unsigned char& c : block) c = random() % 8 == 0 ? 0x1B : static_cast<unsigned char>(random());
+        unsigned char plain[kSize];
+        unsigned char sse2[kSize];
+        const unsigned pairs = JisPairsToShiftJisPlain(block, plain);
+        ASSERT_EQ(JisPairsToShiftJisSse2(block, sse2), pairs);
+        ASSERT_EQ(std::memcmp(plain, sse2, 2 * pairs), 0);
+    }
+}
+
 #endif
+
+TEST(ByteBlocks, AnEucBlockStopsWhereTheBytesByTheirOwnRuleBegin) {
+    const auto step = [](std::string_view bytes) {
+        unsigned char converted[kSize];
+        return EucBlockToShiftJis(reinterpret_cast<const unsigned char*>(bytes.data()), converted);
+    };
+    // Sixteen bytes of ASCII and pairs; a pair that would end in the next block; a single shift;
+    // a pair whose second byte is ASCII.
+    EXPECT_EQ(step("\xA4\xA2" "abcd" "\xB0\xA1\xB0\xA1" "efgh" "\xA4\xA2"), (EucBlockStep{16, 12}));
+    EXPECT_EQ(step("abcdefghijklmno\xA4"), (EucBlockStep{15, 15}));
+    EXPECT_EQ(step("ab\x8E\xB6" "cdefghijklmn"), (EucBlockStep{2, 2}));
+    EXPECT_EQ(step("\xA4\xA2\xA4" "abcdefghijklm"), (EucBlockStep{2, 1}));
+    EXPECT_EQ(step("\x8E\xB6" "abcdefghijklmn"), (EucBlockStep{}));
+}
 
 TEST(ByteBlocks, OnlyCrLfPairsNeedNoChange) {
     const auto bits = [](const char* block) { return BreakBitsPlain(block); };
