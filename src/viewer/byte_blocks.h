@@ -80,6 +80,12 @@ inline bool OnlyCrLfPairs(const BreakBits& bits, bool crBefore) {
     return bits.nul == 0 && bits.lf == (((bits.cr << 1) & 0xFFFFu) | (crBefore ? 1u : 0u));
 }
 
+// One pair of JIS X 0208 bytes to its Shift-JIS pair at `to`, by the pair rule's arithmetic below.
+inline void JisPairToShiftJisPlain(unsigned j1, unsigned j2, unsigned char* to) {
+    to[0] = static_cast<unsigned char>((j1 + 1) / 2 + (j1 < 0x5F ? 0x70 : 0xB0));
+    to[1] = static_cast<unsigned char>(j2 + ((j1 & 1) == 0 ? 0x7E : j2 < 0x60 ? 0x1F : 0x20));
+}
+
 // Eight pairs of JIS X 0208 bytes (16 bytes at `from`) to their Shift-JIS pairs by the pair
 // rule's arithmetic, written to the 16 bytes at `to` (which do not overlap them); returns how
 // many of the pairs come before the first pair that starts with an ESC (0x1B), which are the
@@ -89,12 +95,8 @@ inline bool OnlyCrLfPairs(const BreakBits& bits, bool crBefore) {
 // cut to eight bits.
 inline unsigned JisPairsToShiftJisPlain(const unsigned char* from, unsigned char* to) {
     unsigned pairs = 0;
-    for (; pairs < kSize / 2 && from[2 * pairs] != 0x1B; ++pairs) {
-        const unsigned j1 = from[2 * pairs];
-        const unsigned j2 = from[2 * pairs + 1];
-        to[2 * pairs] = static_cast<unsigned char>((j1 + 1) / 2 + (j1 < 0x5F ? 0x70 : 0xB0));
-        to[2 * pairs + 1] = static_cast<unsigned char>(j2 + ((j1 & 1) == 0 ? 0x7E : j2 < 0x60 ? 0x1F : 0x20));
-    }
+    for (; pairs < kSize / 2 && from[2 * pairs] != 0x1B; ++pairs)
+        JisPairToShiftJisPlain(from[2 * pairs], from[2 * pairs + 1], to + 2 * pairs);
     return pairs;
 }
 
@@ -122,12 +124,7 @@ inline EucBlockStep EucBlockToShiftJisPlain(const unsigned char* from, unsigned 
             to[at] = from[at];
             ++step.bytes;
         } else if (paired(from[at]) && at + 1 < kSize && paired(from[at + 1])) {
-            const unsigned char pair[2] = {static_cast<unsigned char>(from[at] - 0x80),
-                                           static_cast<unsigned char>(from[at + 1] - 0x80)};
-            unsigned char converted[kSize];
-            JisPairsToShiftJisPlain(pair, converted);
-            to[at] = converted[0];
-            to[at + 1] = converted[1];
+            JisPairToShiftJisPlain(from[at] - 0x80u, from[at + 1] - 0x80u, to + at);
             step.bytes += 2;
         } else {
             break;
