@@ -185,8 +185,9 @@ inline CopyIndex KeepUpToSixteen(std::uint8_t* t, CopyIndex read, CopyIndex size
 
 namespace detail {
 
-// Where an EUC pass reads and writes.
-struct EucPositions {
+// Where a pass that writes behind where it reads stands: the EUC-JP and UTF-8 passes, and the
+// second ISO-2022-JP pass.
+struct ReadWrite {
     CopyIndex r = 0;
     CopyIndex w = 0;
     CopyIndex read() const { return r; }
@@ -195,8 +196,8 @@ struct EucPositions {
 // The EUC iterations from `at` (at most `free` of them) that start before `limit`, which is
 // below the source's last byte; the positions after them and their count. An iteration writes
 // only behind where it reads; sixteen bytes of ASCII and pairs go at once.
-inline std::pair<EucPositions, long> EucIterations(const std::uint8_t* s, std::uint8_t* t, CopyIndex size,
-                                                   EucPositions at, CopyIndex limit, long free) {
+inline std::pair<ReadWrite, long> EucIterations(const std::uint8_t* s, std::uint8_t* t, CopyIndex size,
+                                                   ReadWrite at, CopyIndex limit, long free) {
     // The positions go in and out by value: the bytes written may alias anything, so positions
     // kept behind references would be reloaded after every store.
     CopyIndex r = at.r;
@@ -241,12 +242,16 @@ inline std::pair<EucPositions, long> EucIterations(const std::uint8_t* s, std::u
     return {{r, w}, done};
 }
 
-// The EUC pass's part in running ahead: a stretch starts after an ASCII byte, which is always
-// where an iteration ends, and its result is written at its own place first.
-class EucAhead {
+// The part in running ahead of a pass that writes behind where it reads, into a target of its
+// own, and whose every ASCII byte ends an iteration (EUC-JP, UTF-8): a stretch starts after an
+// ASCII byte, and its result is written at its own place first, then moved down to where the
+// result has got to. `Iterations(at, limit, free)` runs the pass's iterations as its loops do.
+template <class Iterations>
+class AfterAsciiAhead {
 public:
-    using State = EucPositions;
-    EucAhead(const std::uint8_t* s, std::uint8_t* t, CopyIndex size) : s_(s), t_(t), size_(size) {}
+    using State = ReadWrite;
+    AfterAsciiAhead(const std::uint8_t* s, std::uint8_t* t, CopyIndex size, Iterations iterations)
+        : s_(s), t_(t), size_(size), iterations_(iterations) {}
 
     std::optional<State> StartAfter(CopyIndex at) const {
         for (CopyIndex i = at; i < size_; ++i)
@@ -254,22 +259,21 @@ public:
         return std::nullopt;
     }
     std::pair<State, long> Run(std::size_t, const State& start, CopyIndex until) const {
-        return EucIterations(s_, t_, size_, start, until, std::numeric_limits<long>::max());
+        return iterations_(start, until, std::numeric_limits<long>::max());
     }
     State Settle(std::size_t, const State& expected, const State& real, const State& end) const {
         const CopyIndex written = end.w - expected.w;
         if (real.w != expected.w && written > 0) std::memmove(t_ + real.w, t_ + expected.w, static_cast<std::size_t>(written));
         return {end.r, real.w + written};
     }
-    State Replay(const State& real, long iterations) const {
-        return EucIterations(s_, t_, size_, real, size_ - 1, iterations).first;
-    }
+    State Replay(const State& real, long iterations) const { return iterations_(real, size_ - 1, iterations).first; }
     static bool Resumes(const State& real, const State& expected) { return real.r == expected.r; }
 
 private:
     const std::uint8_t* s_;
     std::uint8_t* t_;
     CopyIndex size_;
+    Iterations iterations_;
 };
 
 // The stretches that run ahead, for a pass whose iterations within reach start before `end`
@@ -302,8 +306,10 @@ std::size_t EucPass(std::string_view source, std::span<char> target, Hooks& hook
     std::uint8_t* const t = detail::Bytes(target);
     const auto size = static_cast<CopyIndex>(source.size());
     IterationGate<Hooks> gate(hooks);
-    const detail::EucAhead ahead(s, t, size);
-    detail::EucPositions at = detail::RunPassAhead(gate, ahead, detail::EucPositions{}, size,
+    const detail::AfterAsciiAhead ahead(s, t, size, [s, t, size](detail::ReadWrite from, CopyIndex limit, long free) {
+        return detail::EucIterations(s, t, size, from, limit, free);
+    });
+    detail::ReadWrite at = detail::RunPassAhead(gate, ahead, detail::ReadWrite{}, size,
                                                    detail::AheadEnd(gate.Bound(), size));
     while (at.r < size) {
         // Well before L's end and the text's, every iteration is within reach.
@@ -550,11 +556,7 @@ namespace detail {
 // as it was for a replay; settling copies it into place.
 class SecondJisAhead {
 public:
-    struct State {
-        CopyIndex r = 0;
-        CopyIndex w = 0;
-        CopyIndex read() const { return r; }
-    };
+    using State = ReadWrite;
     SecondJisAhead(std::uint8_t* t, CopyIndex size) : t_(t), size_(size) {}
 
     std::optional<State> StartAfter(CopyIndex at) const {

@@ -28,21 +28,14 @@ inline utf8::Character DecodeUtf8(const std::uint8_t* s, CopyIndex at, CopyIndex
     return utf8::DecodeSequence(s + at, static_cast<std::size_t>(size - at));
 }
 
-// Where the UTF-8 pass reads and writes.
-struct Utf8Positions {
-    CopyIndex r = 0;
-    CopyIndex w = 0;
-    CopyIndex read() const { return r; }
-};
-
 // The iterations of the pass from `at` (at most `free` of them) that start before `limit`,
 // reading `s` and writing `t` behind; the positions after them and their count. The common
 // forms are taken without the general decoder: an ASCII byte, and a three-byte sequence with a
 // lead byte from E1 to EC or EE to EF, which has no shortest-form or surrogate rule of its
 // own. Both bytes of a form are stored even when it has one: the second lands where the next
 // iteration writes, since every form of one byte outside ASCII comes from two or more.
-inline std::pair<Utf8Positions, long> Utf8Iterations(const std::uint8_t* s, std::uint8_t* t, CopyIndex size,
-                                                     Utf8Positions at, CopyIndex limit, long free,
+inline std::pair<ReadWrite, long> Utf8Iterations(const std::uint8_t* s, std::uint8_t* t, CopyIndex size,
+                                                     ReadWrite at, CopyIndex limit, long free,
                                                      const UnicodeToCp932& table) {
     CopyIndex r = at.r;
     CopyIndex w = at.w;
@@ -86,39 +79,6 @@ inline bool IsByteOrderMark(const std::uint8_t* s, CopyIndex size) {
     return size >= 3 && s[0] == 0xEF && s[1] == 0xBB && s[2] == 0xBF;
 }
 
-// The UTF-8 pass's part in running ahead: a stretch starts after an ASCII byte, which never
-// belongs to a longer sequence, and its result is written at its own place first.
-class Utf8Ahead {
-public:
-    using State = Utf8Positions;
-    Utf8Ahead(const std::uint8_t* s, std::uint8_t* t, CopyIndex size, const UnicodeToCp932& table)
-        : s_(s), t_(t), size_(size), table_(table) {}
-
-    std::optional<State> StartAfter(CopyIndex at) const {
-        for (CopyIndex i = at; i < size_; ++i)
-            if (s_[i] < 0x80) return State{i + 1, i + 1};
-        return std::nullopt;
-    }
-    std::pair<State, long> Run(std::size_t, const State& start, CopyIndex until) const {
-        return Utf8Iterations(s_, t_, size_, start, until, std::numeric_limits<long>::max(), table_);
-    }
-    State Settle(std::size_t, const State& expected, const State& real, const State& end) const {
-        const CopyIndex written = end.w - expected.w;
-        if (real.w != expected.w && written > 0) std::memmove(t_ + real.w, t_ + expected.w, static_cast<std::size_t>(written));
-        return {end.r, real.w + written};
-    }
-    State Replay(const State& real, long iterations) const {
-        return Utf8Iterations(s_, t_, size_, real, size_, iterations, table_).first;
-    }
-    static bool Resumes(const State& real, const State& expected) { return real.r == expected.r; }
-
-private:
-    const std::uint8_t* s_;
-    std::uint8_t* t_;
-    CopyIndex size_;
-    const UnicodeToCp932& table_;
-};
-
 }  // namespace detail
 
 // UTF-8 to code page 932, from `source` into `target` (at least as long, not overlapping it).
@@ -134,14 +94,17 @@ std::size_t Utf8Pass(std::string_view source, std::span<char> target, Hooks& hoo
     const auto size = static_cast<CopyIndex>(source.size());
     const UnicodeToCp932& table = UnicodeToCp932::Get();
     IterationGate<Hooks> gate(hooks);
-    detail::Utf8Positions at;
+    detail::ReadWrite at;
     if (detail::IsByteOrderMark(s, size)) {
         if (gate.Reaches(0, true, 3)) {
             gate.Pump();
             at.r = 3;
         }
     }
-    const detail::Utf8Ahead ahead(s, t, size, table);
+    // Every ASCII byte is a character of its own, never part of a longer sequence.
+    const detail::AfterAsciiAhead ahead(s, t, size, [s, t, size, &table](detail::ReadWrite from, CopyIndex limit, long free) {
+        return detail::Utf8Iterations(s, t, size, from, limit, free, table);
+    });
     at = detail::RunPassAhead(gate, ahead, at, size, detail::AheadEnd(gate.Bound(), size));
     while (at.r < size) {
         // Well before L's end and the text's, every iteration is within reach.
