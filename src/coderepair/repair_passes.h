@@ -263,7 +263,8 @@ public:
     }
     State Settle(std::size_t, const State& expected, const State& real, const State& end) const {
         const CopyIndex written = end.w - expected.w;
-        if (real.w != expected.w && written > 0) std::memmove(t_ + real.w, t_ + expected.w, static_cast<std::size_t>(written));
+        if (real.w != expected.w && written > 0)
+            std::memmove(t_ + real.w, t_ + expected.w, static_cast<std::size_t>(written));
         return {end.r, real.w + written};
     }
     State Replay(const State& real, long iterations) const { return iterations_(real, size_ - 1, iterations).first; }
@@ -306,9 +307,11 @@ std::size_t EucPass(std::string_view source, std::span<char> target, Hooks& hook
     std::uint8_t* const t = detail::Bytes(target);
     const auto size = static_cast<CopyIndex>(source.size());
     IterationGate<Hooks> gate(hooks);
-    const detail::AfterAsciiAhead ahead(s, t, size, [s, t, size](detail::ReadWrite from, CopyIndex limit, long free) {
+    // Every ASCII byte ends an iteration: alone, or as the second byte of a pair.
+    const auto iterations = [s, t, size](detail::ReadWrite from, CopyIndex limit, long free) {
         return detail::EucIterations(s, t, size, from, limit, free);
-    });
+    };
+    const detail::AfterAsciiAhead ahead(s, t, size, iterations);
     detail::ReadWrite at = detail::RunPassAhead(gate, ahead, detail::ReadWrite{}, size,
                                                    detail::AheadEnd(gate.Bound(), size));
     while (at.r < size) {

@@ -140,7 +140,8 @@ typename Policy::State RunAhead(Gate& gate, const std::vector<typename Policy::S
     const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
     const bool started = workers.Start(threads, [&] {
         for (std::size_t k = next++; k < count && !workers.Stopping(); k = next++) {
-            while (k >= settled.load(std::memory_order_acquire) + detail::kStretchesAhead * threads && !workers.Stopping())
+            const std::size_t ahead = detail::kStretchesAhead * threads;
+            while (k >= settled.load(std::memory_order_acquire) + ahead && !workers.Stopping())
                 std::this_thread::yield();
             if (workers.Stopping()) return;
             auto [state, iterations] = policy.Run(k, starts[k], k + 1 < count ? starts[k + 1].read() : end);

@@ -102,9 +102,10 @@ std::size_t Utf8Pass(std::string_view source, std::span<char> target, Hooks& hoo
         }
     }
     // Every ASCII byte is a character of its own, never part of a longer sequence.
-    const detail::AfterAsciiAhead ahead(s, t, size, [s, t, size, &table](detail::ReadWrite from, CopyIndex limit, long free) {
+    const auto iterations = [s, t, size, &table](detail::ReadWrite from, CopyIndex limit, long free) {
         return detail::Utf8Iterations(s, t, size, from, limit, free, table);
-    });
+    };
+    const detail::AfterAsciiAhead ahead(s, t, size, iterations);
     at = detail::RunPassAhead(gate, ahead, at, size, detail::AheadEnd(gate.Bound(), size));
     while (at.r < size) {
         // Well before L's end and the text's, every iteration is within reach.

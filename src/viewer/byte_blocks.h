@@ -158,7 +158,8 @@ inline __m128i AtMost(__m128i bytes, char limit) {
 
 inline PairRuleLanes PairRuleOnLanes(__m128i j) {
     const __m128i belowRow = AtMost(j, 0x5E);
-    const __m128i rowOffset = _mm_sub_epi8(_mm_set1_epi8(static_cast<char>(0xB0)), _mm_and_si128(belowRow, _mm_set1_epi8(0x40)));
+    const __m128i rowOffset =
+        _mm_sub_epi8(_mm_set1_epi8(static_cast<char>(0xB0)), _mm_and_si128(belowRow, _mm_set1_epi8(0x40)));
     const __m128i first = _mm_add_epi8(_mm_avg_epu8(j, _mm_setzero_si128()), rowOffset);
     const __m128i before = _mm_slli_si128(j, 1);
     const __m128i odd = _mm_cmpeq_epi8(_mm_and_si128(before, _mm_set1_epi8(1)), _mm_set1_epi8(1));
@@ -181,7 +182,8 @@ inline __m128i ByteMaskOf(unsigned bits) {
 
 inline unsigned JisPairsToShiftJisSse2(const unsigned char* from, unsigned char* to) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-    const unsigned escapes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x1B)))) & 0x5555u;
+    const unsigned escapes =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x1B)))) & 0x5555u;
     const PairRuleLanes rule = PairRuleOnLanes(bytes);
     const __m128i firsts = ByteMaskOf(0x5555u);
     const __m128i pairs = _mm_or_si128(_mm_and_si128(firsts, rule.first), _mm_andnot_si128(firsts, rule.second));

@@ -38,7 +38,8 @@ TEST(ByteBlocks, ThePlainEucBlockGivesWhatTheSse2OneGives) {
     const unsigned char kinds[] = {'A', '\r', '\n', 0xA1, 0xA4, 0xDF, 0xE0, 0xFE, 0x8E, 0x8F, 0xFF, 0x80};
     for (int n = 0; n < 50000; ++n) {
         unsigned char block[kSize];
-        for (unsigned char& c : block) c = n % 3 ? kinds[random() % (n % 2 ? 6 : 12)] : static_cast<unsigned char>(random());
+        for (unsigned char& c : block)
+            c = n % 3 ? kinds[random() % (n % 2 ? 6 : 12)] : static_cast<unsigned char>(random());
         unsigned char plain[kSize];
         unsigned char sse2[kSize];
         const EucBlockStep expected = EucBlockToShiftJisPlain(block, plain);
