@@ -181,10 +181,6 @@ inline CopyIndex KeepUpToSixteen(std::uint8_t* t, CopyIndex read, CopyIndex size
     return kept;
 }
 
-}  // namespace detail
-
-namespace detail {
-
 // Where a pass that writes behind where it reads stands: the EUC-JP and UTF-8 passes, and the
 // second ISO-2022-JP pass.
 struct ReadWrite {
@@ -197,7 +193,7 @@ struct ReadWrite {
 // below the source's last byte; the positions after them and their count. An iteration writes
 // only behind where it reads; sixteen bytes of ASCII and pairs go at once.
 inline std::pair<ReadWrite, long> EucIterations(const std::uint8_t* s, std::uint8_t* t, CopyIndex size,
-                                                   ReadWrite at, CopyIndex limit, long free) {
+                                                ReadWrite at, CopyIndex limit, long free) {
     // The positions go in and out by value: the bytes written may alias anything, so positions
     // kept behind references would be reloaded after every store.
     CopyIndex r = at.r;
@@ -277,17 +273,15 @@ private:
     Iterations iterations_;
 };
 
-// The stretches that run ahead, for a pass whose iterations within reach start before `end`
-// (none when the text is small).
+// The stretches that run ahead from `first`, for a pass whose iterations within reach start
+// before `end` (none when the text is small).
 template <class Gate, class Ahead>
-typename Ahead::State RunPassAhead(Gate& gate, const Ahead& ahead, typename Ahead::State first, CopyIndex size,
+typename Ahead::State RunPassAhead(Gate& gate, Ahead& ahead, typename Ahead::State first, CopyIndex size,
                                    CopyIndex end) {
-    const AheadSizes sizes = gate.Ahead();
     const std::vector<typename Ahead::State> starts =
-        AheadStarts(first, size, end, sizes, [&](CopyIndex at) { return ahead.StartAfter(at); });
+        AheadStarts(first, size, end, gate.Ahead(), [&](CopyIndex at) { return ahead.StartAfter(at); });
     if (starts.size() < 2) return first;
-    Ahead policy = ahead;
-    return RunAhead(gate, starts, end, policy);
+    return RunAhead(gate, starts, end, ahead);
 }
 
 // The end of the stretches that run ahead: well before L's end and the text's, where every
@@ -311,13 +305,13 @@ std::size_t EucPass(std::string_view source, std::span<char> target, Hooks& hook
     const auto iterations = [s, t, size](detail::ReadWrite from, CopyIndex limit, long free) {
         return detail::EucIterations(s, t, size, from, limit, free);
     };
-    const detail::AfterAsciiAhead ahead(s, t, size, iterations);
-    detail::ReadWrite at = detail::RunPassAhead(gate, ahead, detail::ReadWrite{}, size,
-                                                   detail::AheadEnd(gate.Bound(), size));
+    detail::AfterAsciiAhead ahead(s, t, size, iterations);
+    detail::ReadWrite at =
+        detail::RunPassAhead(gate, ahead, detail::ReadWrite{}, size, detail::AheadEnd(gate.Bound(), size));
     while (at.r < size) {
         // Well before L's end and the text's, every iteration is within reach.
         if (const long free = gate.FreeIterations(); free > 0) {
-            const auto [after, done] = detail::EucIterations(s, t, size, at, gate.StretchEnd(size), free);
+            const auto [after, done] = iterations(at, gate.StretchEnd(size), free);
             at = after;
             gate.CountFree(done);
             if (done > 0) continue;
@@ -337,7 +331,7 @@ std::size_t EucPass(std::string_view source, std::span<char> target, Hooks& hook
             }
         }
         gate.Pump();
-        at = detail::EucIterations(s, t, size, at, size, 1).first;
+        at = iterations(at, size, 1).first;
     }
     return detail::JoinUnreachedTail(source, target, at.r, at.w);
 }
@@ -499,7 +493,7 @@ void FirstJisPass(std::string_view source, std::span<char> target, Hooks& hooks)
     std::uint8_t* const t = detail::Bytes(target);
     const auto size = static_cast<CopyIndex>(source.size());
     IterationGate<Hooks> gate(hooks);
-    const detail::FirstJisAhead ahead(s, t, size);
+    detail::FirstJisAhead ahead(s, t, size);
     detail::JisModeAt at =
         detail::RunPassAhead(gate, ahead, detail::JisModeAt{}, size, detail::AheadEnd(gate.Bound(), size));
     while (at.p < size) {
@@ -556,11 +550,13 @@ namespace detail {
 // The second JIS pass's part in running ahead, on the text it shortens in place: a stretch
 // starts after an LF, as a text whose escape sequences never hold a line break has it. Its
 // result goes to a buffer of its own first, so that the text of a stretch not yet settled stays
-// as it was for a replay; settling copies it into place.
+// as it was for a replay; settling copies it into place. There is a place for the result of
+// every stretch that stretches of `sizes` can make of the text.
 class SecondJisAhead {
 public:
     using State = ReadWrite;
-    SecondJisAhead(std::uint8_t* t, CopyIndex size) : t_(t), size_(size) {}
+    SecondJisAhead(std::uint8_t* t, CopyIndex size, const AheadSizes& sizes)
+        : t_(t), size_(size), results_(sizes.stretch > 0 ? static_cast<std::size_t>(size / sizes.stretch) + 2 : 0) {}
 
     std::optional<State> StartAfter(CopyIndex at) const {
         const void* lf = std::memchr(t_ + at, '\n', static_cast<std::size_t>(size_ - at));
@@ -569,7 +565,6 @@ public:
         return State{start, start};
     }
     std::pair<State, long> Run(std::size_t k, const State& start, CopyIndex until) {
-        if (results_.size() <= k) return {start, 0};
         results_[k] = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(until - start.r));
         std::uint8_t* const kept = results_[k].get();
         CopyIndex r = start.r;
@@ -609,9 +604,6 @@ public:
         return {at.r + 1, at.w + 1};
     }
 
-    // Room for the results of `stretches` stretches.
-    void Prepare(std::size_t stretches) { results_.resize(stretches); }
-
 private:
     std::uint8_t* t_;
     CopyIndex size_;
@@ -634,14 +626,8 @@ std::size_t SecondJisPass(std::span<char> text, Hooks& hooks) {
     State at;
     {
         // Every stretch reads behind L - 2, so the shortened text's p stays there too.
-        detail::SecondJisAhead ahead(t, size);
-        const CopyIndex end = std::min(gate.Bound() - 2, size) - 32;
-        const std::vector<State> starts =
-            AheadStarts(State{}, size, end, gate.Ahead(), [&](CopyIndex from) { return ahead.StartAfter(from); });
-        if (starts.size() >= 2) {
-            ahead.Prepare(starts.size());
-            at = RunAhead(gate, starts, end, ahead);
-        }
+        detail::SecondJisAhead ahead(t, size, gate.Ahead());
+        at = detail::RunPassAhead(gate, ahead, State{}, size, detail::AheadEnd(gate.Bound(), size));
     }
     CopyIndex read = at.r;
     CopyIndex write = at.w;  // p

@@ -105,12 +105,12 @@ std::size_t Utf8Pass(std::string_view source, std::span<char> target, Hooks& hoo
     const auto iterations = [s, t, size, &table](detail::ReadWrite from, CopyIndex limit, long free) {
         return detail::Utf8Iterations(s, t, size, from, limit, free, table);
     };
-    const detail::AfterAsciiAhead ahead(s, t, size, iterations);
+    detail::AfterAsciiAhead ahead(s, t, size, iterations);
     at = detail::RunPassAhead(gate, ahead, at, size, detail::AheadEnd(gate.Bound(), size));
     while (at.r < size) {
         // Well before L's end and the text's, every iteration is within reach.
         if (const long free = gate.FreeIterations(); free > 0) {
-            const auto [after, done] = detail::Utf8Iterations(s, t, size, at, gate.StretchEnd(size), free, table);
+            const auto [after, done] = iterations(at, gate.StretchEnd(size), free);
             at = after;
             gate.CountFree(done);
             if (done > 0) continue;
@@ -119,7 +119,7 @@ std::size_t Utf8Pass(std::string_view source, std::span<char> target, Hooks& hoo
         // A byte that stays as it is counts as a whole character of one byte.
         if (!gate.Reaches(at.r, true, u.length == 0 ? 1 : u.length)) break;
         gate.Pump();
-        at = detail::Utf8Iterations(s, t, size, at, size, 1, table).first;
+        at = iterations(at, size, 1).first;
     }
     return detail::JoinUnreachedTail(source, target, at.r, at.w);
 }
