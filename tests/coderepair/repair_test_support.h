@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -76,34 +77,40 @@ struct ScriptedHooks {
     coderepair::AheadSizes Ahead() const { return ahead; }
 };
 
+// A window that shows a text of `length` bytes and where nothing else happens: it lets the
+// passes run `freeIterations` iterations without pump calls, and run ahead on worker threads in
+// stretches of `aheadStretch` bytes (0: not at all).
+inline ScriptedHooks QuietWindow(std::size_t length, long freeIterations, std::int64_t aheadStretch = 0) {
+    ScriptedHooks hooks{static_cast<std::int64_t>(length)};
+    hooks.freeIterations = freeIterations;
+    hooks.ahead = {aheadStretch, 0};
+    return hooks;
+}
+
 // The passes on a copy of `text` while the viewer shows a text of the same length and nothing
 // else happens; `freeIterations` lets them run stretches without pump calls.
 inline std::string RunEucPass(std::string text, long freeIterations = 0) {
-    ScriptedHooks hooks{static_cast<std::int64_t>(text.size())};
-    hooks.freeIterations = freeIterations;
+    ScriptedHooks hooks = QuietWindow(text.size(), freeIterations);
     text.resize(coderepair::EucPass(std::span<char>(text), hooks));
     return text;
 }
 
 inline std::string RunFirstJisPass(std::string text, long freeIterations = 0) {
-    ScriptedHooks hooks{static_cast<std::int64_t>(text.size())};
-    hooks.freeIterations = freeIterations;
+    ScriptedHooks hooks = QuietWindow(text.size(), freeIterations);
     coderepair::FirstJisPass(std::span<char>(text), hooks);
     return text;
 }
 
 // Both JIS passes, the second on the first one's result.
 inline std::string RunJisPasses(std::string text, long freeIterations = 0) {
-    ScriptedHooks hooks{static_cast<std::int64_t>(text.size())};
-    hooks.freeIterations = freeIterations;
+    ScriptedHooks hooks = QuietWindow(text.size(), freeIterations);
     coderepair::FirstJisPass(std::span<char>(text), hooks);
     text.resize(coderepair::SecondJisPass(std::span<char>(text), hooks));
     return text;
 }
 
 inline std::string RunUtf8Pass(std::string text, long freeIterations = 0) {
-    ScriptedHooks hooks{static_cast<std::int64_t>(text.size())};
-    hooks.freeIterations = freeIterations;
+    ScriptedHooks hooks = QuietWindow(text.size(), freeIterations);
     text.resize(coderepair::Utf8Pass(std::span<char>(text), hooks));
     return text;
 }

@@ -38,9 +38,7 @@ struct Script {
 // Runs the pass (for ISO-2022-JP both parts) on `text` in stretches of `stretch` bytes (0: one
 // iteration after another on this thread), with `free` iterations between the window's looks.
 Outcome RunPass(Pass pass, const std::string& text, std::int64_t stretch, long free, const Script& script = {}) {
-    ScriptedHooks hooks{static_cast<std::int64_t>(text.size())};
-    hooks.freeIterations = free;
-    hooks.ahead = {stretch, 0};
+    ScriptedHooks hooks = testing::QuietWindow(text.size(), free, stretch);
     if (script.pump > 0) {
         hooks.atPump[script.pump] = [script](ScriptedHooks& window) {
             window.length = script.newLength;

@@ -24,25 +24,19 @@ struct Result {
 };
 
 Result Euc(std::string text, long freeIterations, std::int64_t stretch = 0) {
-    ScriptedHooks hooks{static_cast<std::int64_t>(text.size())};
-    hooks.freeIterations = freeIterations;
-    hooks.ahead = {stretch, 0};
+    ScriptedHooks hooks = testing::QuietWindow(text.size(), freeIterations, stretch);
     text.resize(coderepair::EucPass(std::span<char>(text), hooks));
     return {text, hooks.pumps};
 }
 
 Result Utf8(std::string text, long freeIterations, std::int64_t stretch = 0) {
-    ScriptedHooks hooks{static_cast<std::int64_t>(text.size())};
-    hooks.freeIterations = freeIterations;
-    hooks.ahead = {stretch, 0};
+    ScriptedHooks hooks = testing::QuietWindow(text.size(), freeIterations, stretch);
     text.resize(coderepair::Utf8Pass(std::span<char>(text), hooks));
     return {text, hooks.pumps};
 }
 
 Result Jis(std::string text, long freeIterations, std::int64_t stretch = 0) {
-    ScriptedHooks hooks{static_cast<std::int64_t>(text.size())};
-    hooks.freeIterations = freeIterations;
-    hooks.ahead = {stretch, 0};
+    ScriptedHooks hooks = testing::QuietWindow(text.size(), freeIterations, stretch);
     coderepair::FirstJisPass(std::span<char>(text), hooks);
     text.resize(coderepair::SecondJisPass(std::span<char>(text), hooks));
     return {text, hooks.pumps};
