@@ -41,18 +41,7 @@ void Viewer::Load(const std::function<DocumentText()>& load) {
     if (OnChange) OnChange();
 }
 
-void Viewer::SetText(std::string_view text) {
-    std::string withoutNul;
-    if (std::memchr(text.data(), '\0', text.size())) {
-        withoutNul.reserve(text.size());
-        for (char c : text)
-            if (c != '\0') withoutNul.push_back(c);
-        text = withoutNul;
-    }
-    if (text == document_.Bytes()) return;
-    Replace(DocumentText(text));
-    if (OnChange) OnChange();
-}
+void Viewer::SetText(std::string_view text) { SetText(ByteBuffer(text)); }
 
 void Viewer::SetText(std::string&& text) {
     if (std::memchr(text.data(), '\0', text.size())) std::erase(text, '\0');
