@@ -13,10 +13,11 @@ namespace velmora {
 // character one, each CR LF line break one. Neither a byte position nor a character of a line.
 using CharOffset = StrongIndex<struct CharOffsetTag>;
 
-// The character offsets of a whole document. Built by one walk over the text, with a
-// checkpoint every 64 KiB, so a conversion walks at most that far and nothing is copied.
+// The character offsets of a whole document: a checkpoint about every 64 KiB, so a conversion
+// walks at most that far and nothing is copied. A large text is counted in parts at once, each
+// on a thread of its own.
 class CharOffsets {
-public:
+  public:
     explicit CharOffsets(const DocumentText& document);
 
     // The number of characters, line breaks included.
@@ -32,11 +33,13 @@ public:
     // The text of [first, end) as displayed, line breaks as "\n".
     std::u16string Text(CharOffset first, CharOffset end) const;
 
-private:
+    // A character boundary and the offset of the character there.
     struct Checkpoint {
         Position position;
         CharOffset offset;
     };
+
+  private:
     // The bytes that the character (or line break) at p covers.
     int UnitLength(Position p) const;
 

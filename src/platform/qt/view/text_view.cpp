@@ -176,6 +176,9 @@ void TextView::TextReplaced() {
     UpdateScrollBars();
     viewport()->update();
     if (QAccessible::isActive()) {
+        // Every later event and question of the bridge speaks in characters: they are counted
+        // now, with the text, rather than inside the first command that moves the caret.
+        Offsets();
         QAccessibleTextCursorEvent event(this, 0);
         QAccessible::updateAccessibility(&event);
     }
