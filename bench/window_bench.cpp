@@ -6,11 +6,20 @@
 //   click     the same document opened by selecting it in the file list;
 //   search    a word with 65,000 hits in that document, from the click until the last hit is
 //             listed, against `rg -o -b`;
-//   narrowing the same word in a folder of 1,000 files of 1 MiB, against `rg -l`;
+//   narrowing the same word in a folder of 1,000 files of 1 MiB, against `rg -l`, and a word
+//             that none of them holds, against `rg -F -l`;
 //   repairs   100 MiB of EUC-JP and of ISO-2022-JP, from the menu command until the heading
-//             list is rebuilt, against iconv.
-// The program reports through its VELMORA_PROBE switch; "gap" is the longest that a click
-// would have waited while the command ran.
+//             list is rebuilt, against iconv;
+//   view      with the view in the middle of the document, every change of size, face, pitch
+//             and wrap, each followed by PageDown;
+//   lists     End, Home, PageDown and a click in the heading list and in a hit list of a
+//             million entries, each the first of its kind in the run.
+// Every figure is from the click or key (press and release) until the window is idle again,
+// repainted. The program reports through its VELMORA_PROBE switch; "gap" is the longest that a
+// click would have waited while the command ran.
+// The program runs offscreen unless QT_QPA_PLATFORM says otherwise. With VELMORA_BENCH_BRIDGE=1
+// (a display and an AT-SPI bus needed, QT_QPA_PLATFORM=xcb) the view and list figures are
+// taken with Qt's accessibility bridge on beside the same without it.
 //   window_bench [path of velmora] [document size in MiB, default 1024] [folder to keep the files in]
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -26,6 +35,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "bench_support.h"
 #include "search_documents.h"
@@ -42,11 +52,14 @@ struct ProgramRun {
     double secondsToOpen = 0;
     // Per step: the line the probe printed after the step's name.
     std::map<std::string, std::string> steps;
+    // The same lines in the order of the steps.
+    std::vector<std::string> lines;
     double peakBytes = 0;
 };
 
 // Runs `velmora argument` offscreen with the probe's steps, reading its report.
-ProgramRun RunProgram(const std::string& velmora, const std::string& argument, const std::string& steps) {
+ProgramRun RunProgram(const std::string& velmora, const std::string& argument, const std::string& steps,
+                      bool bridge = false) {
     int out[2];
     if (::pipe(out) != 0) std::exit(1);
     const Clock::time_point start = Clock::now();
@@ -58,7 +71,11 @@ ProgramRun RunProgram(const std::string& velmora, const std::string& argument, c
         ::dup2(quiet, 2);
         ::close(out[0]);
         ::close(out[1]);
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        if (bridge)
+            ::setenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1", 1);
+        else
+            ::unsetenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
         ::setenv("VELMORA_PROBE", steps.c_str(), 1);
         ::execl(velmora.c_str(), velmora.c_str(), argument.c_str(), static_cast<char*>(nullptr));
         std::_Exit(127);
@@ -74,6 +91,7 @@ ProgramRun RunProgram(const std::string& velmora, const std::string& argument, c
         const std::string name = text.substr(0, text.find(' '));
         if (name == "open") run.secondsToOpen = std::chrono::duration<double>(Clock::now() - start).count();
         run.steps[name] = text.substr(std::min(text.size(), name.size() + 1));
+        if (name != "open") run.lines.push_back(run.steps[name]);
     }
     std::fclose(report);
     int status = 0;
@@ -119,6 +137,68 @@ void Generate(const std::string& command) {
 void Row(const char* what, double ours, const char* reference, double theirs, const std::string& extra) {
     std::printf("%-34s %8.3fs   %-24s %8.3fs  %5.2fx  %s\n", what, ours, reference, theirs, ours / theirs,
                 extra.c_str());
+    std::fflush(stdout);
+}
+
+// The steps of the view and list run, each with what the table calls it.
+struct TimedStep {
+    std::string step;
+    const char* what;
+};
+
+std::vector<TimedStep> ViewAndListSteps() {
+    const std::string pageDown = "key=RichEdit1:PageDown";
+    // Opened from the file list, so that a search lists hits in the document.
+    std::vector<TimedStep> steps = {{"click=document.txt", "open by a click (set-up)"}, {"middle", "caret to the middle (set-up)"}};
+    for (const auto& [item, what] : std::vector<std::pair<std::string, const char*>>{
+             {"FSize5", "size 9 -> 36 points"},
+             {"FSize1", "size 36 -> 9 points"},
+             {"Name21", "face -> Mincho"},
+             {"Pitch2", "pitch -> fixed"},
+             {"Name11", "face -> Gothic"},
+             {"Pitch1", "pitch -> proportional"},
+             {"Wrap1", "wrap on"},
+             {"Wrap1", "wrap off"},
+         }) {
+        steps.push_back({"menu=" + item, what});
+        steps.push_back({pageDown, "  then PageDown"});
+    }
+    const auto listSteps = [&](const char* list) {
+        steps.push_back({"key=ListBox1:End", list});
+        steps.push_back({"key=ListBox1:Home", "  Home"});
+        steps.push_back({"key=ListBox1:PageDown", "  PageDown"});
+        steps.push_back({"row=ListBox1:3", "  a click on an entry"});
+    };
+    listSteps("heading list: End");
+    steps.push_back({"search=" + cp932::DecodeToUtf8(bench::kLineEnd), "search, a million hits (set-up)"});
+    listSteps("hit list of a million: End");
+    return steps;
+}
+
+// Best of three, with the bridge off and, when asked for, on, the runs alternating.
+void ViewAndLists(const std::string& velmora, const std::string& folder) {
+    const char* asked = std::getenv("VELMORA_BENCH_BRIDGE");
+    const bool bridge = asked && std::string(asked) == "1";
+    const std::vector<TimedStep> steps = ViewAndListSteps();
+    std::string joined;
+    for (const TimedStep& step : steps) joined += step.step + ";";
+    joined += "quit";
+    std::vector<double> off(steps.size(), 1e300), on(steps.size(), 1e300);
+    const auto take = [&](std::vector<double>& best, bool withBridge) {
+        const ProgramRun run = RunProgram(velmora, folder, joined, withBridge);
+        for (std::size_t i = 0; i < steps.size() && i < run.lines.size(); ++i)
+            best[i] = std::min(best[i], Seconds(run.lines[i]));
+    };
+    for (int i = 0; i < 3; ++i) {
+        take(off, false);
+        if (bridge) take(on, true);
+    }
+    std::printf("view and lists, 1 GiB, key or click to idle:  bridge off%s\n", bridge ? "   bridge on   on/off" : "");
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        std::printf("  %-34s %8.1f ms", steps[i].what, 1000 * off[i]);
+        if (bridge) std::printf("   %8.1f ms  %5.2fx", 1000 * on[i], on[i] / off[i]);
+        std::printf("\n");
+    }
     std::fflush(stdout);
 }
 
@@ -185,10 +265,14 @@ int main(int argc, char** argv) {
     Row("search, 65,000 hits", ours, "rg -o -b", BestCommand("rg -o -b " + RipgrepBytes(bench::kFrequentWord) + " '" + crlf + "' | wc -l"), line);
     ours = step(files, "search=" + word, "search", line);
     Row("narrowing 1,000 files of 1 MiB", ours, "rg -l", BestCommand("rg -l " + RipgrepBytes(bench::kFrequentWord) + " '" + files + "' | wc -l"), line);
+    ours = step(files, "search=" + cp932::DecodeToUtf8(bench::kRareWord), "search", line);
+    Row("narrowing, a word none holds", ours, "rg -F -l", BestCommand("(rg -F -l '" + cp932::DecodeToUtf8(bench::kRareWord) + "' '" + files + "' || true)"), line);
     ours = step(euc, "euc", "euc", line);
     Row("EUC-JP repair, 100 MiB", ours, "iconv -f EUC-JP", BestCommand("iconv -f EUC-JP -t CP932 '" + euc + "'"), line);
     ours = step(jis, "jis", "jis", line);
     Row("ISO-2022-JP repair, 100 MiB", ours, "iconv -f ISO-2022-JP", BestCommand("iconv -f ISO-2022-JP -t CP932 '" + jis + "'"), line);
+
+    ViewAndLists(velmora, crlfFolder);
 
     if (!keep) std::filesystem::remove_all(folder);
 }

@@ -1,9 +1,14 @@
 #include "platform/qt/timing_probe.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMetaObject>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
@@ -23,6 +28,23 @@ double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// A press and a release of the left button at `at`, as the window system delivers a click.
+void Click(QWidget& widget, QPoint at) {
+    const QPointF local(at);
+    const QPointF global(widget.mapToGlobal(at));
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &release);
+}
+
+void PressKey(QWidget& widget, int key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &release);
+}
+
 }  // namespace
 
 std::unique_ptr<TimingProbe> TimingProbe::FromEnvironment(TForm1& form, MainWindow& window) {
@@ -39,6 +61,8 @@ void TimingProbe::Start() {
     QMetaObject::invokeMethod(
         this,
         [this] {
+            QCoreApplication::sendPostedEvents();
+            if (window_) window_->repaint();
             FinishScreen();
             std::printf("probe open\n");
             std::fflush(stdout);
@@ -48,8 +72,11 @@ void TimingProbe::Start() {
 }
 
 void TimingProbe::FinishScreen() {
-    QCoreApplication::sendPostedEvents();
-    if (window_) window_->repaint();
+    // Until the loop finds nothing more to do: the queued list announcements, the repaints they
+    // ask for and whatever those post in turn, as the window goes idle after a user's command.
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    for (int pass = 0; pass < 100000 && dispatcher && dispatcher->processEvents(QEventLoop::AllEvents); ++pass) {
+    }
 }
 
 void TimingProbe::RunNextStep() {
@@ -64,12 +91,27 @@ void TimingProbe::RunNextStep() {
         Qt::QueuedConnection);
 }
 
+QWidget* TimingProbe::Control(const QString& name) const {
+    return window_ ? window_->findChild<QWidget*>(name) : nullptr;
+}
+
 void TimingProbe::RunStep(const QString& step) {
     if (!window_) return;
     if (step == QLatin1String("quit")) {
         window_->close();
         return;
     }
+    const QString kind = step.section(QLatin1Char('='), 0, 0);
+    const QString argument = step.section(QLatin1Char('='), 1);
+    // CONTROL:WHAT, for keys and rows.
+    QWidget* control = Control(argument.section(QLatin1Char(':'), 0, 0));
+    const QString what = argument.section(QLatin1Char(':'), 1);
+    // The user's hand reaches the control before the command: the focus is not timed.
+    if ((kind == QLatin1String("key") || kind == QLatin1String("row")) && control) {
+        control->setFocus(Qt::OtherFocusReason);
+        FinishScreen();
+    }
+
     // The longest wait of a timer that asks to run every 10 ms while the command runs.
     QTimer ticker;
     Clock::time_point lastTick = Clock::now();
@@ -81,23 +123,36 @@ void TimingProbe::RunStep(const QString& step) {
     ticker.start(10);
 
     const Clock::time_point start = Clock::now();
-    std::size_t entries = 0;
-    if (step.startsWith(QLatin1String("search="))) {
+    std::size_t entries = form_.ListBox1.Count();
+    if (kind == QLatin1String("search")) {
         // The search box is the window's one editable combo box.
         for (QComboBox* box : window_->findChildren<QComboBox*>())
-            if (box->isEditable()) box->setEditText(step.mid(7));
-        window_->findChild<QPushButton*>()->click();
+            if (box->isEditable()) box->setEditText(argument);
+        if (QWidget* button = Control(QStringLiteral("BitBtn1"))) Click(*button, button->rect().center());
         entries = form_.FileListBox1.FileName().empty() ? form_.FileListBox1.Count() : form_.ListBox1.Count();
-    } else if (step.startsWith(QLatin1String("click="))) {
+    } else if (kind == QLatin1String("click")) {
         for (EntryListView* list : window_->findChildren<EntryListView*>()) {
             auto* files = qobject_cast<FileListModel*>(list->model());
             if (!files) continue;
-            const QModelIndexList rows = files->match(files->index(0, 0), Qt::DisplayRole, step.mid(6), 1, Qt::MatchExactly);
+            const QModelIndexList rows = files->match(files->index(0, 0), Qt::DisplayRole, argument, 1, Qt::MatchExactly);
             // Moving the current entry is what the arrow keys do: the file opens.
             if (!rows.isEmpty()) list->setCurrentIndex(rows.first());
         }
         entries = form_.ListBox1.Count();
-    } else if (auto* action = window_->findChild<QAction*>(step.toUpper() + QLatin1Char('1'))) {
+    } else if (kind == QLatin1String("middle")) {
+        // Sets up the view rather than timing a command: the caret to the middle of the text.
+        form_.RichEdit1.SetSelStart(Position(form_.RichEdit1.GetTextLen() / 2));
+    } else if (kind == QLatin1String("key") && control) {
+        const QKeySequence key = QKeySequence::fromString(what);
+        if (!key.isEmpty()) PressKey(*control, key[0].key());
+    } else if (kind == QLatin1String("row") && qobject_cast<EntryListView*>(control)) {
+        // The entry on that row of the list as it stands on screen.
+        auto* list = static_cast<EntryListView*>(control);
+        const QModelIndex top = list->indexAt(QPoint(2, 2));
+        const QModelIndex row = top.isValid() ? top.siblingAtRow(top.row() + what.toInt()) : QModelIndex();
+        if (row.isValid()) Click(*list->viewport(), list->visualRect(row).center());
+    } else if (auto* action = window_->findChild<QAction*>(kind == QLatin1String("menu") ? argument
+                                                                                          : step.toUpper() + QLatin1Char('1'))) {
         action->trigger();
         entries = form_.ListBox1.Count();
     } else {
@@ -107,8 +162,8 @@ void TimingProbe::RunStep(const QString& step) {
     FinishScreen();
     const double seconds = SecondsSince(start);
     longestGap = std::max(longestGap, SecondsSince(lastTick));
-    std::printf("probe %s %.3f entries=%zu gap=%.3f\n", step.section(QLatin1Char('='), 0, 0).toUtf8().constData(),
-                seconds, entries, longestGap);
+    const QString name = kind == QLatin1String("search") || kind == QLatin1String("click") ? kind : step;
+    std::printf("probe %s %.4f entries=%zu gap=%.3f\n", name.toUtf8().constData(), seconds, entries, longestGap);
     std::fflush(stdout);
 }
 

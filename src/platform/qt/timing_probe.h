@@ -12,20 +12,25 @@
 
 namespace velmora::qt {
 
-
-
 // A switch for the benchmark driver that times the real program from outside, off unless the
 // environment variable VELMORA_PROBE is set. It prints "probe open" to standard output once the
 // first screen after start-up is painted, then runs the steps that the variable lists, separated
 // by ";", each started from the message loop as a user's command would be:
-//   click=NAME   selects the file NAME in the file list, which opens it
-//   search=TEXT  types TEXT (UTF-8) into the search box and clicks the search button
-//   euc, jis     chooses the repair command of that name in the menu
-//   quit         closes the window
-// After each step it prints "probe STEP SECONDS entries=N gap=SECONDS": the time from the
-// command's start until its list is announced and the window repainted, the entries of the
-// navigation list or of the file list, and the longest wait of a 10 ms timer meanwhile (how
-// long a click would have waited). Unset, nothing of the program changes.
+//   click=NAME     selects the file NAME in the file list, which opens it
+//   search=TEXT    types TEXT (UTF-8) into the search box and clicks the search button (a press
+//                  and a release of the mouse)
+//   menu=NAME      chooses the menu item NAME (FSize5, Name21, Wrap1...)
+//   euc, jis       chooses the repair command of that name in the menu
+//   middle         puts the caret in the middle of the text and the view around it (not timed
+//                  as a command: the set-up of the steps after it)
+//   key=CONTROL:KEY  presses and releases KEY (PageDown, End...) in the control named CONTROL
+//   row=CONTROL:N  clicks the entry on the N-th row from the top of the list CONTROL as shown
+//   quit           closes the window
+// After each step it prints "probe STEP SECONDS entries=N gap=SECONDS" (STEP is "search" and
+// "click" for those, else the step as given): the time from the command's start until the
+// message loop finds nothing more to do (the lists announced, the window repainted), the
+// entries of the navigation list or of the file list, and the longest wait of a 10 ms timer
+// meanwhile (how long a click would have waited). Unset, nothing of the program changes.
 class TimingProbe final : public QObject {
   public:
     // The probe that VELMORA_PROBE asks for, or null when it is unset.
@@ -38,8 +43,10 @@ class TimingProbe final : public QObject {
     TimingProbe(TForm1& form, MainWindow& window, QStringList steps);
     void RunNextStep();
     void RunStep(const QString& step);
-    // Delivers what the command left queued (list announcements, repaint requests) and paints.
+    // Delivers what the command left queued (list announcements, repaint requests) and paints,
+    // until the window is idle.
     void FinishScreen();
+    QWidget* Control(const QString& name) const;
 
     TForm1& form_;
     QPointer<MainWindow> window_;
