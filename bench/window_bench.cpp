@@ -147,7 +147,7 @@ struct TimedStep {
 };
 
 std::vector<TimedStep> ViewAndListSteps() {
-    const std::string pageDown = "key=RichEdit1:PageDown";
+    const std::string pageDown = "key=RichEdit1:PgDown";
     // Opened from the file list, so that a search lists hits in the document.
     std::vector<TimedStep> steps = {{"click=document.txt", "open by a click (set-up)"}, {"middle", "caret to the middle (set-up)"}};
     for (const auto& [item, what] : std::vector<std::pair<std::string, const char*>>{
@@ -166,7 +166,7 @@ std::vector<TimedStep> ViewAndListSteps() {
     const auto listSteps = [&](const char* list) {
         steps.push_back({"key=ListBox1:End", list});
         steps.push_back({"key=ListBox1:Home", "  Home"});
-        steps.push_back({"key=ListBox1:PageDown", "  PageDown"});
+        steps.push_back({"key=ListBox1:PgDown", "  PageDown"});
         steps.push_back({"row=ListBox1:3", "  a click on an entry"});
     };
     listSteps("heading list: End");

@@ -143,8 +143,13 @@ void TimingProbe::RunStep(const QString& step) {
         // Sets up the view rather than timing a command: the caret to the middle of the text.
         form_.RichEdit1.SetSelStart(Position(form_.RichEdit1.GetTextLen() / 2));
     } else if (kind == QLatin1String("key") && control) {
-        const QKeySequence key = QKeySequence::fromString(what);
-        if (!key.isEmpty()) PressKey(*control, key[0].key());
+        // Qt's portable key names: PgDown, End, Home...
+        const QKeySequence key = QKeySequence::fromString(what, QKeySequence::PortableText);
+        if (key.isEmpty()) {
+            std::fprintf(stderr, "probe: no key %s\n", what.toUtf8().constData());
+            return;
+        }
+        PressKey(*control, key[0].key());
     } else if (kind == QLatin1String("row") && qobject_cast<EntryListView*>(control)) {
         // The entry on that row of the list as it stands on screen.
         auto* list = static_cast<EntryListView*>(control);

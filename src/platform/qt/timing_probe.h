@@ -23,7 +23,8 @@ namespace velmora::qt {
 //   euc, jis       chooses the repair command of that name in the menu
 //   middle         puts the caret in the middle of the text and the view around it (not timed
 //                  as a command: the set-up of the steps after it)
-//   key=CONTROL:KEY  presses and releases KEY (PageDown, End...) in the control named CONTROL
+//   key=CONTROL:KEY  presses and releases KEY (Qt's portable name: PgDown, End...) in the
+//                  control named CONTROL
 //   row=CONTROL:N  clicks the entry on the N-th row from the top of the list CONTROL as shown
 //   quit           closes the window
 // After each step it prints "probe STEP SECONDS entries=N gap=SECONDS" (STEP is "search" and
