@@ -73,6 +73,29 @@ inline unsigned EqualBits(const char* block, char c) {
 #endif
 }
 
+// The bytes of a block by their part in code page 932 characters: those that can begin a
+// two-byte character, those that can end one, and the line-break bytes. Bit i stands for byte i.
+struct CharClassBits {
+    unsigned lead = 0;
+    unsigned trail = 0;
+    unsigned cr = 0;
+    unsigned lf = 0;
+    bool operator==(const CharClassBits&) const = default;
+};
+
+inline CharClassBits CharClassBitsPlain(const char* block) {
+    CharClassBits bits;
+    for (std::size_t i = 0; i < kSize; ++i) {
+        const auto b = static_cast<unsigned char>(block[i]);
+        const unsigned bit = 1u << i;
+        if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) bits.lead |= bit;
+        if ((b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC)) bits.trail |= bit;
+        if (b == '\r') bits.cr |= bit;
+        if (b == '\n') bits.lf |= bit;
+    }
+    return bits;
+}
+
 // Whether a block needs no change as document text: no NUL, and every LF directly after a CR
 // (`crBefore`: the byte before the block is a CR). A CR in the last byte waits for the next
 // block's first.
@@ -158,20 +181,23 @@ inline __m128i AtMost(__m128i bytes, char limit) {
 
 inline PairRuleLanes PairRuleOnLanes(__m128i j) {
     const __m128i belowRow = AtMost(j, 0x5E);
-    const __m128i rowOffset =
-        _mm_sub_epi8(_mm_set1_epi8(static_cast<char>(0xB0)), _mm_and_si128(belowRow, _mm_set1_epi8(0x40)));
+    const __m128i rowOffset = _mm_sub_epi8(_mm_set1_epi8(static_cast<char>(0xB0)),
+                                           _mm_and_si128(belowRow, _mm_set1_epi8(0x40)));
     const __m128i first = _mm_add_epi8(_mm_avg_epu8(j, _mm_setzero_si128()), rowOffset);
     const __m128i before = _mm_slli_si128(j, 1);
     const __m128i odd = _mm_cmpeq_epi8(_mm_and_si128(before, _mm_set1_epi8(1)), _mm_set1_epi8(1));
     const __m128i lowCell = AtMost(j, 0x5F);
-    const __m128i oddOffset = _mm_sub_epi8(_mm_set1_epi8(0x20), _mm_and_si128(lowCell, _mm_set1_epi8(1)));
-    const __m128i cellOffset = _mm_or_si128(_mm_and_si128(odd, oddOffset), _mm_andnot_si128(odd, _mm_set1_epi8(0x7E)));
+    const __m128i oddOffset =
+        _mm_sub_epi8(_mm_set1_epi8(0x20), _mm_and_si128(lowCell, _mm_set1_epi8(1)));
+    const __m128i cellOffset =
+        _mm_or_si128(_mm_and_si128(odd, oddOffset), _mm_andnot_si128(odd, _mm_set1_epi8(0x7E)));
     return {first, _mm_add_epi8(j, cellOffset)};
 }
 
 // Bit i of `bits` (16 bits) as byte i: 0xFF where set.
 inline __m128i ByteMaskOf(unsigned bits) {
-    const __m128i select = _mm_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
+    const __m128i select =
+        _mm_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
     // The low byte of `bits` into bytes 0 to 7, the high byte into bytes 8 to 15.
     __m128i spread = _mm_cvtsi32_si128(static_cast<int>(bits));
     spread = _mm_unpacklo_epi8(spread, spread);
@@ -180,13 +206,31 @@ inline __m128i ByteMaskOf(unsigned bits) {
     return _mm_cmpeq_epi8(_mm_and_si128(spread, select), select);
 }
 
+// Where the unsigned byte lies in [low, high].
+inline __m128i Within(__m128i bytes, unsigned char low, unsigned char high) {
+    return AtMost(_mm_sub_epi8(bytes, _mm_set1_epi8(static_cast<char>(low))),
+                  static_cast<char>(high - low));
+}
+
+inline CharClassBits CharClassBitsSse2(const char* block) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+    const auto bitsOf = [](__m128i lanes) {
+        return static_cast<unsigned>(_mm_movemask_epi8(lanes));
+    };
+    return {bitsOf(_mm_or_si128(Within(bytes, 0x81, 0x9F), Within(bytes, 0xE0, 0xFC))),
+            bitsOf(_mm_or_si128(Within(bytes, 0x40, 0x7E), Within(bytes, 0x80, 0xFC))),
+            EqualBitsSse2(bytes, '\r'), EqualBitsSse2(bytes, '\n')};
+}
+
 inline unsigned JisPairsToShiftJisSse2(const unsigned char* from, unsigned char* to) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
     const unsigned escapes =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x1B)))) & 0x5555u;
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x1B)))) &
+        0x5555u;
     const PairRuleLanes rule = PairRuleOnLanes(bytes);
     const __m128i firsts = ByteMaskOf(0x5555u);
-    const __m128i pairs = _mm_or_si128(_mm_and_si128(firsts, rule.first), _mm_andnot_si128(firsts, rule.second));
+    const __m128i pairs =
+        _mm_or_si128(_mm_and_si128(firsts, rule.first), _mm_andnot_si128(firsts, rule.second));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to), pairs);
     return escapes == 0 ? 8 : static_cast<unsigned>(std::countr_zero(escapes)) / 2;
 }
@@ -198,8 +242,8 @@ inline EucBlockStep EucBlockToShiftJisSse2(const unsigned char* from, unsigned c
     // As signed bytes, the JIS values of 0xA1 to 0xFE are 0x21 to 0x7E and ASCII is negative.
     const __m128i j = _mm_xor_si128(bytes, _mm_set1_epi8(static_cast<char>(0x80)));
     const unsigned ascii = ~static_cast<unsigned>(_mm_movemask_epi8(bytes)) & 0xFFFFu;
-    const unsigned paired = static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_and_si128(_mm_cmpgt_epi8(j, _mm_set1_epi8(0x20)), _mm_cmplt_epi8(j, _mm_set1_epi8(0x7F)))));
+    const unsigned paired = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(
+        _mm_cmpgt_epi8(j, _mm_set1_epi8(0x20)), _mm_cmplt_epi8(j, _mm_set1_epi8(0x7F)))));
     // In each run of paired bytes the first bytes stand at even distances from the run's start.
     // Adding a run's lowest bit clears the run: that sorts the runs by the parity of their start.
     const unsigned starts = paired & ~(paired << 1);
@@ -228,6 +272,14 @@ inline unsigned JisPairsToShiftJis(const unsigned char* from, unsigned char* to)
     return JisPairsToShiftJisSse2(from, to);
 #else
     return JisPairsToShiftJisPlain(from, to);
+#endif
+}
+
+inline CharClassBits CharClassBitsOf(const char* block) {
+#if defined(__SSE2__)
+    return CharClassBitsSse2(block);
+#else
+    return CharClassBitsPlain(block);
 #endif
 }
 
