@@ -20,8 +20,7 @@
 // The program runs offscreen unless QT_QPA_PLATFORM says otherwise. With VELMORA_BENCH_BRIDGE=1
 // (a display and an AT-SPI bus needed, QT_QPA_PLATFORM=xcb) the view and list figures are
 // taken with Qt's accessibility bridge on beside the same without it.
-//   window_bench [path of velmora] [document size in MiB, default 1024] [folder to keep the files
-//   in]
+//   window_bench [path of velmora] [document size in MiB, default 1024] [folder to keep the files in]
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -59,8 +58,8 @@ struct ProgramRun {
 };
 
 // Runs `velmora argument` offscreen with the probe's steps, reading its report.
-ProgramRun RunProgram(const std::string& velmora, const std::string& argument,
-                      const std::string& steps, bool bridge = false) {
+ProgramRun RunProgram(const std::string& velmora, const std::string& argument, const std::string& steps,
+                      bool bridge = false) {
     int out[2];
     if (::pipe(out) != 0) std::exit(1);
     const Clock::time_point start = Clock::now();
@@ -90,8 +89,7 @@ ProgramRun RunProgram(const std::string& velmora, const std::string& argument,
         if (text.rfind("probe ", 0) != 0) continue;
         text = text.substr(6, text.find_last_not_of('\n') - 5);
         const std::string name = text.substr(0, text.find(' '));
-        if (name == "open")
-            run.secondsToOpen = std::chrono::duration<double>(Clock::now() - start).count();
+        if (name == "open") run.secondsToOpen = std::chrono::duration<double>(Clock::now() - start).count();
         run.steps[name] = text.substr(std::min(text.size(), name.size() + 1));
         if (name != "open") run.lines.push_back(run.steps[name]);
     }
@@ -99,8 +97,7 @@ ProgramRun RunProgram(const std::string& velmora, const std::string& argument,
     int status = 0;
     rusage usage{};
     ::wait4(child, &status, 0, &usage);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        std::fprintf(stderr, "velmora ended with status %d\n", status);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::fprintf(stderr, "velmora ended with status %d\n", status);
     run.peakBytes = static_cast<double>(usage.ru_maxrss) * 1024;
     return run;
 }
@@ -137,10 +134,9 @@ void Generate(const std::string& command) {
     }
 }
 
-void Row(const char* what, double ours, const char* reference, double theirs,
-         const std::string& extra) {
-    std::printf("%-34s %8.3fs   %-24s %8.3fs  %5.2fx  %s\n", what, ours, reference, theirs,
-                ours / theirs, extra.c_str());
+void Row(const char* what, double ours, const char* reference, double theirs, const std::string& extra) {
+    std::printf("%-34s %8.3fs   %-24s %8.3fs  %5.2fx  %s\n", what, ours, reference, theirs, ours / theirs,
+                extra.c_str());
     std::fflush(stdout);
 }
 
@@ -153,8 +149,7 @@ struct TimedStep {
 std::vector<TimedStep> ViewAndListSteps() {
     const std::string pageDown = "key=RichEdit1:PgDown";
     // Opened from the file list, so that a search lists hits in the document.
-    std::vector<TimedStep> steps = {{"click=document.txt", "open by a click (set-up)"},
-                                    {"middle", "caret to the middle (set-up)"}};
+    std::vector<TimedStep> steps = {{"click=document.txt", "open by a click (set-up)"}, {"middle", "caret to the middle (set-up)"}};
     for (const auto& [item, what] : std::vector<std::pair<std::string, const char*>>{
              {"FSize5", "size 9 -> 36 points"},
              {"FSize1", "size 36 -> 9 points"},
@@ -175,8 +170,7 @@ std::vector<TimedStep> ViewAndListSteps() {
         steps.push_back({"row=ListBox1:3", "  a click on an entry"});
     };
     listSteps("heading list: End");
-    steps.push_back(
-        {"search=" + cp932::DecodeToUtf8(bench::kLineEnd), "search, a million hits (set-up)"});
+    steps.push_back({"search=" + cp932::DecodeToUtf8(bench::kLineEnd), "search, a million hits (set-up)"});
     listSteps("hit list of a million: End");
     return steps;
 }
@@ -199,8 +193,7 @@ void ViewAndLists(const std::string& velmora, const std::string& folder) {
         take(off, false);
         if (bridge) take(on, true);
     }
-    std::printf("view and lists, 1 GiB, key or click to idle:  bridge off%s\n",
-                bridge ? "   bridge on   on/off" : "");
+    std::printf("view and lists, 1 GiB, key or click to idle:  bridge off%s\n", bridge ? "   bridge on   on/off" : "");
     for (std::size_t i = 0; i < steps.size(); ++i) {
         std::printf("  %-34s %8.1f ms", steps[i].what, 1000 * off[i]);
         if (bridge) std::printf("   %8.1f ms  %5.2fx", 1000 * on[i], on[i] / off[i]);
@@ -213,14 +206,11 @@ void ViewAndLists(const std::string& velmora, const std::string& folder) {
 
 int main(int argc, char** argv) {
     const std::string velmora =
-        argc > 1 ? argv[1]
-                 : (std::filesystem::path(argv[0]).parent_path() / ".." / "velmora").string();
+        argc > 1 ? argv[1] : (std::filesystem::path(argv[0]).parent_path() / ".." / "velmora").string();
     const long long mib = argc > 2 ? std::stoll(argv[2]) : 1024;
     // A folder given on the command line keeps the generated files for the next run.
     const bool keep = argc > 3;
-    std::string folder =
-        keep ? std::string(argv[3])
-             : std::filesystem::temp_directory_path().string() + "/velmora-window-bench-XXXXXX";
+    std::string folder = keep ? std::string(argv[3]) : std::filesystem::temp_directory_path().string() + "/velmora-window-bench-XXXXXX";
     if (!keep && !::mkdtemp(folder.data())) return 1;
     // Each document alone in its folder, so that the file list holds only it.
     const std::string crlfFolder = folder + "/crlf";
@@ -256,12 +246,11 @@ int main(int argc, char** argv) {
             return run.secondsToOpen;
         });
         const double size = static_cast<double>(std::filesystem::file_size(path));
-        Row(name, ours, "wc -l", BestCommand(wc),
-            "peak " + std::to_string(peak / size).substr(0, 4) + " x size");
+        Row(name, ours, "wc -l", BestCommand(wc), "peak " + std::to_string(peak / size).substr(0, 4) + " x size");
     }
 
-    const auto step = [&](const std::string& argument, const std::string& steps,
-                          const std::string& name, std::string& line) {
+    const auto step = [&](const std::string& argument, const std::string& steps, const std::string& name,
+                          std::string& line) {
         return Best([&] {
             const ProgramRun run = RunProgram(velmora, argument, steps + ";quit");
             const auto found = run.steps.find(name);
@@ -271,27 +260,17 @@ int main(int argc, char** argv) {
     };
     std::string line;
     double ours = step(crlfFolder, "click=document.txt", "click", line);
-    Row("open by a click in the file list", ours, "wc -l", BestCommand("wc -l '" + crlf + "'"),
-        line);
+    Row("open by a click in the file list", ours, "wc -l", BestCommand("wc -l '" + crlf + "'"), line);
     ours = step(crlfFolder, "click=document.txt;search=" + word, "search", line);
-    Row("search, 65,000 hits", ours, "rg -o -b",
-        BestCommand("rg -o -b " + RipgrepBytes(bench::kFrequentWord) + " '" + crlf + "' | wc -l"),
-        line);
+    Row("search, 65,000 hits", ours, "rg -o -b", BestCommand("rg -o -b " + RipgrepBytes(bench::kFrequentWord) + " '" + crlf + "' | wc -l"), line);
     ours = step(files, "search=" + word, "search", line);
-    Row("narrowing 1,000 files of 1 MiB", ours, "rg -l",
-        BestCommand("rg -l " + RipgrepBytes(bench::kFrequentWord) + " '" + files + "' | wc -l"),
-        line);
+    Row("narrowing 1,000 files of 1 MiB", ours, "rg -l", BestCommand("rg -l " + RipgrepBytes(bench::kFrequentWord) + " '" + files + "' | wc -l"), line);
     ours = step(files, "search=" + cp932::DecodeToUtf8(bench::kRareWord), "search", line);
-    Row("narrowing, a word none holds", ours, "rg -F -l",
-        BestCommand("(rg -F -l '" + cp932::DecodeToUtf8(bench::kRareWord) + "' '" + files +
-                    "' || true)"),
-        line);
+    Row("narrowing, a word none holds", ours, "rg -F -l", BestCommand("(rg -F -l '" + cp932::DecodeToUtf8(bench::kRareWord) + "' '" + files + "' || true)"), line);
     ours = step(euc, "euc", "euc", line);
-    Row("EUC-JP repair, 100 MiB", ours, "iconv -f EUC-JP",
-        BestCommand("iconv -f EUC-JP -t CP932 '" + euc + "'"), line);
+    Row("EUC-JP repair, 100 MiB", ours, "iconv -f EUC-JP", BestCommand("iconv -f EUC-JP -t CP932 '" + euc + "'"), line);
     ours = step(jis, "jis", "jis", line);
-    Row("ISO-2022-JP repair, 100 MiB", ours, "iconv -f ISO-2022-JP",
-        BestCommand("iconv -f ISO-2022-JP -t CP932 '" + jis + "'"), line);
+    Row("ISO-2022-JP repair, 100 MiB", ours, "iconv -f ISO-2022-JP", BestCommand("iconv -f ISO-2022-JP -t CP932 '" + jis + "'"), line);
 
     ViewAndLists(velmora, crlfFolder);
 

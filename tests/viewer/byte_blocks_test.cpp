@@ -13,7 +13,8 @@ namespace {
 
 #if defined(__SSE2__)
 // Blocks of every kind the loops meet: random bytes, and bytes drawn from the few that the
-// helpers look for, so that every bit pattern of CR, LF, NUL and ESC occurs. (The JIS pairs
+// helpers look for, so that every bit pattern of CR, LF, NUL, ESC and the bounds of the lead
+// and trail bytes occurs. (The JIS pairs
 // are checked for every pair, in both forms, against the pair rule with the repair passes.)
 std::vector<std::array<char, kSize>> SampleBlocks() {
     std::mt19937 random(3);
@@ -29,8 +30,7 @@ std::vector<std::array<char, kSize>> SampleBlocks() {
 TEST(ByteBlocks, ThePlainTestsGiveTheBitsOfTheSse2Ones) {
     for (const auto& block : SampleBlocks()) {
         ASSERT_EQ(BreakBitsPlain(block.data()), BreakBitsSse2(block.data()));
-        for (char c : {'\n', '\x1B', '\0', '\xFF'})
-            ASSERT_EQ(EqualBitsPlain(block.data(), c), EqualBitsSse2(block.data(), c));
+        for (char c : {'\n', '\x1B', '\0', '\xFF'}) ASSERT_EQ(EqualBitsPlain(block.data(), c), EqualBitsSse2(block.data(), c));
         ASSERT_EQ(CharClassBitsPlain(block.data()), CharClassBitsSse2(block.data()));
     }
 }
@@ -39,8 +39,7 @@ TEST(ByteBlocks, ThePlainEucBlockGivesWhatTheSse2OneGives) {
     // ASCII, the bytes of pairs, single shifts and bytes no pair holds, so that blocks stop at
     // every place and for every reason.
     std::mt19937 random(4);
-    const unsigned char kinds[] = {'A',  '\r', '\n', 0xA1, 0xA4, 0xDF,
-                                   0xE0, 0xFE, 0x8E, 0x8F, 0xFF, 0x80};
+    const unsigned char kinds[] = {'A', '\r', '\n', 0xA1, 0xA4, 0xDF, 0xE0, 0xFE, 0x8E, 0x8F, 0xFF, 0x80};
     for (int n = 0; n < 50000; ++n) {
         unsigned char block[kSize];
         for (unsigned char& c : block)
@@ -57,8 +56,7 @@ TEST(ByteBlocks, ThePlainJisPairsGiveWhatTheSse2OnesGive) {
     std::mt19937 random(5);
     for (int n = 0; n < 50000; ++n) {
         unsigned char block[kSize];
-        for (unsigned char& c : block)
-            c = random() % 8 == 0 ? 0x1B : static_cast<unsigned char>(random());
+        for (unsigned char& c : block) c = random() % 8 == 0 ? 0x1B : static_cast<unsigned char>(random());
         unsigned char plain[kSize];
         unsigned char sse2[kSize];
         const unsigned pairs = JisPairsToShiftJisPlain(block, plain);
@@ -76,22 +74,11 @@ TEST(ByteBlocks, AnEucBlockStopsWhereTheBytesByTheirOwnRuleBegin) {
     };
     // Sixteen bytes of ASCII and pairs; a pair that would end in the next block; a single shift;
     // a pair whose second byte is ASCII.
-    EXPECT_EQ(step("\xA4\xA2"
-                   "abcd"
-                   "\xB0\xA1\xB0\xA1"
-                   "efgh"
-                   "\xA4\xA2"),
-              (EucBlockStep{16, 12}));
+    EXPECT_EQ(step("\xA4\xA2" "abcd" "\xB0\xA1\xB0\xA1" "efgh" "\xA4\xA2"), (EucBlockStep{16, 12}));
     EXPECT_EQ(step("abcdefghijklmno\xA4"), (EucBlockStep{15, 15}));
-    EXPECT_EQ(step("ab\x8E\xB6"
-                   "cdefghijklmn"),
-              (EucBlockStep{2, 2}));
-    EXPECT_EQ(step("\xA4\xA2\xA4"
-                   "abcdefghijklm"),
-              (EucBlockStep{2, 1}));
-    EXPECT_EQ(step("\x8E\xB6"
-                   "abcdefghijklmn"),
-              (EucBlockStep{}));
+    EXPECT_EQ(step("ab\x8E\xB6" "cdefghijklmn"), (EucBlockStep{2, 2}));
+    EXPECT_EQ(step("\xA4\xA2\xA4" "abcdefghijklm"), (EucBlockStep{2, 1}));
+    EXPECT_EQ(step("\x8E\xB6" "abcdefghijklmn"), (EucBlockStep{}));
 }
 
 TEST(ByteBlocks, OnlyCrLfPairsNeedNoChange) {

@@ -32,11 +32,9 @@ double SecondsSince(Clock::time_point start) {
 void Click(QWidget& widget, QPoint at) {
     const QPointF local(at);
     const QPointF global(widget.mapToGlobal(at));
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&widget, &release);
 }
 
@@ -77,8 +75,7 @@ void TimingProbe::FinishScreen() {
     // Until the loop finds nothing more to do: the queued list announcements, the repaints they
     // ask for and whatever those post in turn, as the window goes idle after a user's command.
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-    for (int pass = 0;
-         pass < 100000 && dispatcher && dispatcher->processEvents(QEventLoop::AllEvents); ++pass) {
+    for (int pass = 0; pass < 100000 && dispatcher && dispatcher->processEvents(QEventLoop::AllEvents); ++pass) {
     }
 }
 
@@ -131,16 +128,13 @@ void TimingProbe::RunStep(const QString& step) {
         // The search box is the window's one editable combo box.
         for (QComboBox* box : window_->findChildren<QComboBox*>())
             if (box->isEditable()) box->setEditText(argument);
-        if (QWidget* button = Control(QStringLiteral("BitBtn1")))
-            Click(*button, button->rect().center());
-        entries = form_.FileListBox1.FileName().empty() ? form_.FileListBox1.Count()
-                                                        : form_.ListBox1.Count();
+        if (QWidget* button = Control(QStringLiteral("BitBtn1"))) Click(*button, button->rect().center());
+        entries = form_.FileListBox1.FileName().empty() ? form_.FileListBox1.Count() : form_.ListBox1.Count();
     } else if (kind == QLatin1String("click")) {
         for (EntryListView* list : window_->findChildren<EntryListView*>()) {
             auto* files = qobject_cast<FileListModel*>(list->model());
             if (!files) continue;
-            const QModelIndexList rows =
-                files->match(files->index(0, 0), Qt::DisplayRole, argument, 1, Qt::MatchExactly);
+            const QModelIndexList rows = files->match(files->index(0, 0), Qt::DisplayRole, argument, 1, Qt::MatchExactly);
             // Moving the current entry is what the arrow keys do: the file opens.
             if (!rows.isEmpty()) list->setCurrentIndex(rows.first());
         }
@@ -160,11 +154,10 @@ void TimingProbe::RunStep(const QString& step) {
         // The entry on that row of the list as it stands on screen.
         auto* list = static_cast<EntryListView*>(control);
         const QModelIndex top = list->indexAt(QPoint(2, 2));
-        const QModelIndex row =
-            top.isValid() ? top.siblingAtRow(top.row() + what.toInt()) : QModelIndex();
+        const QModelIndex row = top.isValid() ? top.siblingAtRow(top.row() + what.toInt()) : QModelIndex();
         if (row.isValid()) Click(*list->viewport(), list->visualRect(row).center());
-    } else if (auto* action = window_->findChild<QAction*>(
-                   kind == QLatin1String("menu") ? argument : step.toUpper() + QLatin1Char('1'))) {
+    } else if (auto* action = window_->findChild<QAction*>(kind == QLatin1String("menu") ? argument
+                                                                                          : step.toUpper() + QLatin1Char('1'))) {
         action->trigger();
         entries = form_.ListBox1.Count();
     } else {
@@ -174,10 +167,8 @@ void TimingProbe::RunStep(const QString& step) {
     FinishScreen();
     const double seconds = SecondsSince(start);
     longestGap = std::max(longestGap, SecondsSince(lastTick));
-    const QString name =
-        kind == QLatin1String("search") || kind == QLatin1String("click") ? kind : step;
-    std::printf("probe %s %.4f entries=%zu gap=%.3f\n", name.toUtf8().constData(), seconds, entries,
-                longestGap);
+    const QString name = kind == QLatin1String("search") || kind == QLatin1String("click") ? kind : step;
+    std::printf("probe %s %.4f entries=%zu gap=%.3f\n", name.toUtf8().constData(), seconds, entries, longestGap);
     std::fflush(stdout);
 }
 
