@@ -14,8 +14,8 @@ namespace {
 #if defined(__SSE2__)
 // Blocks of every kind the loops meet: random bytes, and bytes drawn from the few that the
 // helpers look for, so that every bit pattern of CR, LF, NUL, ESC and the bounds of the lead
-// and trail bytes occurs. (The JIS pairs
-// are checked for every pair, in both forms, against the pair rule with the repair passes.)
+// and trail bytes occurs. (The JIS pairs are checked for every pair, in both forms, against the
+// pair rule with the repair passes.)
 std::vector<std::array<char, kSize>> SampleBlocks() {
     std::mt19937 random(3);
     const char special[] = {'\r',   '\n',   '\0',   '\x1B', 'a',    '\x82', '\x9F',
