@@ -50,6 +50,7 @@ const LineLayout& ViewLayout::Line(LineIndex line) const {
     const Position start = document_->LineStart(line);
     const std::string_view bytes = document_->Slice(start, document_->LineEnd(line) - start);
     auto layout = std::make_unique<const LineLayout>(bytes, config_->GetAdvances(), wrapWidth);
+    ++linesLaidOut_;
     widestLaidOut_ = std::max(widestLaidOut_, layout->Width());
     if (cache_.size() >= kCachedLines) Evict();
     return *cache_.emplace(line, Cached{std::move(layout), wrapWidth, now}).first->second.layout;

@@ -90,6 +90,10 @@ public:
     // half-width advance, then refined by every line laid out.
     double ContentWidth() const;
 
+    // How many line layouts it has made so far: what a change of the view cost, for the tests
+    // that hold it to the lines on screen.
+    std::int64_t LinesLaidOut() const { return linesLaidOut_; }
+
     // The characters [first, end) of the line's word at `at`: the run of characters of the same
     // class around it, at most a few thousand characters each way.
     std::pair<CharIndex, CharIndex> WordAt(LineChar at) const;
@@ -114,6 +118,7 @@ private:
     mutable std::uint64_t useClock_ = 0;
     mutable double widestLaidOut_ = 0;
     mutable std::optional<std::int64_t> longestLineBytes_;
+    mutable std::int64_t linesLaidOut_ = 0;
 };
 
 }  // namespace velmora

@@ -335,6 +335,32 @@ TEST_F(TextViewTest, SettingsAndResizingKeepTheTopRowsTextOnTopAndTheCaret) {
     EXPECT_EQ(viewer.Caret(), third);
 }
 
+TEST_F(TextViewTest, AViewChangeOnALargeTextLaysOutOnlyTheLinesOnScreen) {
+    // Lines that wrap at the view's width, the view in the middle of them.
+    Show(NumberedLines(200000, " " + std::string(120, 'w')));
+    viewer.SetSelStart(viewer.Document().LineStart(100000_line));
+    view->viewport()->repaint();
+    const std::function<void()> changes[] = {
+        [&] { viewer.SetFontSize(36); },
+        [&] { viewer.SetFontSize(6); },
+        [&] { viewer.SetFontName("ＭＳ 明朝"); },
+        [&] { viewer.SetWordWrap(true); },
+        [&] { viewer.SetFontSize(12); },
+        [&] { viewer.SetWordWrap(false); },
+        [&] { Key(Qt::Key_PageDown); },
+    };
+    for (const auto& change : changes) {
+        const std::int64_t before = view->Layout().LinesLaidOut();
+        change();
+        view->viewport()->repaint();
+        // The rows on screen, and as many at the text's end that place the scroll bar's range.
+        const std::int64_t laidOut = view->Layout().LinesLaidOut() - before;
+        EXPECT_GT(laidOut, 0) << "change " << (&change - changes);
+        EXPECT_LE(laidOut, 2 * view->VisibleRows() + 8) << "change " << (&change - changes);
+        EXPECT_GT(view->TopRow().line, 99000_line);
+    }
+}
+
 TEST_F(TextViewTest, TheScrollBarAndPageDownMoveThroughOneLongWrappedLine) {
     std::string line;
     while (line.size() < 400000) line += Sjis("これは日本語の文章です。");
