@@ -160,6 +160,16 @@ TEST_F(NavigationListTest, TheUserSelectsWithMouseAndKeysTheLogicWithoutAReport)
     EXPECT_EQ(view.currentIndex().row(), 4);
     EXPECT_TRUE(view.selectionModel()->isRowSelected(4, {}));
     EXPECT_EQ(clicks.size(), 3u);
+
+    // In a list refilled while it had the focus, so without a current entry, End goes to the
+    // last entry.
+    list.Clear();
+    for (int i = 0; i < 1000; ++i) list.Add("hit " + std::to_string(i));
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(view.currentIndex().isValid());
+    QTest::keyClick(&view, Qt::Key_End);
+    EXPECT_EQ(view.currentIndex().row(), 999);
+    EXPECT_EQ(clicks.back(), 999);
 }
 
 }  // namespace

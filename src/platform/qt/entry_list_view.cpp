@@ -180,6 +180,15 @@ void EntryListView::keyPressEvent(QKeyEvent* event) {
     QListView::keyPressEvent(event);
 }
 
+QModelIndex EntryListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    // Without a current entry (a list just refilled) Qt moves every key onto the first entry;
+    // End goes to the last, as in a list box.
+    const int rows = model() ? model()->rowCount(rootIndex()) : 0;
+    if (action == MoveEnd && rows > 0 && !currentIndex().isValid())
+        return model()->index(rows - 1, 0, rootIndex());
+    return QListView::moveCursor(action, modifiers);
+}
+
 void EntryListView::focusInEvent(QFocusEvent* event) {
     // Qt makes the first entry current when a list without one gets the focus; a classic list
     // box only shows its focus there and reports nothing.

@@ -151,10 +151,13 @@ void TimingProbe::RunStep(const QString& step) {
         }
         PressKey(*control, key[0].key());
     } else if (kind == QLatin1String("row") && qobject_cast<EntryListView*>(control)) {
-        // The entry on that row of the list as it stands on screen.
+        // The entry on that row of the list as it stands on screen, or the last one shown
+        // when the list ends above that row.
         auto* list = static_cast<EntryListView*>(control);
         const QModelIndex top = list->indexAt(QPoint(2, 2));
-        const QModelIndex row = top.isValid() ? top.siblingAtRow(top.row() + what.toInt()) : QModelIndex();
+        const int last = list->model() ? list->model()->rowCount() - 1 : -1;
+        const QModelIndex row =
+            top.isValid() ? top.siblingAtRow(std::min(top.row() + what.toInt(), last)) : QModelIndex();
         if (row.isValid()) Click(*list->viewport(), list->visualRect(row).center());
     } else if (auto* action = window_->findChild<QAction*>(kind == QLatin1String("menu") ? argument
                                                                                           : step.toUpper() + QLatin1Char('1'))) {

@@ -26,6 +26,7 @@ namespace velmora::qt {
 //   key=CONTROL:KEY  presses and releases KEY (Qt's portable name: PgDown, End...) in the
 //                  control named CONTROL
 //   row=CONTROL:N  clicks the entry on the N-th row from the top of the list CONTROL as shown
+//                  (the last entry when the list ends above it)
 //   quit           closes the window
 // After each step it prints "probe STEP SECONDS entries=N gap=SECONDS" (STEP is "search" and
 // "click" for those, else the step as given): the time from the command's start until the
