@@ -42,6 +42,35 @@ TEST_F(TextViewAccessibleTest, ReadsTheTextInCharactersWithOneNewlinePerLineBrea
     EXPECT_EQ(text->textAfterOffset(1, QAccessible::WordBoundary, &start, &end), QString("\n"));
 }
 
+TEST_F(TextViewAccessibleTest, ALongLineIsReadInPiecesFromItsStart) {
+    QAccessibleTextInterface* text = ShowAccessible(std::string(10000, 'a') + "\r\nb");
+    ASSERT_TRUE(text);
+    struct Case {
+        int offset;
+        QAccessible::TextBoundaryType unit;
+        int start;
+        int end;
+    };
+    const Case cases[] = {
+        {0, QAccessible::LineBoundary, 0, 4096},
+        {5000, QAccessible::LineBoundary, 4096, 8192},
+        {9000, QAccessible::ParagraphBoundary, 8192, 10001},  // the last piece has the line break
+        {10001, QAccessible::LineBoundary, 10001, 10002},
+    };
+    for (const Case& c : cases) {
+        int start = -1;
+        int end = -1;
+        EXPECT_EQ(text->textAtOffset(c.offset, c.unit, &start, &end).size(), c.end - c.start);
+        EXPECT_EQ(std::pair(start, end), std::pair(c.start, c.end)) << "at " << c.offset;
+    }
+    int start = -1;
+    int end = -1;
+    text->textAfterOffset(5000, QAccessible::LineBoundary, &start, &end);
+    EXPECT_EQ(std::pair(start, end), std::pair(8192, 10001));
+    text->textBeforeOffset(5000, QAccessible::LineBoundary, &start, &end);
+    EXPECT_EQ(std::pair(start, end), std::pair(0, 4096));
+}
+
 TEST_F(TextViewAccessibleTest, ReportsAndSetsTheCaretAndTheSelectionInCharacters) {
     QAccessibleTextInterface* text = ShowAccessible(Sjis("あいう\r\nabc"));
     ASSERT_TRUE(text);

@@ -16,6 +16,9 @@ QAccessibleInterface* TextViewAccessibleFactory(const QString& /*className*/, QO
     return nullptr;
 }
 
+// The most characters of a line that one line unit holds.
+constexpr std::int64_t kLongestLineUnit = 4096;
+
 QString ToQString(const std::u16string& text) {
     return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
 }
@@ -113,9 +116,15 @@ TextViewAccessible::Unit TextViewAccessible::UnitAt(CharOffset offset,
         }
         case QAccessible::SentenceBoundary:
         case QAccessible::ParagraphBoundary:
-        case QAccessible::LineBoundary:
-            // A line with its line break; a document has no units between words and lines.
-            return {lineStartOffset(line), lineStartOffset(line + 1)};
+        case QAccessible::LineBoundary: {
+            // A line with its line break; a document has no units between words and lines. A
+            // reader asks for the line at the caret after every move, so a long line goes in
+            // pieces counted from its start, each a unit of its own.
+            const CharOffset start = lineStartOffset(line);
+            const CharOffset end = lineStartOffset(line + 1);
+            const CharOffset piece = start + (offset - start) / kLongestLineUnit * kLongestLineUnit;
+            return {piece, std::min(end, piece + kLongestLineUnit)};
+        }
         case QAccessible::NoBoundary:
             return {CharOffset(0), count};
     }
