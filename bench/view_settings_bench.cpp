@@ -1,7 +1,10 @@
 // Times the View settings on a large document, with the view in the middle of the text: a size
 // change, a face change and a wrap toggle, each with the repaint it causes, each followed by a
 // PageDown; then the same view over one wrapped line of many megabytes without a break.
-// Run it headless: QT_QPA_PLATFORM=offscreen ./view_settings_bench [document MiB] [line MiB]
+// Run it headless: QT_QPA_PLATFORM=offscreen ./view_settings_bench [document MiB] [line MiB]; with
+// the accessibility bridge on: QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 on a display
+// with an AT-SPI bus.
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -13,6 +16,7 @@
 #include "bench_support.h"
 #include "platform/qt/view/font_substitutes.h"
 #include "platform/qt/view/text_view.h"
+#include "platform/qt/view/text_view_accessible.h"
 #include "viewer/viewer.h"
 
 namespace {
@@ -43,19 +47,23 @@ int main(int argc, char** argv) {
     const long long lineMiB = argc > 2 ? std::atoll(argv[2]) : 10;
     QApplication application(argc, argv);
     velmora::qt::RegisterFontSubstitutes();
+    velmora::qt::InstallTextViewAccessibility();
 
     const std::string path = "/tmp/velmora_view_settings_bench.txt";
     velmora::bench::WriteJapaneseDocument(path, documentMiB << 20);
     velmora::Viewer viewer("RichEdit1", {1, 1, 348, 342}, nullptr);
-    const double loadSeconds = velmora::bench::SecondsOf([&] { viewer.LoadFromFile(path); });
-    std::remove(path.c_str());
-
+    // The view is there before the text, as in the window: with the accessibility bridge on,
+    // the load counts the text's characters too.
     TextView view(viewer);
     view.resize(800, 600);
     view.show();
     QCoreApplication::processEvents();
-    std::printf("%lld MiB document, %lld lines, loaded in %.2f s; view in the middle:\n", documentMiB,
-                static_cast<long long>(viewer.Document().LineCount().get()), loadSeconds);
+    const double loadSeconds = velmora::bench::SecondsOf([&] { viewer.LoadFromFile(path); });
+    std::remove(path.c_str());
+    view.viewport()->repaint();
+    std::printf("%lld MiB document, %lld lines, loaded in %.2f s (accessibility bridge %s); view in the middle:\n",
+                documentMiB, static_cast<long long>(viewer.Document().LineCount().get()), loadSeconds,
+                QAccessible::isActive() ? "on" : "off");
     const velmora::Position middle(viewer.GetTextLen() / 2);
     Report("caret to the middle", MillisecondsOf(view, [&] { viewer.SetSelStart(middle); }));
     const auto step = [&](const char* what, const std::function<void()>& change) {
