@@ -175,17 +175,18 @@ std::vector<TimedStep> ViewAndListSteps() {
     return steps;
 }
 
-// Best of three, with the bridge off and, when asked for, on, the runs alternating.
-void ViewAndLists(const std::string& velmora, const std::string& folder) {
+// Each step the best of three runs of the program on `argument`, with the bridge off and, when
+// asked for, on, the runs alternating.
+void BridgeTable(const char* title, const std::string& velmora, const std::string& argument,
+                 const std::vector<TimedStep>& steps) {
     const char* asked = std::getenv("VELMORA_BENCH_BRIDGE");
     const bool bridge = asked && std::string(asked) == "1";
-    const std::vector<TimedStep> steps = ViewAndListSteps();
     std::string joined;
     for (const TimedStep& step : steps) joined += step.step + ";";
     joined += "quit";
     std::vector<double> off(steps.size(), 1e300), on(steps.size(), 1e300);
     const auto take = [&](std::vector<double>& best, bool withBridge) {
-        const ProgramRun run = RunProgram(velmora, folder, joined, withBridge);
+        const ProgramRun run = RunProgram(velmora, argument, joined, withBridge);
         for (std::size_t i = 0; i < steps.size() && i < run.lines.size(); ++i)
             best[i] = std::min(best[i], Seconds(run.lines[i]));
     };
@@ -193,7 +194,7 @@ void ViewAndLists(const std::string& velmora, const std::string& folder) {
         take(off, false);
         if (bridge) take(on, true);
     }
-    std::printf("view and lists, 1 GiB, key or click to idle:  bridge off%s\n", bridge ? "   bridge on   on/off" : "");
+    std::printf("%-36s  bridge off%s\n", title, bridge ? "   bridge on   on/off" : "");
     for (std::size_t i = 0; i < steps.size(); ++i) {
         std::printf("  %-34s %8.1f ms", steps[i].what, 1000 * off[i]);
         if (bridge) std::printf("   %8.1f ms  %5.2fx", 1000 * on[i], on[i] / off[i]);
@@ -272,7 +273,9 @@ int main(int argc, char** argv) {
     ours = step(jis, "jis", "jis", line);
     Row("ISO-2022-JP repair, 100 MiB", ours, "iconv -f ISO-2022-JP", BestCommand("iconv -f ISO-2022-JP -t CP932 '" + jis + "'"), line);
 
-    ViewAndLists(velmora, crlfFolder);
+    BridgeTable("view and lists, 1 GiB, key/click to idle", velmora, crlfFolder, ViewAndListSteps());
+    BridgeTable("narrowing, 1,000 files of 1 MiB", velmora, files,
+                {{"search=" + cp932::DecodeToUtf8(bench::kRareWord), "a word none holds"}});
 
     if (!keep) std::filesystem::remove_all(folder);
 }
