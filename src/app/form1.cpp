@@ -53,6 +53,7 @@ void TForm1::BuildMenus() {
     EUC1 = &Edit1->Add(D{"EUC1", "文字化け（ｶﾀｶﾅ） EUC を ShiftJIS に変換", CtrlShortCut('E'), 1, true});
     JIS1 = &Edit1->Add(D{"JIS1", "文字化け（$B(B） JIS を ShiftJIS に変換", CtrlShortCut('J'), 1, true});
     UTF1 = &Edit1->Add(D{"UTF1", "文字化け（縺） UTF-8 を ShiftJIS に変換", CtrlShortCut('U'), 1, true});
+    UTF2 = &Edit1->Add(D{"UTF2", "文字化け（B0D0） UTF-16 を ShiftJIS に変換", 0, 1, true, false});
 
     View1 = &MainMenu1.Add(D{"View1", "表示(&V)"});
     Pitch1 = &View1->Add(D{"Pitch1", "可変幅フォント", 0, 1, true, true, true});
@@ -114,6 +115,7 @@ void TForm1::WireEvents() {
     FSize5->OnClick = [this] { FSize5Click(); };
     Wrap1->OnClick = [this] { Wrap1Click(); };
     UTF1->OnClick = [this] { UTF1Click(); };
+    UTF2->OnClick = [this] { UTF2Click(); };
     InfoBar1.OnButtonClick = [this] { InfoBar1ButtonClick(); };
     InfoBar1.OnCloseClick = [this] { InfoBar1CloseClick(); };
 

@@ -58,7 +58,7 @@ public:
     platform::MenuItem MainMenu1{{"MainMenu1", ""}};
     platform::MenuItem PopupMenu1{{"PopupMenu1", ""}};
     platform::MenuItem *File1, *Show1, *Exit1;
-    platform::MenuItem *Edit1, *Copy2, *N6, *All1, *N8, *EUC1, *JIS1, *UTF1;
+    platform::MenuItem *Edit1, *Copy2, *N6, *All1, *N8, *EUC1, *JIS1, *UTF1, *UTF2;
     platform::MenuItem *View1, *Pitch1, *Pitch2, *N1, *Name11, *Name21, *N2;
     platform::MenuItem *FSize0, *FSize1, *FSize2, *FSize3, *FSize4, *FSize5, *N3, *Wrap1;
     platform::MenuItem *Help1, *Appli1, *Calc1, *N5, *About1;
@@ -161,6 +161,9 @@ public:
     void EUC1Click();
     void JIS1Click();
     void UTF1Click();
+    // Reads the shown file again and shows it converted from UTF-16; enabled while a file is
+    // shown.
+    void UTF2Click();
     // After a file is opened: offers the repair that the document's bytes seem to need, in
     // InfoBar1, or hides the bar.
     void SuggestRepair();
@@ -180,8 +183,13 @@ private:
     void BuildMenus();
     void WireEvents();
 
+    // The file that RichEdit1 shows (perhaps repaired), or empty with the welcome or the no-file
+    // text; UTF2 is enabled while there is one.
+    void SetShownFile(std::string path);
+
     // The repair that InfoBar1 offers.
     platform::MenuItem* suggestedRepair_ = nullptr;
+    std::string shownFile_;
     platform::Services services_;
     std::vector<std::string> arguments_;
 };

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "coderepair/code_rules.h"
+#include "coderepair/utf16_guess.h"
 #include "viewer/cp932.h"
 #include "viewer/utf8.h"
 
@@ -24,17 +26,25 @@ struct Counts {
     // EUC-JP
     long eucCharacters = 0;
     long eucKanaRowCharacters = 0;  // hiragana, katakana and punctuation (rows 1, 4 and 5)
+    long eucKana = 0;               // hiragana and katakana (rows 4 and 5)
     long eucInvalid = 0;
     // ISO-2022-JP
     long jisDesignations = 0;  // ESC $ B or ESC $ @
     long jisCharacters = 0;
     // UTF-8
     long utf8Sequences = 0;
+    long utf8Japanese = 0;  // kana, ideographs, CJK punctuation and full-width forms
     long utf8Invalid = 0;
     // Code page 932
     long cp932Invalid = 0;
     long cp932Characters = 0;
+    long cp932Pairs = 0;
 };
+
+// How many characters of an encoding other than Shift-JIS the sample must hold before that
+// encoding is offered: fewer tell nothing, since every short run of high bytes reads as
+// something in each of them.
+constexpr long kEnoughCharacters = 4;
 
 // Whether the `left` bytes at `bytes` are the valid start of a longer sequence.
 bool IsCutSequence(const std::uint8_t* bytes, std::size_t left) {
@@ -82,6 +92,7 @@ void CountEuc(std::string_view s, bool sliced, Counts& counts) {
         }
         ++counts.eucCharacters;
         if (b == 0xA1 || b == 0xA4 || b == 0xA5) ++counts.eucKanaRowCharacters;
+        if ((b == 0xA4 || b == 0xA5) && b1 <= 0xF6) ++counts.eucKana;
         i += need;
     }
 }
@@ -126,6 +137,9 @@ void CountUtf8(std::string_view s, bool sliced, Counts& counts) {
         const utf8::Character c = utf8::DecodeSequence(b + i, s.size() - i);
         if (c.length != 0) {
             ++counts.utf8Sequences;
+            if ((c.c >= 0x3000 && c.c <= 0x30FF) || (c.c >= 0x3400 && c.c <= 0x9FFF) || (c.c >= 0xF900 && c.c <= 0xFAFF) ||
+                (c.c >= 0xFF00 && c.c <= 0xFFEF))
+                ++counts.utf8Japanese;
             i += static_cast<std::size_t>(c.length);
             continue;
         }
@@ -149,6 +163,7 @@ void CountCp932(std::string_view s, bool sliced, Counts& counts) {
         if (length == 1 && cp932::IsLeadByte(b) && i + 1 == s.size()) break;  // cut at the end
         const bool known =
             length == 2 ? table.Pair(b, At(s, i + 1)).has_value() : table.Single(b).has_value();
+        if (known && length == 2) ++counts.cp932Pairs;
         if (known)
             ++counts.cp932Characters;
         else
@@ -170,9 +185,27 @@ std::vector<std::pair<std::string_view, bool>> Sample(std::string_view text) {
     return pieces;
 }
 
+// Whether the bytes are mostly control bytes (those that no text holds: TAB, LF, CR, FF and
+// ESC are text's own).
+bool MostlyControlBytes(std::string_view head) {
+    std::size_t controls = 0;
+    for (const char ch : head) {
+        const auto b = static_cast<std::uint8_t>(ch);
+        if ((b < 0x20 && b != '\t' && b != '\n' && b != '\r' && b != '\f' && b != kEscape) || b == 0x7F) ++controls;
+    }
+    return controls * 2 > head.size();
+}
+
+bool IsUtf8ByteOrderMark(std::string_view text) { return text.starts_with("\xEF\xBB\xBF"); }
+
 }  // namespace
 
-GuessedEncoding GuessEncoding(std::string_view text) {
+GuessedEncoding GuessEncoding(std::string_view text, std::string_view raw) {
+    if (Utf16OrderOf(raw)) return GuessedEncoding::kUtf16;
+    // A text file holds no NUL byte; the document has lost them, the file's first bytes still
+    // show them.
+    if (std::memchr(raw.data(), '\0', raw.size()) || MostlyControlBytes(text.substr(0, kSliceBytes * 4)))
+        return GuessedEncoding::kBinary;
     const std::vector<std::pair<std::string_view, bool>> sample = Sample(text);
     Counts c;
     // Each reader stops at the first byte that rules its encoding out, and a reader runs only
@@ -188,16 +221,25 @@ GuessedEncoding GuessEncoding(std::string_view text) {
     if (c.highBytes == 0 && c.jisDesignations > 0 && c.jisCharacters > 0)
         return GuessedEncoding::kIso2022Jp;
     if (c.highBytes == 0) return GuessedEncoding::kShiftJis;
-    // Two or more UTF-8 characters and not one byte outside a sequence: Shift-JIS text almost
-    // never forms a UTF-8 sequence, since most of its lead bytes are UTF-8 continuation bytes.
-    if (c.utf8Invalid == 0 && c.utf8Sequences >= 2) return GuessedEncoding::kUtf8;
-    // EUC-JP: every high byte in a valid character, and the share of kana and punctuation that
-    // Japanese prose has. Shift-JIS half-width katakana form valid EUC-JP pairs too, but mostly
-    // of kanji rows; Shift-JIS hiragana and kanji leads (0x81 to 0x9F) are invalid in EUC-JP.
-    if (c.eucInvalid == 0 && c.eucCharacters >= 4 && c.eucKanaRowCharacters * 5 >= c.eucCharacters)
+    // UTF-8: not one byte outside a sequence, and a mark or enough Japanese characters that are
+    // most of the sequences. Shift-JIS text almost never forms a UTF-8 sequence, since most of
+    // its lead bytes are UTF-8 continuation bytes; what it does form are mostly two-byte
+    // sequences of half-width katakana, which read as Latin, Greek or Armenian letters.
+    if (c.utf8Invalid == 0 &&
+        (IsUtf8ByteOrderMark(text) || (c.utf8Japanese >= kEnoughCharacters && c.utf8Japanese * 2 >= c.utf8Sequences)))
+        return GuessedEncoding::kUtf8;
+    for (const auto& [piece, sliced] : sample) CountCp932(piece, sliced, c);
+    // EUC-JP: every high byte in a valid character, enough kana among them, and the share of
+    // kana and punctuation that Japanese prose has. Shift-JIS half-width katakana form valid
+    // EUC-JP pairs too, but mostly of kanji rows, and the kana rows' lead bytes are also its
+    // half-width "､" and "･"; Shift-JIS hiragana and kanji leads (0x81 to 0x9F) are invalid in
+    // EUC-JP. A sample that reads as Shift-JIS half-width katakana alone is a plausible
+    // Shift-JIS text: then kana must be a third of the characters, as in EUC-JP prose.
+    const bool halfWidthShiftJis = c.cp932Invalid == 0 && c.cp932Pairs == 0;
+    if (c.eucInvalid == 0 && c.eucCharacters >= kEnoughCharacters && c.eucKana >= kEnoughCharacters &&
+        c.eucKanaRowCharacters * 5 >= c.eucCharacters && (!halfWidthShiftJis || c.eucKana * 3 >= c.eucCharacters))
         return GuessedEncoding::kEucJp;
     // A few stray bytes are still a Shift-JIS text; mostly undecodable bytes are none.
-    for (const auto& [piece, sliced] : sample) CountCp932(piece, sliced, c);
     if (c.cp932Invalid * 20 <= c.cp932Characters) return GuessedEncoding::kShiftJis;
     return GuessedEncoding::kUnknown;
 }

@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -6,9 +7,12 @@
 
 #include "app/form1.h"
 #include "coderepair/repair_passes.h"
+#include "coderepair/utf16_pass.h"
 #include "coderepair/utf8_pass.h"
+#include "platform/failure.h"
 #include "platform/screen.h"
 #include "viewer/document_text.h"
+#include "viewer/text_file.h"
 
 namespace velmora {
 namespace {
@@ -16,15 +20,21 @@ namespace {
 // What a pass sees of the window between two iterations.
 class WindowHooks {
 public:
-    explicit WindowHooks(TForm1& form)
+    // A pass over the viewer's text follows its length; one over the file does not.
+    enum class Bound { kViewerLength, kNone };
+
+    explicit WindowHooks(TForm1& form, Bound bound = Bound::kViewerLength)
         : app_(form.Services().app),
           viewer_(form.RichEdit1),
           form_(form),
-          navigationsAtStart_(form.NavigationCount) {}
+          navigationsAtStart_(form.NavigationCount),
+          bound_(bound) {}
     bool Pump() { return app_.ProcessMessages(); }
     long FreeIterations() const { return app_.PumpsWithoutCheck(); }
     void CountPumps(long n) { app_.CountPumps(n); }
-    std::int64_t ViewerLength() const { return viewer_.GetTextLen(); }
+    std::int64_t ViewerLength() const {
+        return bound_ == Bound::kNone ? std::numeric_limits<std::int64_t>::max() / 2 : viewer_.GetTextLen();
+    }
     // AbortFlag alone can be cleared again by a repair that started inside this one's pump
     // after the navigation; the navigation count cannot. The end of the program aborts too:
     // nobody would see the result.
@@ -38,7 +48,18 @@ private:
     const Viewer& viewer_;
     const TForm1& form_;
     const std::uint64_t navigationsAtStart_;
+    const Bound bound_;
 };
+
+// Shows a repair's result, unless a navigation ran since the repair started, and lists its
+// headings.
+void ShowResult(TForm1& form, const WindowHooks& hooks, ByteBuffer result) {
+    if (hooks.AbortRequested()) return;
+    // A conversion can produce a zero byte, which the viewer drops; the text goes on after it.
+    form.RichEdit1.SetText(std::move(result));
+    form.InfoBar1.Hide();
+    form.SetList1();
+}
 
 // Every repair: the passes that `runPasses` runs convert the shown text into a buffer of its own
 // and return the result's length; the result is shown only when no navigation ran since the
@@ -55,13 +76,8 @@ void RunRepair(TForm1& form, Passes runPasses) {
     ByteBuffer result;
     result.Reserve(size);
     WindowHooks hooks(form);
-    const std::size_t length = runPasses(source.View(), std::span<char>(result.MutableData(), size), hooks);
-    if (hooks.AbortRequested()) return;
-    result.SetSize(length);
-    // A conversion can produce a zero byte, which the viewer drops; the text goes on after it.
-    form.RichEdit1.SetText(std::move(result));
-    form.InfoBar1.Hide();
-    form.SetList1();
+    result.SetSize(runPasses(source.View(), std::span<char>(result.MutableData(), size), hooks));
+    ShowResult(form, hooks, std::move(result));
 }
 
 }  // namespace
@@ -88,6 +104,30 @@ void TForm1::UTF1Click() {
     RunRepair(*this, [](std::string_view source, std::span<char> target, WindowHooks& hooks) {
         return coderepair::Utf8Pass(source, target, hooks);
     });
+}
+
+void TForm1::UTF2Click() {
+    if (shownFile_.empty()) return;
+    platform::HourGlass hourGlass(services_.screen);
+    AbortFlag = 0;
+    WindowHooks hooks(*this, WindowHooks::Bound::kNone);
+    // The shown text has lost the file's NUL bytes, and with them half of every character: the
+    // file is read again, as a load reads it. Once the program is ending, the reading is given
+    // up without a word.
+    const std::string path = shownFile_;
+    ByteBuffer bytes;
+    try {
+        bytes = ReadFileBytes(path, 2, [this, &path](std::uint64_t, std::uint64_t) {
+            if (services_.app.LookForExit()) throw Failure(CannotOpenFileMessage(path));
+        });
+    } catch (const Failure&) {
+        if (services_.app.Terminating()) return;
+        throw;
+    }
+    const coderepair::Utf16Order order =
+        coderepair::Utf16RepairOrder(bytes.View().substr(0, std::min(bytes.Size(), kLoadedHeadBytes)));
+    bytes.SetSize(coderepair::Utf16Pass(std::span<char>(bytes.MutableData(), bytes.Size()), order, hooks));
+    ShowResult(*this, hooks, std::move(bytes));
 }
 
 }  // namespace velmora

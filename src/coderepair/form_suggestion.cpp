@@ -6,15 +6,18 @@ namespace {
 
 struct Suggestion {
     const char* text;
+    // nullptr for a bar that only says its text.
     platform::MenuItem* TForm1::*command;
 };
 
-// The bar's text and the repair it offers for a guess; nullptr for a guess that offers none.
+// The bar's text and the repair it offers for a guess; nullptr for a guess that shows no bar.
 const Suggestion* SuggestionFor(coderepair::GuessedEncoding guess) {
     static constexpr Suggestion kEuc{"この文書は EUC-JP で書かれているようです。", &TForm1::EUC1};
     static constexpr Suggestion kJis{"この文書は ISO-2022-JP (JIS) で書かれているようです。",
                                      &TForm1::JIS1};
     static constexpr Suggestion kUtf8{"この文書は UTF-8 で書かれているようです。", &TForm1::UTF1};
+    static constexpr Suggestion kUtf16{"この文書は UTF-16 で書かれているようです。", &TForm1::UTF2};
+    static constexpr Suggestion kBinary{"このファイルはテキストではないようです。", nullptr};
     switch (guess) {
         case coderepair::GuessedEncoding::kEucJp:
             return &kEuc;
@@ -22,6 +25,10 @@ const Suggestion* SuggestionFor(coderepair::GuessedEncoding guess) {
             return &kJis;
         case coderepair::GuessedEncoding::kUtf8:
             return &kUtf8;
+        case coderepair::GuessedEncoding::kUtf16:
+            return &kUtf16;
+        case coderepair::GuessedEncoding::kBinary:
+            return &kBinary;
         default:
             return nullptr;
     }
@@ -32,9 +39,13 @@ const Suggestion* SuggestionFor(coderepair::GuessedEncoding guess) {
 void TForm1::SuggestRepair() {
     suggestedRepair_ = nullptr;
     const Suggestion* suggestion =
-        SuggestionFor(coderepair::GuessEncoding(RichEdit1.Document().Bytes()));
+        SuggestionFor(coderepair::GuessEncoding(RichEdit1.Document().Bytes(), RichEdit1.LoadedHead()));
     if (!suggestion) {
         InfoBar1.Hide();
+        return;
+    }
+    if (!suggestion->command) {
+        InfoBar1.Show(suggestion->text);
         return;
     }
     suggestedRepair_ = this->*suggestion->command;

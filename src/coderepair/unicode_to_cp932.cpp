@@ -32,6 +32,17 @@ constexpr Twin kTwins[] = {
     {u'\u203E', 0x7E},
 };
 
+// Whether the bytes read back as the character. ICU's table writes a few characters (the
+// private-use U+F86F, for one) as bytes that read back as another: such a character has no
+// form of its own, as in the other converters' tables.
+bool RoundTrips(UConverter* conv, const char* bytes, int length, UChar c) {
+    UErrorCode status = U_ZERO_ERROR;
+    UChar back[4];
+    ucnv_resetToUnicode(conv);
+    const int n = ucnv_toUChars(conv, back, 4, bytes, length, &status);
+    return U_SUCCESS(status) && n == 1 && back[0] == c;
+}
+
 }  // namespace
 
 const UnicodeToCp932& UnicodeToCp932::Get() {
@@ -56,7 +67,7 @@ UnicodeToCp932::UnicodeToCp932() {
         status = U_ZERO_ERROR;
         ucnv_reset(conv.get());
         const int n = ucnv_fromUChars(conv.get(), bytes, sizeof bytes, &u, 1, &status);
-        if (U_FAILURE(status)) continue;
+        if (U_FAILURE(status) || !RoundTrips(conv.get(), bytes, n, u)) continue;
         const auto b0 = static_cast<std::uint8_t>(bytes[0]);
         const auto b1 = static_cast<std::uint8_t>(bytes[1]);
         if (n == 1) forms_[c] = b0;

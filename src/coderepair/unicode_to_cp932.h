@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-// Unicode to code page 932 as the Windows converter writes it, for the UTF-8 repair.
+// Unicode to code page 932 as the Windows converter writes it, for the UTF-8 and UTF-16 repairs.
 namespace velmora::coderepair {
 
 // The code page 932 form of one character: one byte, two bytes, or none.
@@ -17,7 +17,9 @@ struct Cp932Form {
 // table rotates three control codes), and the characters that JIS-standard converters give
 // where code page 932 has its own (the wave dash, the minus sign, the cent sign and the like)
 // take the bytes of their code page 932 twins; the yen sign and the overline become 0x5C and
-// 0x7E, as the Windows converter writes them. No character beyond the plane has a form.
+// 0x7E, as the Windows converter writes them. A character whose bytes would read back as
+// another (the private-use U+F86F, which ICU writes as the bytes of "№") has no form. No
+// character beyond the plane has a form.
 class UnicodeToCp932 {
   public:
     static const UnicodeToCp932& Get();

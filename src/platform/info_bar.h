@@ -15,7 +15,8 @@ class InfoBarPeer {
 };
 
 // A bar of the desktop's information colours that says something about the document and
-// offers one action, with a button that closes it. It starts hidden, 0 pixels high; shown, it
+// offers one action (or none: a bar with an empty button caption has no action button), with a
+// button that closes it. It starts hidden, 0 pixels high; shown, it
 // takes kShownHeight, so that the controls docked below it move.
 class InfoBar : public Control {
   public:
@@ -26,8 +27,10 @@ class InfoBar : public Control {
     bool Visible() const { return visible_; }
     const std::string& Text() const { return text_; }
     const std::string& ButtonCaption() const { return buttonCaption_; }
+    bool HasButton() const { return !buttonCaption_.empty(); }
 
-    void Show(std::string text, std::string buttonCaption) {
+    // Without a caption, the bar only says its text.
+    void Show(std::string text, std::string buttonCaption = {}) {
         if (visible_ && text == text_ && buttonCaption == buttonCaption_) return;
         visible_ = true;
         text_ = std::move(text);
@@ -44,7 +47,7 @@ class InfoBar : public Control {
 
     // The user pressed the action button or the close button.
     void ClickButton() {
-        if (visible_ && OnButtonClick) OnButtonClick();
+        if (visible_ && HasButton() && OnButtonClick) OnButtonClick();
     }
     void ClickClose() {
         if (visible_ && OnCloseClick) OnCloseClick();

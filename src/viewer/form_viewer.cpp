@@ -36,10 +36,17 @@ void TForm1::LoadDocument(const std::string& path) {
     RichEdit1.LoadFromFile(path, [this, &path](std::uint64_t, std::uint64_t) {
         if (services_.app.LookForExit()) throw Failure(CannotOpenFileMessage(path));
     });
+    SetShownFile(path);
+}
+
+void TForm1::SetShownFile(std::string path) {
+    shownFile_ = std::move(path);
+    UTF2->SetEnabled(!shownFile_.empty());
 }
 
 void TForm1::NoSelectedFile() {
     RichEdit1.SetText(NoFileText());
+    SetShownFile({});
     FileListBox1.Update();
     Form1.SetCaption(VersionTitle);
     InfoBar1.Hide();

@@ -226,14 +226,49 @@ unsigned LoadThreadsFor(long long fileSize) {
     return static_cast<unsigned>(std::min<unsigned long long>(ranges, std::min(hardware, kMaxLoadThreads)));
 }
 
-DocumentText LoadTextFile(const std::string& path, unsigned threads, const LoadProgress& progress) {
+DocumentText LoadTextFile(const std::string& path, unsigned threads, const LoadProgress& progress,
+                          std::string* head) {
     UnsharedFile file(path);
+    if (head) {
+        head->resize(kLoadedHeadBytes);
+        head->resize(file.ReadAt(head->data(), head->size(), 0));
+    }
     if (file.Size() <= 0 || file.Size() > kMaxTextLength) return StreamTextFile(file, path);
     const auto size = static_cast<std::uint64_t>(file.Size());
     if (threads == 0) threads = LoadThreadsFor(file.Size());
     return ReadTextInRanges(
         path, size, [&](char* into, std::size_t count, std::uint64_t offset) { return file.ReadAt(into, count, offset); },
         EvenCuts(size, threads), progress);
+}
+
+ByteBuffer ReadFileBytes(const std::string& path, std::size_t room, const LoadProgress& progress) {
+    UnsharedFile file(path);
+    const auto fail = [&] { return Failure(CannotOpenFileMessage(path)); };
+    if (file.Size() > kMaxTextLength) throw fail();
+    // As a load does: a file is read up to the size it had when it was opened, and one whose
+    // size is unknown (0, as files of /proc give) up to its end.
+    const auto size = static_cast<std::size_t>(std::max(file.Size(), 0LL));
+    ByteBuffer bytes;
+    bytes.Reserve(size + room);
+    for (;;) {
+        std::size_t ask = kPieceSize;
+        if (size > 0) {
+            ask = std::min(ask, size - bytes.Size());
+            if (ask == 0) break;
+        } else {
+            EnsureRoom(bytes, kPieceSize + room);
+        }
+        const std::size_t got = file.Read(bytes.MutableData() + bytes.Size(), ask);
+        if (got == 0) {
+            // A file that shrank while it was read gives no text either.
+            if (size > 0) throw fail();
+            break;
+        }
+        bytes.SetSize(bytes.Size() + got);
+        if (bytes.Size() > static_cast<std::size_t>(kMaxTextLength)) throw fail();
+        if (progress) progress(bytes.Size(), size);
+    }
+    return bytes;
 }
 
 }  // namespace velmora

@@ -91,6 +91,19 @@ unsigned LoadThreadsFor(long long fileSize);
 // the path when the file cannot be opened, names a folder or anything else that is not a
 // regular file, is larger than kMaxTextLength, shrinks or cannot be read while it is read, or
 // would give a text longer than kMaxTextLength; nothing is left of a failed load.
-DocumentText LoadTextFile(const std::string& path, unsigned threads = 0, const LoadProgress& progress = {});
+// `head`, when given, receives the file's first bytes as they are on disk (at most
+// kLoadedHeadBytes), before any NUL is dropped or line break changed.
+DocumentText LoadTextFile(const std::string& path, unsigned threads = 0, const LoadProgress& progress = {},
+                          std::string* head = nullptr);
+
+// How many of a file's first bytes LoadTextFile hands over as they are on disk.
+constexpr std::size_t kLoadedHeadBytes = 64 * 1024;
+
+// Reads a file whole as it is on disk, under the same contract as LoadTextFile (read-only,
+// unshared, regular files only, at most kMaxTextLength bytes), into a buffer with `room` bytes
+// to spare after them. `progress` is told on the calling thread now and then how far the
+// reading has come; a failure that it throws gives the reading up. Fails with "ﾌｧｲﾙ %s は開けません"
+// as LoadTextFile does.
+ByteBuffer ReadFileBytes(const std::string& path, std::size_t room, const LoadProgress& progress = {});
 
 }  // namespace velmora

@@ -24,9 +24,10 @@ void Viewer::LoadFromFile(const std::string& path, const LoadProgress& progress)
     const auto endProgress = [&] {
         if (shown && peer_) peer_->LoadEnded();
     };
+    std::string head;
     Load([&] {
         try {
-            DocumentText text = LoadTextFile(path, 0, report);
+            DocumentText text = LoadTextFile(path, 0, report, &head);
             endProgress();
             return text;
         } catch (...) {
@@ -34,6 +35,7 @@ void Viewer::LoadFromFile(const std::string& path, const LoadProgress& progress)
             throw;
         }
     });
+    loadedHead_ = std::move(head);
 }
 
 void Viewer::Load(const std::function<DocumentText()>& load) {
@@ -62,6 +64,7 @@ void Viewer::TakeText(DocumentBytes text) {
 
 void Viewer::Replace(DocumentText document) {
     document_ = std::move(document);
+    loadedHead_.clear();
     ++revision_;
     anchor_ = caret_ = Position(0);
     if (peer_) peer_->TextReplaced();

@@ -28,6 +28,10 @@ public:
     // `progress` is told now and then how far a large file's reading has come; a failure that
     // it throws gives the load up, leaving the document unchanged too.
     void LoadFromFile(const std::string& path, const LoadProgress& progress = {});
+    // The first bytes of the file that the shown document was loaded from, as they are on disk
+    // (NUL bytes and line breaks as the file holds them); empty once the document is replaced
+    // otherwise.
+    const std::string& LoadedHead() const { return loadedHead_; }
     // How long a load runs before its progress is shown (half a second).
     void SetLoadProgressDelay(std::chrono::milliseconds delay) { loadProgressDelay_ = delay; }
     // Replaces the whole document with the text that `load` gives and raises OnChange. When
@@ -101,6 +105,7 @@ private:
     void OfferPrimarySelection();
 
     DocumentText document_;
+    std::string loadedHead_;
     std::uint64_t revision_ = 0;
     Position anchor_;
     Position caret_;

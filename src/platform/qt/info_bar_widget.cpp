@@ -79,8 +79,9 @@ void InfoBarWidget::FitHeight() {
     // The label's width is the one the layout gave it at the bar's present width.
     layout()->activate();
     const QMargins margins = layout()->contentsMargins();
-    const int content = std::max({text_->heightForWidth(text_->width()),
-                                  action_->sizeHint().height(), close_->sizeHint().height()});
+    const int action = bar_.HasButton() ? action_->sizeHint().height() : 0;
+    const int content =
+        std::max({text_->heightForWidth(text_->width()), action, close_->sizeHint().height()});
     const int needed = content + margins.top() + margins.bottom();
     if (needed != bar_.Height()) guard_([&] { bar_.SetHeight(needed); });
 }
@@ -89,6 +90,7 @@ void InfoBarWidget::StateChanged() {
     const QString text = QString::fromStdString(bar_.Text());
     text_->setText(text);
     action_->setText(QString::fromStdString(bar_.ButtonCaption()));
+    action_->setVisible(bar_.HasButton());
     // A screen reader announces the bar by what it says.
     setAccessibleName(text);
     setVisible(bar_.Visible());
