@@ -229,14 +229,14 @@ GuessedEncoding GuessEncoding(std::string_view text, std::string_view raw) {
         (IsUtf8ByteOrderMark(text) || (c.utf8Japanese >= kEnoughCharacters && c.utf8Japanese * 2 >= c.utf8Sequences)))
         return GuessedEncoding::kUtf8;
     for (const auto& [piece, sliced] : sample) CountCp932(piece, sliced, c);
-    // EUC-JP: every high byte in a valid character, enough kana among them, and the share of
-    // kana and punctuation that Japanese prose has. Shift-JIS half-width katakana form valid
+    // EUC-JP: every high byte in a valid character, enough kana and punctuation among them,
+    // and the share of them that Japanese prose has. Shift-JIS half-width katakana form valid
     // EUC-JP pairs too, but mostly of kanji rows, and the kana rows' lead bytes are also its
     // half-width "､" and "･"; Shift-JIS hiragana and kanji leads (0x81 to 0x9F) are invalid in
     // EUC-JP. A sample that reads as Shift-JIS half-width katakana alone is a plausible
     // Shift-JIS text: then kana must be a third of the characters, as in EUC-JP prose.
     const bool halfWidthShiftJis = c.cp932Invalid == 0 && c.cp932Pairs == 0;
-    if (c.eucInvalid == 0 && c.eucCharacters >= kEnoughCharacters && c.eucKana >= kEnoughCharacters &&
+    if (c.eucInvalid == 0 && c.eucKanaRowCharacters >= kEnoughCharacters &&
         c.eucKanaRowCharacters * 5 >= c.eucCharacters && (!halfWidthShiftJis || c.eucKana * 3 >= c.eucCharacters))
         return GuessedEncoding::kEucJp;
     // A few stray bytes are still a Shift-JIS text; mostly undecodable bytes are none.

@@ -73,9 +73,11 @@ Utf16Counts Count(std::string_view raw, Utf16Order order) {
 
 // Whether the counts read as text in that order: `marked` when a mark named it.
 bool ReadsAsText(const Utf16Counts& c, bool marked) {
-    if (c.units == 0 || c.Faults() != 0 || c.controls * 100 > c.units) return false;
-    if (marked) return true;
-    if (c.units < 4) return false;
+    if (c.units == 0) return false;
+    // A mark says it all but for data that merely begins with its bytes; a surrogate without
+    // its partner is then a fault of the text, which the repair shows as "〓".
+    if (marked) return (c.nul + c.controls) * 100 <= c.units;
+    if (c.units < 4 || c.Faults() != 0 || c.controls * 100 > c.units) return false;
     const bool mostlyZeroHighBytes = c.ascii * 2 >= c.units;
     const bool japaneseText = c.ascii >= 1 && (c.ascii + c.japanese) * 10 >= c.units * 9;
     return mostlyZeroHighBytes || japaneseText;

@@ -9,8 +9,9 @@ namespace velmora::coderepair {
 enum class Utf16Order { kLittleEndian, kBigEndian };
 
 // The byte order in which `raw` (a file's first bytes, at most a few tens of KiB) reads as
-// UTF-16 text, or nullopt when it does not. A mark (FF FE, FE FF) names the order; without
-// one, the sample must hold zero bytes, decode with every surrogate paired and no U+0000 or
+// UTF-16 text, or nullopt when it does not. A mark (FF FE, FE FF) names the order, unless what
+// follows it holds U+0000 or control characters by more than one in a hundred; without one,
+// the sample must hold zero bytes, decode with every surrogate paired and no U+0000 or
 // control characters, and either be mostly characters below U+0100 (text of Latin letters,
 // whose high bytes are zero) or Japanese text with at least one such character. A sample
 // without a zero byte and without a mark is decided at once: Shift-JIS and EUC-JP text hold

@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "coderepair/repair_test_support.h"
 #include "support/iconv_converter.h"
 
 namespace velmora {
@@ -12,6 +13,7 @@ namespace {
 
 using coderepair::GuessedEncoding;
 using coderepair::GuessEncoding;
+using testing::Hex;
 using testing::Iconv;
 
 // A few paragraphs of ordinary Japanese prose with ASCII, punctuation and symbols.
@@ -37,6 +39,9 @@ std::string Repeated(const std::string& text, std::size_t bytes) {
     while (out.size() < bytes) out += text;
     return out;
 }
+
+// A few short lines of kanji and kana.
+const char* const kFewLines = "今日は晴れ。\r\n明日も晴れるでしょう。\r\n";
 
 struct GuessCase {
     const char* what;
@@ -81,6 +86,28 @@ TEST(EncodingGuessTest, RecognisesRealTextInEachEncodingAndNeverMistakesShiftJis
         {"short EUC-JP", Encoded("EUC-JP", "あい"), GuessedEncoding::kShiftJis},
         {"short Shift-JIS", Encoded("CP932", "漢字"), GuessedEncoding::kShiftJis},
         {"binary", binary, GuessedEncoding::kUnknown},
+        // Short texts: a few lines of kanji and kana tell their encoding, a few characters do not.
+        {"a few lines of EUC-JP", Encoded("EUC-JP", kFewLines), GuessedEncoding::kEucJp},
+        {"a few lines of UTF-8", kFewLines, GuessedEncoding::kUtf8},
+        {"a few lines of ISO-2022-JP", Encoded("ISO-2022-JP", kFewLines), GuessedEncoding::kIso2022Jp},
+        {"a line of kanji in EUC-JP", Encoded("EUC-JP", "東京都千代田区の地図です。\r\n"), GuessedEncoding::kEucJp},
+        {"short UTF-8", "あい", GuessedEncoding::kShiftJis},
+        {"three UTF-8 kanji", "漢字表\r\n", GuessedEncoding::kShiftJis},
+    };
+    for (const GuessCase& c : cases) EXPECT_EQ(GuessEncoding(c.text), c.expected) << c.what;
+}
+
+TEST(EncodingGuessTest, ShiftJisHalfWidthKatakanaIsNeverTakenForUtf8OrEucJp) {
+    // Valid UTF-8 pairs and EUC-JP pairs of the kana rows, as half-width katakana and
+    // punctuation form them; the last two came from a fuzzer.
+    const GuessCase cases[] = {
+        {"ﾃｽ ﾃｽ as two UTF-8 pairs", Hex("C3 BD 20 C3 BD 0D 0A"), GuessedEncoding::kShiftJis},
+        {"｡ｱｲｳｴｵ｡ｶｷｸｹｺ as EUC-JP punctuation and kanji", Hex("A1 B1 B2 B3 B4 B5 A1 B6 B7 B8 B9 BA"),
+         GuessedEncoding::kShiftJis},
+        {"ﾁﾁ､ﾁﾁﾁﾁﾁﾁﾁﾁ as EUC-JP", Hex("C1 C1 A4 C1 C1 C1 C1 C1 C1 C1 C1"), GuessedEncoding::kShiftJis},
+        {"ﾕ and a hiragana and a symbol as Armenian UTF-8", Hex("D5 82 D6 81 E3"), GuessedEncoding::kShiftJis},
+        {"half-width katakana prose with commas",
+         Encoded("CP932", Repeated("ｷｮｳﾊ､ｲｲﾃﾝｷﾃﾞｽ｡ｱｼﾀﾓ､ﾊﾚﾙﾃﾞｼｮｳ｡\r\n", 4096)), GuessedEncoding::kShiftJis},
     };
     for (const GuessCase& c : cases) EXPECT_EQ(GuessEncoding(c.text), c.expected) << c.what;
 }

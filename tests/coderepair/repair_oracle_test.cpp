@@ -20,6 +20,7 @@
 #include "support/fake_platform.h"
 #include "support/iconv_converter.h"
 #include "support/japanese_characters.h"
+#include "support/temp_folder.h"
 
 namespace velmora {
 namespace {
@@ -32,6 +33,7 @@ using testing::JapaneseCharacters;
 using testing::Utf8ToEuc;
 using testing::Utf8ToIso2022Jp3;
 using testing::Utf8ToShiftJis;
+using testing::RunUtf16Pass;
 using testing::RunUtf8Pass;
 using testing::ToHex;
 using testing::Utf8Of;
@@ -56,17 +58,40 @@ TEST(RepairOracleTest, EveryJisX0208CharacterAndHalfWidthKatakanaRepairsToItsShi
 }
 
 TEST(RepairOracleTest, EveryCharacterOfThePlaneRepairsFromUtf8AsGlibcWritesCodePage932) {
-    // glibc has no form for this private-use character, which ICU's Windows table maps.
-    const char32_t kOnlyInIcu = U'\uF86F';
+    // The private-use U+F86F too, which ICU's Windows table writes as the bytes of "№".
     std::vector<std::string> wrong;
     for (char32_t c = 0x80; c <= 0xFFFF; ++c) {
-        if ((c >= 0xD800 && c <= 0xDFFF) || c == kOnlyInIcu) continue;
+        if (c >= 0xD800 && c <= 0xDFFF) continue;
         // After another character, so that U+FEFF is no byte-order mark.
         const std::string utf8 = "A" + Utf8Of(c) + "\r\n";
         const std::string expected = "A" + Utf8ToCp932()(Utf8Of(c)).value_or("\x81\xAC") + "\r\n";
         if (RunUtf8Pass(utf8) != expected) wrong.push_back(ToHex(utf8) + " -> " + ToHex(RunUtf8Pass(utf8)));
     }
     EXPECT_TRUE(wrong.empty()) << wrong.size() << " wrong, first: " << wrong.front();
+}
+
+TEST(RepairOracleTest, EveryCharacterOfThePlaneRepairsFromUtf16AsGlibcWritesCodePage932) {
+    // One text of every character, each after an A and before a break, in either byte order:
+    // the mark goes, CR LF stays, and a lone LF becomes CR LF.
+    std::string utf8;
+    std::string expected;
+    for (char32_t c = 0x80; c <= 0xFFFF; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF) continue;
+        utf8 += "A" + Utf8Of(c) + (c % 2 == 0 ? "\r\n" : "\n");
+        expected += "A" + Utf8ToCp932()(Utf8Of(c)).value_or("\x81\xAC") + "\r\n";
+    }
+    for (const char* encoding : {"UTF-16LE", "UTF-16BE"}) {
+        const std::string utf16 = Iconv(encoding, "UTF-8")("\uFEFF" + utf8).value();
+        const auto order = std::string_view(encoding) == "UTF-16LE" ? coderepair::Utf16Order::kLittleEndian
+                                                                     : coderepair::Utf16Order::kBigEndian;
+        const std::string repaired = RunUtf16Pass(utf16, order);
+        ASSERT_EQ(repaired.size(), expected.size()) << encoding;
+        std::size_t first = 0;
+        while (first < expected.size() && repaired[first] == expected[first]) ++first;
+        EXPECT_TRUE(repaired == expected) << encoding << ", first difference at " << first << ": "
+                                          << ToHex(expected.substr(first, 8)) << " expected, "
+                                          << ToHex(repaired.substr(first, 8)) << " given";
+    }
 }
 
 // A few thousand lines of ASCII, kana, kanji, symbols and half-width katakana, with blank
@@ -135,6 +160,26 @@ TEST_F(MixedDocumentTest, Utf8RepairsToTheShiftJisDocument) {
     for (const long calls : kCallsBetweenChecks) {
         fake.app.callsBetweenChecks = calls;
         EXPECT_TRUE(Repaired("\xEF\xBB\xBF" + utf8, &TForm1::UTF1Click) == sjis) << calls << " calls between checks";
+    }
+}
+
+TEST_F(MixedDocumentTest, Utf16FileRepairsToTheShiftJisDocument) {
+    // The file is read again: it is shown, then its text converted from the bytes on disk, with
+    // its mark or without, in either byte order, with CR LF or lone LF breaks.
+    testing::TempFolder folder;
+    std::string lf = utf8;
+    for (std::size_t at = lf.find("\r\n"); at != std::string::npos; at = lf.find("\r\n", at)) lf.erase(at, 1);
+    const std::string files[] = {Iconv("UTF-16LE", "UTF-8")("\uFEFF" + utf8).value(),
+                                 Iconv("UTF-16BE", "UTF-8")("\uFEFF" + lf).value(),
+                                 Iconv("UTF-16LE", "UTF-8")(lf).value()};
+    for (const std::string& bytes : files) {
+        const std::string path = folder.Write("wide.txt", bytes);
+        for (const long calls : kCallsBetweenChecks) {
+            fake.app.callsBetweenChecks = calls;
+            fake.Dispatch([&] { form.ShowFile(path); });
+            fake.Dispatch([&] { form.UTF2Click(); });
+            EXPECT_TRUE(form.RichEdit1.Text() == sjis) << calls << " calls between checks";
+        }
     }
 }
 

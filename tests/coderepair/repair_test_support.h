@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "coderepair/repair_passes.h"
+#include "coderepair/utf16_pass.h"
 #include "coderepair/utf8_pass.h"
 
 namespace velmora::testing {
@@ -112,6 +113,24 @@ inline std::string RunJisPasses(std::string text, long freeIterations = 0) {
 inline std::string RunUtf8Pass(std::string text, long freeIterations = 0) {
     ScriptedHooks hooks = QuietWindow(text.size(), freeIterations);
     text.resize(coderepair::Utf8Pass(std::span<char>(text), hooks));
+    return text;
+}
+
+// The UTF-16 pass on a copy of `text` (with the room it needs after it) while nothing else
+// happens; it runs ahead on worker threads in stretches of `aheadStretch` bytes.
+inline std::string RunUtf16Pass(std::string text, coderepair::Utf16Order order = coderepair::Utf16Order::kLittleEndian,
+                                long freeIterations = 0, std::int64_t aheadStretch = 0) {
+    // The pass does not follow the viewer's length: the window gives it none that binds.
+    ScriptedHooks hooks = QuietWindow(std::size_t{1} << 40, freeIterations, aheadStretch);
+    const std::size_t size = text.size();
+    text.resize(size + 2);
+    text.resize(coderepair::Utf16Pass(std::span<char>(text.data(), size), order, hooks));
+    return text;
+}
+
+// The bytes of a UTF-16 text in the other byte order: each pair swapped, an odd last byte kept.
+inline std::string Swapped(std::string text) {
+    for (std::size_t i = 0; i + 1 < text.size(); i += 2) std::swap(text[i], text[i + 1]);
     return text;
 }
 
