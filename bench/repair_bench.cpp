@@ -1,12 +1,14 @@
 // The two repair commands on generated documents, against glibc's iconv on the same files in
 // the same run (best of three runs each): an EUC-JP document through EUC1Click against
 // `iconv -f EUC-JP -t CP932`, and an ISO-2022-JP document through JIS1Click against
-// `iconv -f ISO-2022-JP -t CP932`, and a UTF-8 document through UTF1Click against
-// `iconv -f UTF-8 -t CP932`. Each command is timed whole (working copy, passes,
-// write-back, heading list) on a platform whose pump never finds anything waiting. The peak
-// memory covers loading the document and repairing it; the result is checked against the
-// Shift-JIS text the document was made from. The encoding guess is timed on the garbled
-// document as opening it runs it, and its answer checked.
+// `iconv -f ISO-2022-JP -t CP932`, a UTF-8 document through UTF1Click against
+// `iconv -f UTF-8 -t CP932`, and a UTF-16 document (little-endian with its mark, as Windows
+// writes it) through UTF2Click, which reads the file again, against `iconv -f UTF-16 -t CP932`.
+// Each command is timed whole (working copy or reading, passes, write-back, heading list) on a
+// platform whose pump never finds anything waiting. The peak memory covers opening the document
+// and repairing it, per byte of the garbled file and of the result; the result is checked
+// against the Shift-JIS text the document was made from. The encoding guess is timed on the
+// garbled document as opening it runs it, and its answer checked.
 //   repair_bench [document size in MiB, default 100] [folder for the generated files]
 #include <sys/wait.h>
 #include <unistd.h>
@@ -77,20 +79,22 @@ int Measure(const Run& run, long long mib, const std::string& folder) {
                                                         " -t CP932 '" + garbled + "'"));
         TForm1 form(platform.Services(), {});
         ResetPeakResidentBytes();
-        // As opening it from the file list does: the garbled text's headings are listed while
-        // it is repaired.
-        form.RichEdit1.LoadFromFile(garbled);
-        form.SetList1();
+        // Opened as from the file list: the garbled text's headings are listed while it is
+        // repaired.
+        form.ShowFile(garbled);
         coderepair::GuessedEncoding guessed{};
-        guess = std::min(guess, bench::SecondsOf([&] { guessed = coderepair::GuessEncoding(form.RichEdit1.Document().Bytes()); }));
+        guess = std::min(guess, bench::SecondsOf([&] {
+            guessed = coderepair::GuessEncoding(form.RichEdit1.Document().Bytes(), form.RichEdit1.LoadedHead());
+        }));
         guessedRight = guessedRight && guessed == run.guess;
         ours = std::min(ours, bench::SecondsOf([&] { (form.*run.command)(); }));
         if (attempt == 0) peak = bench::PeakResidentBytes();
         exact = exact && ShowsFile(form.RichEdit1, sjis);
     }
     const auto size = static_cast<double>(std::filesystem::file_size(garbled));
-    std::printf("%-12s %7.1fMiB %9.3fs %9.3fs %7.2fx %9.2fx %8s %7.2fms %s\n", run.name, size / (1 << 20),
-                ours, iconv, ours / iconv, static_cast<double>(peak) / size,
+    const auto result = static_cast<double>(std::filesystem::file_size(sjis));
+    std::printf("%-12s %7.1fMiB %9.3fs %9.3fs %7.2fx %9.2fx %11.2fx %8s %7.2fms %s\n", run.name, size / (1 << 20),
+                ours, iconv, ours / iconv, static_cast<double>(peak) / size, static_cast<double>(peak) / result,
                 exact ? "exact" : "WRONG", guess * 1e3, guessedRight ? "right" : "WRONG");
     std::filesystem::remove(sjis);
     std::filesystem::remove(garbled);
@@ -106,9 +110,10 @@ int main(int argc, char** argv) {
         {"EUC-JP", "EUC-JP", true, &TForm1::EUC1Click, coderepair::GuessedEncoding::kEucJp},
         {"ISO-2022-JP", "ISO-2022-JP", false, &TForm1::JIS1Click, coderepair::GuessedEncoding::kIso2022Jp},
         {"UTF-8", "UTF-8", true, &TForm1::UTF1Click, coderepair::GuessedEncoding::kUtf8},
+        {"UTF-16", "UTF-16", true, &TForm1::UTF2Click, coderepair::GuessedEncoding::kUtf16},
     };
-    std::printf("%-12s %10s %10s %10s %8s %10s %8s %9s %s\n", "document", "size", "repair", "iconv",
-                "ratio", "peak/size", "result", "guess", "guessed");
+    std::printf("%-12s %10s %10s %10s %8s %10s %12s %8s %9s %s\n", "document", "size", "repair", "iconv",
+                "ratio", "peak/size", "peak/result", "result", "guess", "guessed");
     int failures = 0;
     for (const Run& run : runs) {
         std::fflush(stdout);

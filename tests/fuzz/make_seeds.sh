@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Writes the fuzz targets' seed inputs into the folder given: texts/ holds small texts in code
 # page 932, EUC-JP, ISO-2022-JP and ASCII, each with CR LF, LF and CR breaks and once with a
-# NUL; masks/ holds mask, name and entry triples for the mask target. Made afresh on each run,
+# NUL, and in UTF-16; masks/ holds mask, name and entry triples for the mask target. Made afresh on each run,
 # so only this script is kept in the repository.
 set -euo pipefail
 out=$1
@@ -19,6 +19,9 @@ for encoding in CP932 EUC-JP ISO-2022-JP-3 ASCII; do
   sed 's/$/\r/' "$lf" > "$out/texts/$name-crlf"
   tr '\n' '\r' < "$lf" > "$out/texts/$name-cr"
   { head -n 1 "$lf"; printf 'A\0B'; tail -n +2 "$lf"; } > "$out/texts/$name-nul"
+done
+for encoding in UTF-16LE UTF-16BE UTF-16; do
+  printf '%s\n' "$sample" | iconv -f UTF-8 -t "$encoding" > "$out/texts/${encoding,,}" 2>/dev/null || true
 done
 printf '' > "$out/texts/empty"
 printf '\r\n\r\n\n\r' > "$out/texts/breaks"
