@@ -1,6 +1,7 @@
 #include "viewer/text_file.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <thread>
@@ -9,6 +10,7 @@
 #include "viewer/byte_blocks.h"
 #include "viewer/parallel_load.h"
 #include "viewer/unshared_file.h"
+#include "viewer/worker_threads.h"
 
 namespace velmora {
 namespace {
@@ -245,29 +247,40 @@ ByteBuffer ReadFileBytes(const std::string& path, std::size_t room, const LoadPr
     UnsharedFile file(path);
     const auto fail = [&] { return Failure(CannotOpenFileMessage(path)); };
     if (file.Size() > kMaxTextLength) throw fail();
-    // As a load does: a file is read up to the size it had when it was opened, and one whose
-    // size is unknown (0, as files of /proc give) up to its end.
-    const auto size = static_cast<std::size_t>(std::max(file.Size(), 0LL));
     ByteBuffer bytes;
-    bytes.Reserve(size + room);
-    for (;;) {
-        std::size_t ask = kPieceSize;
-        if (size > 0) {
-            ask = std::min(ask, size - bytes.Size());
-            if (ask == 0) break;
-        } else {
+    if (file.Size() <= 0) {
+        // A file whose size is unknown (0, as files of /proc give) is read up to its end.
+        for (;;) {
             EnsureRoom(bytes, kPieceSize + room);
+            const std::size_t got = file.Read(bytes.MutableData() + bytes.Size(), kPieceSize);
+            if (got == 0) return bytes;
+            bytes.SetSize(bytes.Size() + got);
+            if (bytes.Size() > static_cast<std::size_t>(kMaxTextLength)) throw fail();
+            if (progress) progress(bytes.Size(), 0);
         }
-        const std::size_t got = file.Read(bytes.MutableData() + bytes.Size(), ask);
-        if (got == 0) {
-            // A file that shrank while it was read gives no text either.
-            if (size > 0) throw fail();
-            break;
-        }
-        bytes.SetSize(bytes.Size() + got);
-        if (bytes.Size() > static_cast<std::size_t>(kMaxTextLength)) throw fail();
-        if (progress) progress(bytes.Size(), size);
     }
+    // As a load does: up to the size the file had when it was opened, in ranges by threads of
+    // their own, pieces at a time; a file that shrank while it was read gives nothing.
+    const auto size = static_cast<std::size_t>(file.Size());
+    bytes.Reserve(size + room);
+    const std::vector<std::uint64_t> cuts = EvenCuts(size, LoadThreadsFor(file.Size()));
+    std::atomic<std::uint64_t> done = 0;
+    WorkerThreads workers(static_cast<unsigned>(cuts.size() + 1));
+    workers.Run(
+        cuts.size() + 1,
+        [&](std::size_t i) {
+            const std::uint64_t begin = i == 0 ? 0 : cuts[i - 1];
+            const std::uint64_t end = i == cuts.size() ? size : cuts[i];
+            for (std::uint64_t at = begin; at < end && !workers.Stopped(); at += kPieceSize) {
+                const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(kPieceSize, end - at));
+                if (file.ReadAt(bytes.MutableData() + at, count, at) != count) throw fail();
+                done += count;
+            }
+        },
+        [&] {
+            if (progress) progress(done.load(), size);
+        });
+    bytes.SetSize(size);
     return bytes;
 }
 
