@@ -8,7 +8,8 @@
 //             listed, against `rg -o -b`;
 //   narrowing the same word in a folder of 1,000 files of 1 MiB, against `rg -l`, and a word
 //             that none of them holds, against `rg -F -l`;
-//   repairs   100 MiB of EUC-JP and of ISO-2022-JP, from the menu command until the heading
+//   repairs   100 MiB of EUC-JP and of ISO-2022-JP, and 200 MiB of UTF-16 (little-endian with
+//             its mark, opened from the command line), from the menu command until the heading
 //             list is rebuilt, against iconv;
 //   view      with the view in the middle of the document, every change of size, face, pitch
 //             and wrap, each followed by PageDown;
@@ -224,8 +225,9 @@ int main(int argc, char** argv) {
     const std::string sjis = folder + "/repair.sjis";
     const std::string euc = folder + "/euc.txt";
     const std::string jis = folder + "/jis.txt";
+    const std::string utf16 = folder + "/utf16.txt";
 
-    if (!std::filesystem::exists(jis)) {
+    if (!std::filesystem::exists(utf16)) {
         std::printf("generating in %s\n", folder.c_str());
         bench::WriteSearchDocument(crlf, mib << 20, 65000 * mib / 1024, 20);
         bench::WriteWithoutCr(crlf, lf);
@@ -234,6 +236,9 @@ int main(int argc, char** argv) {
         Generate("iconv -f CP932 -t EUC-JP '" + sjis + "' > '" + euc + "'");
         bench::WriteShiftJisDocument(sjis, 100 << 20, false);
         Generate("iconv -f CP932 -t ISO-2022-JP '" + sjis + "' > '" + jis + "'");
+        // About 200 MiB of UTF-16 from 145 MiB of Shift-JIS.
+        bench::WriteShiftJisDocument(sjis, 145 << 20, true);
+        Generate("iconv -f CP932 -t UTF-16 '" + sjis + "' > '" + utf16 + "'");
     }
     const std::string word = cp932::DecodeToUtf8(bench::kFrequentWord);
 
@@ -272,6 +277,8 @@ int main(int argc, char** argv) {
     Row("EUC-JP repair, 100 MiB", ours, "iconv -f EUC-JP", BestCommand("iconv -f EUC-JP -t CP932 '" + euc + "'"), line);
     ours = step(jis, "jis", "jis", line);
     Row("ISO-2022-JP repair, 100 MiB", ours, "iconv -f ISO-2022-JP", BestCommand("iconv -f ISO-2022-JP -t CP932 '" + jis + "'"), line);
+    ours = step(utf16, "utf2", "utf2", line);
+    Row("UTF-16 repair, 200 MiB", ours, "iconv -f UTF-16", BestCommand("iconv -f UTF-16 -t CP932 '" + utf16 + "'"), line);
 
     BridgeTable("view and lists, 1 GiB, key/click to idle", velmora, crlfFolder, ViewAndListSteps());
     BridgeTable("narrowing, 1,000 files of 1 MiB", velmora, files,

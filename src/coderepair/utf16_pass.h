@@ -36,9 +36,8 @@ constexpr bool IsLowSurrogate(unsigned u) { return u >= 0xDC00 && u <= 0xDFFF; }
 // positions after them and their count. An iteration takes one unit, or two for a surrogate
 // pair and for CR LF; a byte left over at the text's odd end is a unit cut short.
 template <Utf16Order Order>
-std::pair<ReadWrite, long> Utf16Iterations(const std::uint8_t* s, std::uint8_t* t, CopyIndex size,
-                                           ReadWrite at, CopyIndex limit, long free,
-                                           const UnicodeToCp932& table) {
+std::pair<ReadWrite, long> Utf16Iterations(const std::uint8_t* s, std::uint8_t* t, CopyIndex size, ReadWrite at,
+                                           CopyIndex limit, long free, const UnicodeToCp932& table) {
     CopyIndex r = at.r;
     CopyIndex w = at.w;
     long done = 0;
@@ -52,32 +51,25 @@ std::pair<ReadWrite, long> Utf16Iterations(const std::uint8_t* s, std::uint8_t* 
             continue;
         }
         const unsigned u = Utf16UnitAt<Order>(s + r);
-        if (u < 0x80) {
-            if (u == '\r' || u == '\n') {
-                const bool crLf =
-                    u == '\r' && r + 3 < size && Utf16UnitAt<Order>(s + r + 2) == '\n';
-                t[w] = '\r';
-                t[w + 1] = '\n';
-                r += crLf ? 4 : 2;
-                w += 2;
-            } else {
-                t[w++] = static_cast<std::uint8_t>(u);
-                r += 2;
-            }
-            continue;
-        }
+        const bool hasNext = r + 3 < size;
         std::uint16_t form;
-        if (IsHighSurrogate(u) || IsLowSurrogate(u)) {
+        if (u == '\r' || u == '\n') {
+            const bool crLf = u == '\r' && hasNext && Utf16UnitAt<Order>(s + r + 2) == '\n';
+            form = '\r' << 8 | '\n';
+            r += crLf ? 4 : 2;
+        } else if (u - 0xD800u < 0x800u) {
             // A character beyond the Basic Multilingual Plane, or a surrogate without its
             // partner: code page 932 holds neither.
-            const bool paired =
-                IsHighSurrogate(u) && r + 3 < size && IsLowSurrogate(Utf16UnitAt<Order>(s + r + 2));
+            const bool paired = IsHighSurrogate(u) && hasNext && IsLowSurrogate(Utf16UnitAt<Order>(s + r + 2));
             form = UnicodeToCp932::kGetaForm;
             r += paired ? 4 : 2;
         } else {
+            // ASCII is its own form.
             form = table.OrGetaMark(static_cast<char32_t>(u));
             r += 2;
         }
+        // Both bytes are stored even for a form of one: the second lands where the next
+        // iteration writes, or in the room after the text.
         const bool pair = form >= 0x100;
         t[w] = static_cast<std::uint8_t>(pair ? form >> 8 : form);
         t[w + 1] = static_cast<std::uint8_t>(form);

@@ -159,8 +159,9 @@ void TimingProbe::RunStep(const QString& step) {
         const QModelIndex row =
             top.isValid() ? top.siblingAtRow(std::min(top.row() + what.toInt(), last)) : QModelIndex();
         if (row.isValid()) Click(*list->viewport(), list->visualRect(row).center());
-    } else if (auto* action = window_->findChild<QAction*>(kind == QLatin1String("menu") ? argument
-                                                                                          : step.toUpper() + QLatin1Char('1'))) {
+    } else if (auto* action = window_->findChild<QAction*>(
+                   kind == QLatin1String("menu") ? argument
+                   : step.toUpper() + (step.back().isDigit() ? QString() : QStringLiteral("1")))) {
         action->trigger();
         entries = form_.ListBox1.Count();
     } else {

@@ -20,7 +20,8 @@ namespace velmora::qt {
 //   search=TEXT    types TEXT (UTF-8) into the search box and clicks the search button (a press
 //                  and a release of the mouse)
 //   menu=NAME      chooses the menu item NAME (FSize5, Name21, Wrap1...)
-//   euc, jis       chooses the repair command of that name in the menu
+//   euc, jis       chooses the repair command of that name in the menu (EUC1, JIS1); a name
+//                  that ends in a digit names the item itself (utf2: UTF2)
 //   middle         puts the caret in the middle of the text and the view around it (not timed
 //                  as a command: the set-up of the steps after it)
 //   key=CONTROL:KEY  presses and releases KEY (Qt's portable name: PgDown, End...) in the
