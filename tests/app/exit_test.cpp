@@ -58,6 +58,7 @@ constexpr long kEndingPump = 10;
 const std::string kEucText = Repeat("\xA4\xA2", 500);                    // あ in EUC-JP
 const std::string kJisText = Repeat("\x1B$B$\"\x1B(B\r\n", 500);  // あ in ISO-2022-JP
 const std::string kUtf8Text = Repeat("\xE3\x81\x82", 500);            // あ in UTF-8
+const std::string kUtf16Text = Repeat(std::string("\x42\x30", 2), 500);  // あ in UTF-16LE
 
 class ExitDuringALongCommand : public ::testing::TestWithParam<ExitCase> {
 protected:
@@ -109,7 +110,11 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"Utf8Repair", Ending::CloseBox,
                  [](ExitFixture& f) { f.form.RichEdit1.SetText(kUtf8Text); },
                  [](ExitFixture& f) { f.form.UTF1->Click(); },
-                 [](ExitFixture& f) { EXPECT_EQ(f.form.RichEdit1.Text(), kUtf8Text); }}),
+                 [](ExitFixture& f) { EXPECT_EQ(f.form.RichEdit1.Text(), kUtf8Text); }},
+        ExitCase{"Utf16Repair", Ending::ExitCommand,
+                 [](ExitFixture& f) { f.Open("wide.txt", kUtf16Text); },
+                 [](ExitFixture& f) { f.form.UTF2->Click(); },
+                 [](ExitFixture& f) { EXPECT_EQ(f.form.RichEdit1.Text(), Repeat("B0", 500)); }}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // The narrowing dispatches nothing, yet it looks for an exit before it reads the files and

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -158,6 +159,27 @@ TEST_F(MainWindowTest, TheRepairBarSitsAboveTheViewerWhichKeepsItsTopLineAndItsB
     EXPECT_FALSE(bar.isVisible());
     EXPECT_EQ(form.RichEdit1.Top(), viewerTop);
     EXPECT_EQ(form.RichEdit1.Text().substr(0, 4), "\x82\xA0\x82\xA2");
+}
+
+TEST_F(MainWindowTest, ABarThatOffersNothingShowsNoActionButtonAndItsCloseBoxTakesItAway) {
+    InfoBarWidget& bar = window->InfoBar();
+    form.InfoBar1.Show("このファイルはテキストではないようです。");
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(bar.isVisible());
+    EXPECT_FALSE(bar.ActionButton().isVisibleTo(&bar));
+    EXPECT_EQ(bar.accessibleName(), QString::fromUtf8("このファイルはテキストではないようです。"));
+    // The same bar offering a repair shows its button again.
+    form.InfoBar1.Show("この文書は UTF-16 で書かれているようです。", "ShiftJIS に変換");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(bar.ActionButton().isVisibleTo(&bar));
+    form.InfoBar1.Show("このファイルはテキストではないようです。");
+    QCoreApplication::processEvents();
+    auto* close = bar.findChild<QToolButton*>();
+    ASSERT_NE(close, nullptr);
+    close->click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(bar.isVisible());
+    EXPECT_EQ(form.InfoBar1.Height(), 0);
 }
 
 TEST_F(MainWindowTest, ASearchOrANarrowingThatFindsNothingSaysSoInTheEmptyList) {
