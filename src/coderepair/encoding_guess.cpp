@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "coderepair/code_rules.h"
@@ -204,7 +203,7 @@ GuessedEncoding GuessEncoding(std::string_view text, std::string_view raw) {
     if (Utf16OrderOf(raw)) return GuessedEncoding::kUtf16;
     // A text file holds no NUL byte; the document has lost them, the file's first bytes still
     // show them.
-    if (std::memchr(raw.data(), '\0', raw.size()) || MostlyControlBytes(text.substr(0, kSliceBytes * 4)))
+    if (raw.find('\0') != std::string_view::npos || MostlyControlBytes(text.substr(0, kSliceBytes * 4)))
         return GuessedEncoding::kBinary;
     const std::vector<std::pair<std::string_view, bool>> sample = Sample(text);
     Counts c;

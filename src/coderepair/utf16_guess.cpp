@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 namespace velmora::coderepair {
 namespace {
@@ -99,7 +98,7 @@ std::optional<Utf16Order> Utf16OrderOf(std::string_view raw) {
         if (raw.size() == 2 || ReadsAsText(Count(raw.substr(2), *mark), true)) return mark;
         return std::nullopt;
     }
-    if (!std::memchr(raw.data(), '\0', raw.size())) return std::nullopt;
+    if (raw.find('\0') == std::string_view::npos) return std::nullopt;
     const Utf16Counts le = Count(raw, Utf16Order::kLittleEndian);
     const Utf16Counts be = Count(raw, Utf16Order::kBigEndian);
     const bool leText = ReadsAsText(le, false);
