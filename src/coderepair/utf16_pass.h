@@ -51,29 +51,30 @@ std::pair<ReadWrite, long> Utf16Iterations(const std::uint8_t* s, std::uint8_t* 
             continue;
         }
         const unsigned u = Utf16UnitAt<Order>(s + r);
-        const bool hasNext = r + 3 < size;
         std::uint16_t form;
-        if (u == '\r' || u == '\n') {
-            const bool crLf = u == '\r' && hasNext && Utf16UnitAt<Order>(s + r + 2) == '\n';
-            form = '\r' << 8 | '\n';
-            r += crLf ? 4 : 2;
-        } else if (u - 0xD800u < 0x800u) {
-            // A character beyond the Basic Multilingual Plane, or a surrogate without its
-            // partner: code page 932 holds neither.
-            const bool paired = IsHighSurrogate(u) && hasNext && IsLowSurrogate(Utf16UnitAt<Order>(s + r + 2));
-            form = UnicodeToCp932::kGetaForm;
-            r += paired ? 4 : 2;
-        } else {
+        if (u != '\r' && u != '\n' && u - 0xD800u >= 0x800u) [[likely]] {
             // ASCII is its own form.
             form = table.OrGetaMark(static_cast<char32_t>(u));
             r += 2;
+        } else if (u == '\r' || u == '\n') {
+            const bool crLf = u == '\r' && r + 3 < size && Utf16UnitAt<Order>(s + r + 2) == '\n';
+            form = '\r' << 8 | '\n';
+            r += crLf ? 4 : 2;
+        } else {
+            // A character beyond the Basic Multilingual Plane, or a surrogate without its
+            // partner: code page 932 holds neither.
+            const bool paired =
+                IsHighSurrogate(u) && r + 3 < size && IsLowSurrogate(Utf16UnitAt<Order>(s + r + 2));
+            form = UnicodeToCp932::kGetaForm;
+            r += paired ? 4 : 2;
         }
         // Both bytes are stored even for a form of one: the second lands where the next
-        // iteration writes, or in the room after the text.
-        const bool pair = form >= 0x100;
-        t[w] = static_cast<std::uint8_t>(pair ? form >> 8 : form);
+        // iteration writes, or in the room after the text. Forms of one and of two bytes mix
+        // in no order, so the length is taken without a branch.
+        const unsigned pair = form >> 8 != 0 ? 1u : 0u;
+        t[w] = static_cast<std::uint8_t>(form >> (8 * pair));
         t[w + 1] = static_cast<std::uint8_t>(form);
-        w += pair ? 2 : 1;
+        w += 1 + static_cast<CopyIndex>(pair);
     }
     return {{r, w}, done};
 }
