@@ -220,14 +220,17 @@ GuessedEncoding GuessEncoding(std::string_view text, std::string_view raw) {
     if (c.highBytes == 0 && c.jisDesignations > 0 && c.jisCharacters > 0)
         return GuessedEncoding::kIso2022Jp;
     if (c.highBytes == 0) return GuessedEncoding::kShiftJis;
-    // UTF-8: not one byte outside a sequence, and a mark or enough Japanese characters that are
-    // most of the sequences. Shift-JIS text almost never forms a UTF-8 sequence, since most of
-    // its lead bytes are UTF-8 continuation bytes; what it does form are mostly two-byte
-    // sequences of half-width katakana, which read as Latin, Greek or Armenian letters.
-    if (c.utf8Invalid == 0 &&
-        (IsUtf8ByteOrderMark(text) || (c.utf8Japanese >= kEnoughCharacters && c.utf8Japanese * 2 >= c.utf8Sequences)))
-        return GuessedEncoding::kUtf8;
     for (const auto& [piece, sliced] : sample) CountCp932(piece, sliced, c);
+    // UTF-8: not one byte outside a sequence, a mark or enough characters, and a reading more
+    // plausible than the Shift-JIS one. Shift-JIS text almost never forms a UTF-8 sequence,
+    // since most of its lead bytes are UTF-8 continuation bytes; what it does form are mostly
+    // two-byte sequences of half-width katakana, which read as Latin, Greek or Armenian
+    // letters. So the sequences must be mostly Japanese characters, or the bytes must be no
+    // valid Shift-JIS text.
+    const bool enoughUtf8 = c.utf8Sequences >= kEnoughCharacters &&
+                            (c.utf8Japanese * 2 >= c.utf8Sequences || c.cp932Invalid > 0);
+    if (c.utf8Invalid == 0 && (IsUtf8ByteOrderMark(text) || enoughUtf8))
+        return GuessedEncoding::kUtf8;
     // EUC-JP: every high byte in a valid character, enough kana and punctuation among them,
     // and the share of them that Japanese prose has. Shift-JIS half-width katakana form valid
     // EUC-JP pairs too, but mostly of kanji rows, and the kana rows' lead bytes are also its

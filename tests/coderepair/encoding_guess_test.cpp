@@ -93,6 +93,9 @@ TEST(EncodingGuessTest, RecognisesRealTextInEachEncodingAndNeverMistakesShiftJis
         {"a line of kanji in EUC-JP", Encoded("EUC-JP", "東京都千代田区の地図です。\r\n"), GuessedEncoding::kEucJp},
         {"short UTF-8", "あい", GuessedEncoding::kShiftJis},
         {"three UTF-8 kanji", "漢字表\r\n", GuessedEncoding::kShiftJis},
+        // Letters that code page 932 lacks are still UTF-8 where the bytes are no Shift-JIS.
+        {"UTF-8 Latin letters", "Ça a été très bien, à côté.\r\n", GuessedEncoding::kUtf8},
+        {"UTF-8 Korean", "한국어 문장입니다.\r\n", GuessedEncoding::kUtf8},
     };
     for (const GuessCase& c : cases) EXPECT_EQ(GuessEncoding(c.text), c.expected) << c.what;
 }
