@@ -36,8 +36,9 @@ constexpr bool IsLowSurrogate(unsigned u) { return u >= 0xDC00 && u <= 0xDFFF; }
 // positions after them and their count. An iteration takes one unit, or two for a surrogate
 // pair and for CR LF; a byte left over at the text's odd end is a unit cut short.
 template <Utf16Order Order>
-std::pair<ReadWrite, long> Utf16Iterations(const std::uint8_t* s, std::uint8_t* t, CopyIndex size, ReadWrite at,
-                                           CopyIndex limit, long free, const UnicodeToCp932& table) {
+std::pair<ReadWrite, long> Utf16Iterations(const std::uint8_t* s, std::uint8_t* t, CopyIndex size,
+                                           ReadWrite at, CopyIndex limit, long free,
+                                           const UnicodeToCp932& table) {
     CopyIndex r = at.r;
     CopyIndex w = at.w;
     long done = 0;

@@ -34,7 +34,7 @@ const std::string kLf = "あい\n\n漢字\n";
 const char* const kRepaired = "82 A0 82 A2 0D 0A 0D 0A 8A BF 8E 9A 0D 0A";
 
 class Utf16CommandTest : public ::testing::Test {
-protected:
+  protected:
     std::string Show(const std::string& name, const std::string& bytes) {
         const std::string path = folder.Write(name, bytes);
         fake.Dispatch([&] { form.ShowFile(path); });
@@ -46,7 +46,8 @@ protected:
     }
     std::vector<std::string> Headings() {
         std::vector<std::string> entries;
-        for (std::size_t i = 0; i < form.ListBox1.Count(); ++i) entries.push_back(ToHex(form.ListBox1.Item(i)));
+        for (std::size_t i = 0; i < form.ListBox1.Count(); ++i)
+            entries.push_back(ToHex(form.ListBox1.Item(i)));
         return entries;
     }
     std::string Shown() { return ToHex(form.RichEdit1.Text()); }
@@ -58,7 +59,9 @@ protected:
 
 TEST_F(Utf16CommandTest, AUtf16FileOffersTheRepairWhichReadsTheFileAgainAndListsItsHeadings) {
     const std::string files[] = {
-        Utf16("UTF-16LE", "\uFEFF" + kCrLf), Utf16("UTF-16BE", "\uFEFF" + kCrLf), Utf16("UTF-16LE", kCrLf),
+        Utf16("UTF-16LE", "\uFEFF" + kCrLf),
+        Utf16("UTF-16BE", "\uFEFF" + kCrLf),
+        Utf16("UTF-16LE", kCrLf),
         Utf16("UTF-16BE", kLf),
     };
     for (const std::string& bytes : files) {
@@ -75,7 +78,8 @@ TEST_F(Utf16CommandTest, AUtf16FileOffersTheRepairWhichReadsTheFileAgainAndLists
         EXPECT_EQ(fake.screen.history, (std::vector<int>{crHourGlass, crDefault}));
         EXPECT_TRUE(fake.messageBox.shown.empty());
         std::ifstream file(path, std::ios::binary);
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), bytes) << "the file stays as it was";
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), bytes)
+            << "the file stays as it was";
     }
 }
 
@@ -139,7 +143,9 @@ TEST_F(Utf16CommandTest, AFileClickedDuringTheRepairAbortsItAndTheClickedFileSta
 
 TEST_F(Utf16CommandTest, AFileThatIsNoTextOpensWithABarThatOffersNothing) {
     const std::string binaries[] = {
-        std::string("\x7F" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0\x3E\0", 20),
+        std::string("\x7F"
+                    "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0\x3E\0",
+                    20),
         Hex("82 A0 00 82 A2 0D 0A"),
         std::string(200, '\x01'),
     };

@@ -51,7 +51,8 @@ TEST(Utf16PassTest, ConvertsTheWorkedExamplesInEitherByteOrder) {
         for (const long free : kFreeStretches) {
             EXPECT_EQ(ToHex(RunUtf16Pass(Hex(e.utf16le), Utf16Order::kLittleEndian, free)), e.cp932)
                 << e.what << ", " << free << " free";
-            EXPECT_EQ(ToHex(RunUtf16Pass(Swapped(Hex(e.utf16le)), Utf16Order::kBigEndian, free)), e.cp932)
+            EXPECT_EQ(ToHex(RunUtf16Pass(Swapped(Hex(e.utf16le)), Utf16Order::kBigEndian, free)),
+                      e.cp932)
                 << e.what << " big-endian, " << free << " free";
         }
     }
@@ -62,13 +63,15 @@ TEST(Utf16PassTest, PumpsOncePerCharacterAndEndsWhenAnAbortIsRequested) {
     const std::string text = Hex("FF FE 42 30 3D D8 00 DE 41 00 0D 00 0A 00");
     ScriptedHooks counting{std::int64_t{1} << 40};
     std::string copy = text + "  ";
-    coderepair::Utf16Pass(std::span<char>(copy.data(), text.size()), Utf16Order::kLittleEndian, counting);
+    coderepair::Utf16Pass(std::span<char>(copy.data(), text.size()), Utf16Order::kLittleEndian,
+                          counting);
     EXPECT_EQ(counting.pumps, 5);
 
     ScriptedHooks aborting{std::int64_t{1} << 40};
     aborting.atPump[2] = [](ScriptedHooks& h) { h.aborted = true; };
     copy = text + "  ";
-    coderepair::Utf16Pass(std::span<char>(copy.data(), text.size()), Utf16Order::kLittleEndian, aborting);
+    coderepair::Utf16Pass(std::span<char>(copy.data(), text.size()), Utf16Order::kLittleEndian,
+                          aborting);
     EXPECT_EQ(aborting.pumps, 2);
 }
 
@@ -76,8 +79,8 @@ TEST(Utf16PassTest, RunningAheadOnWorkersConvertsAsOneIterationAfterAnother) {
     // Lines of kana with surrogate pairs, lone surrogates and breaks of every form, so that
     // stretches start after each kind of unit and end next to a CR or a high surrogate.
     std::string line;
-    for (const char* piece : {"42 30 44 30", "3D D8 00 DE", "0D 00", "3D D8", "46 30 0A 00", "00 DE 0D 00 0A 00",
-                              "22 6F 57 5B 41 00 0A 00"})
+    for (const char* piece : {"42 30 44 30", "3D D8 00 DE", "0D 00", "3D D8", "46 30 0A 00",
+                              "00 DE 0D 00 0A 00", "22 6F 57 5B 41 00 0A 00"})
         line += Hex(piece);
     std::string text = Hex("FF FE");
     while (text.size() < 200000) text += line;

@@ -51,17 +51,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzedDataProvider input(data, size);
     const long freeIterations = input.ConsumeIntegralInRange<long>(1, 40);
     const auto stretch = input.ConsumeIntegralInRange<std::int64_t>(0, 64);
-    const Utf16Order order = input.ConsumeBool() ? Utf16Order::kBigEndian : Utf16Order::kLittleEndian;
-    const std::string bytes = input.ConsumeBytesAsString(input.ConsumeIntegralInRange<std::size_t>(0, size));
+    const Utf16Order order =
+        input.ConsumeBool() ? Utf16Order::kBigEndian : Utf16Order::kLittleEndian;
+    const std::string bytes =
+        input.ConsumeBytesAsString(input.ConsumeIntegralInRange<std::size_t>(0, size));
 
     const Result oneByOne = Utf16(bytes, order, 0, 0);
     const Result stretches = Utf16(bytes, order, freeIterations, stretch);
-    fuzz::Check(oneByOne.text.size() <= bytes.size() + (bytes.size() % 2), "UTF-16 pass", "made the text longer");
+    fuzz::Check(oneByOne.text.size() <= bytes.size() + (bytes.size() % 2), "UTF-16 pass",
+                "made the text longer");
     // No form of a character other than CR and LF holds their bytes: every break is CR LF.
-    fuzz::Check(BreaksAreCrLf(oneByOne.text), "UTF-16 pass", "left a lone CR or LF: " + fuzz::Hex(oneByOne.text));
+    fuzz::Check(BreaksAreCrLf(oneByOne.text), "UTF-16 pass",
+                "left a lone CR or LF: " + fuzz::Hex(oneByOne.text));
     fuzz::Check(stretches.text == oneByOne.text, "UTF-16 pass",
-                "stretches of " + std::to_string(freeIterations) + " and ahead in " + std::to_string(stretch) + ": " +
-                    fuzz::Hex(stretches.text) + "one by one " + fuzz::Hex(oneByOne.text));
+                "stretches of " + std::to_string(freeIterations) + " and ahead in " +
+                    std::to_string(stretch) + ": " + fuzz::Hex(stretches.text) + "one by one " +
+                    fuzz::Hex(oneByOne.text));
     fuzz::Check(stretches.pumps == oneByOne.pumps, "UTF-16 pass", "pump counts differ");
     coderepair::GuessEncoding(bytes, bytes);
     coderepair::Utf16RepairOrder(bytes);
@@ -80,15 +85,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             utf8 += pick % 2 == 0 ? "\r\n" : "\n";
             sjis += "\r\n";
         } else {
-            const testing::Character& c = characters[input.ConsumeIntegral<std::uint16_t>() % characters.size()];
+            const testing::Character& c =
+                characters[input.ConsumeIntegral<std::uint16_t>() % characters.size()];
             utf8 += c.utf8;
             sjis += c.sjis;
         }
     }
-    const auto utf16 =
-        testing::Converter(order == Utf16Order::kBigEndian ? "UTF-16BE" : "UTF-16LE", "UTF-8")(utf8);
+    const auto utf16 = testing::Converter(order == Utf16Order::kBigEndian ? "UTF-16BE" : "UTF-16LE",
+                                          "UTF-8")(utf8);
     fuzz::Check(utf16.has_value(), "iconv converts the characters it listed");
     const std::string repaired = Utf16(*utf16, order, freeIterations, stretch).text;
-    fuzz::Check(repaired == sjis, "UTF-16 to Shift-JIS", fuzz::Hex(*utf16) + "gave " + fuzz::Hex(repaired));
+    fuzz::Check(repaired == sjis, "UTF-16 to Shift-JIS",
+                fuzz::Hex(*utf16) + "gave " + fuzz::Hex(repaired));
     return 0;
 }

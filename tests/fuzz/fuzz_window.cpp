@@ -32,6 +32,7 @@ struct Folders {
             {"c.txt", "\x82\xA0\n\nAB\rCD\n"},
             {"e.txt", ""},
             {"sub/d.txt", std::string("x\r\n\r\ny\0z", 9)},
+            {"w.txt", std::string("\xFF\xFE\x42\x30\x0D\x00\x0A\x00\x22\x6F", 10)},
         };
         for (const auto& [name, bytes] : files) {
             folder.Write(name, bytes);
@@ -103,9 +104,9 @@ private:
                     int& count;
                     ~Done() { --count; }
                 } done{runningRepairs_};
-                platform::MenuItem* const repairs[] = {form.EUC1, form.JIS1, form.UTF1};
+                platform::MenuItem* const repairs[] = {form.EUC1, form.JIS1, form.UTF1, form.UTF2};
                 const int navigationsBefore = navigations_;
-                repairs[argument % 3]->ChooseByShortCut();
+                repairs[argument % 4]->ChooseByShortCut();
                 // Overtaken by a navigation, the repair writes nothing after what ran in its
                 // pumps, also when a repair started there after the navigation.
                 if (navigations_ != navigationsBefore)
