@@ -33,8 +33,8 @@ struct QuietPlatform : platform::Application, platform::Screen, platform::Messag
     int Cursor() const override { return cursor; }
     void ShowError(const std::string&, const std::string& text) override { std::fprintf(stderr, "error: %s\n", text.c_str()); }
     void ShowMessage(const std::string&, const std::string&) override {}
-    void SetText(const std::u16string&) override {}
-    void OfferSelection(std::function<std::u16string()>) override {}
+    void SetText(std::shared_ptr<const platform::TextSource>) override {}
+    void OfferSelection(std::function<std::shared_ptr<const platform::TextSource>()>) override {}
     void OpenWithAssociatedApplication(const std::string&) override {}
     void StartProgram(const std::string&) override {}
     platform::Services Services() { return {*this, *this, *this, *this, *this}; }

@@ -96,18 +96,19 @@ void Viewer::SetSelection(Position anchor, Position caret, bool scrollToCaret) {
 
 void Viewer::CopyToClipboard() const {
     if (SelLength() == 0 || !clipboard_) return;
-    clipboard_->SetText(ClipboardText(document_.Slice(SelStart(), SelLength())));
+    clipboard_->SetText(std::make_shared<const CopiedText>(document_.SharedBytes(), document_.Slice(SelStart(), SelLength())));
 }
 
 void Viewer::OfferPrimarySelection() {
     if (!offersPrimarySelection_ || !clipboard_) return;
     // Only the range is taken now: the text is decoded when another program asks for it.
     clipboard_->OfferSelection([self = std::weak_ptr<const Viewer*>(self_), revision = revision_, start = SelStart(),
-                                length = SelLength()]() -> std::u16string {
+                                length = SelLength()]() -> std::shared_ptr<const platform::TextSource> {
         const auto viewer = self.lock();
         // A viewer gone or a text replaced since holds the selection no more.
-        if (!viewer || (*viewer)->revision_ != revision) return {};
-        return ClipboardText((*viewer)->document_.Slice(start, length));
+        if (!viewer || (*viewer)->revision_ != revision) return nullptr;
+        const DocumentText& document = (*viewer)->document_;
+        return std::make_shared<const CopiedText>(document.SharedBytes(), document.Slice(start, length));
     });
 }
 

@@ -64,8 +64,9 @@ public:
     // Selects n bytes from the selection's lower end; the caret goes to the other end.
     void SetSelLength(std::int64_t n);
 
-    // Puts the selected text on the clipboard (ClipboardText); with an empty selection nothing
-    // is copied and the clipboard keeps what it held.
+    // Puts the selected text on the clipboard (CopiedText: the range of the document's shared
+    // bytes, decoded when it is pasted, so a later text of the viewer leaves it as it was);
+    // with an empty selection nothing is copied and the clipboard keeps what it held.
     void CopyToClipboard() const;
     // Whether each change to a non-empty selection is offered as the system's primary
     // selection, as the viewer on screen does; off at construction.

@@ -15,6 +15,9 @@
 #include "platform/qt/lazy_text_mime_data.h"
 #include "platform/qt/qt_application.h"
 #include "platform/qt/qt_services.h"
+#include "platform/qt/selection_server.h"
+#include "viewer/clipboard_text.h"
+#include "viewer/viewer.h"
 #include "platform/screen.h"
 #include "support/fake_platform.h"
 
@@ -189,17 +192,116 @@ TEST(QtScreenTest, TheHourglassIsOneOverrideThatDefaultRemoves) {
     EXPECT_EQ(screen.Cursor(), platform::crDefault);
 }
 
-TEST(QtClipboardTest, CopiedTextReachesTheSystemClipboard) {
+// A document of many chunks whose characters take every form's worst and best: kanji, half-width
+// katakana (three UTF-8 bytes from one), Latin-1 signs (§ ×, kept by STRING), line breaks, a
+// pair the code page lacks and a lone lead byte at the end.
+std::string DocumentOfManyChunks() {
+    std::string bytes;
+    for (int i = 0; i < 300; ++i) bytes += "\x93\xFA\x96\x7B" "ab\r\n" "\xB6\xC5" "\x81\x98\x81\x7E" "\x85\x40\r\n";
+    return bytes + "\x82";
+}
+
+// Records what the selection server writes to the display.
+class RecordingPort final : public SelectionPort {
+  public:
+    void WriteProperty(const SelectionRequest&, const QByteArray& bytes) override { writes.push_back(bytes); }
+    void StartIncremental(const SelectionRequest&, std::uint32_t size) override {
+        leastSize = size;
+        watching = true;
+    }
+    void StopWatching(std::uint32_t) override { watching = false; }
+    void Notify(const SelectionRequest&) override { ++notices; }
+    std::vector<QByteArray> writes;
+    std::uint32_t leastSize = 0;
+    bool watching = false;
+    int notices = 0;
+};
+
+constexpr std::uint32_t kRequestor = 7;
+constexpr std::uint32_t kProperty = 9;
+constexpr std::size_t kChunk = 64;
+
+SelectionRequest RequestIn(TextForm form) {
+    SelectionRequest request;
+    request.requestor = kRequestor;
+    request.property = kProperty;
+    request.form = form;
+    return request;
+}
+
+// The copied text as this program's clipboard holds it.
+const LazyTextMimeData& Held() {
+    const auto* data = dynamic_cast<const LazyTextMimeData*>(QGuiApplication::clipboard()->mimeData());
+    EXPECT_NE(data, nullptr);
+    return *data;
+}
+
+TEST(QtClipboardTest, ACopyLargerThanAChunkArrivesExactInEveryForm) {
+    const std::string document = DocumentOfManyChunks();
+    const QString expected = QString::fromStdU16String(ClipboardText(document));
     QtClipboard clipboard;
-    clipboard.SetText(u"日本\n語");
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("日本\n語"));
+    clipboard.SetText(std::make_shared<const CopiedText>(DocumentBytes(std::string(document)), document));
+
+    // This program's own reads take the whole text.
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), expected);
+    EXPECT_EQ(Held().data(QStringLiteral("text/plain")), expected.toUtf8());
+
+    // Another program's reads take it in chunks: UTF8_STRING and text/plain, STRING and TEXT.
+    const struct {
+        TextForm form;
+        QByteArray bytes;
+    } forms[] = {{TextForm::kUtf8, expected.toUtf8()}, {TextForm::kLatin1, expected.toLatin1()}};
+    for (const auto& [form, bytes] : forms) {
+        SCOPED_TRACE(static_cast<int>(form));
+        RecordingPort port;
+        SelectionServer server(port, kChunk);
+        server.Answer(RequestIn(form), Held().Source());
+        EXPECT_EQ(port.notices, 1);
+        ASSERT_TRUE(port.watching);
+        EXPECT_EQ(port.leastSize, document.size() / 2);
+        EXPECT_LE(port.leastSize, static_cast<std::uint32_t>(bytes.size()));
+        // The requestor deletes the property after reading each chunk.
+        while (server.PropertyDeleted(kRequestor, kProperty)) ASSERT_LT(port.writes.size(), 10'000u);
+        ASSERT_GT(port.writes.size(), 2u);
+        EXPECT_TRUE(port.writes.back().isEmpty()) << "an empty property ends the transfer";
+        QByteArray arrived;
+        for (const QByteArray& chunk : port.writes) {
+            EXPECT_LE(static_cast<std::size_t>(chunk.size()), kChunk);
+            arrived += chunk;
+        }
+        EXPECT_EQ(arrived, bytes);
+        EXPECT_FALSE(port.watching);
+        EXPECT_EQ(server.Transfers(), 0u);
+    }
+}
+
+TEST(QtClipboardTest, ATextOfOneChunkIsWrittenAtOnceAndAGoneSelectionAsEmpty) {
+    RecordingPort port;
+    SelectionServer server(port, kChunk);
+    server.Answer(RequestIn(TextForm::kLatin1),
+                  std::make_shared<const CopiedText>(DocumentBytes(std::string("\x93\xFA\r\n\x81\x98")), "\x93\xFA\r\n\x81\x98"));
+    server.Answer(RequestIn(TextForm::kUtf8), nullptr);
+    EXPECT_EQ(port.writes, (std::vector<QByteArray>{QByteArray("?\n\xA7"), QByteArray()}));
+    EXPECT_EQ(port.notices, 2);
+    EXPECT_FALSE(port.watching);
+    EXPECT_EQ(server.Transfers(), 0u);
+}
+
+TEST(QtClipboardTest, TheCopyStaysWhatItWasWhenTheViewerIsGivenAnotherText) {
+    QtClipboard clipboard;
+    Viewer viewer("RichEdit1", {}, &clipboard);
+    viewer.SetText("\x93\xFA\x96\x7B");  // 日本
+    viewer.SetSelection(Position(0), Position(4));
+    viewer.CopyToClipboard();
+    viewer.SetText("other");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("日本"));
 }
 
 TEST(QtClipboardTest, AnOfferedSelectionIsMadeOnlyWhenAProgramAsksForIt) {
     int made = 0;
     LazyTextMimeData data([&] {
         ++made;
-        return std::u16string(u"選択");
+        return std::make_shared<const CopiedText>(DocumentBytes(std::string("\x91\x49\x91\xF0")), "\x91\x49\x91\xF0");
     });
     EXPECT_EQ(made, 0);
     EXPECT_TRUE(data.hasText());
@@ -207,6 +309,35 @@ TEST(QtClipboardTest, AnOfferedSelectionIsMadeOnlyWhenAProgramAsksForIt) {
     EXPECT_EQ(data.data(QStringLiteral("text/plain")), QByteArray("選択"));
     EXPECT_TRUE(data.data(QStringLiteral("text/html")).isEmpty());
     EXPECT_EQ(made, 2);
+}
+
+TEST(QtClipboardTest, TheExitDuringATransferAbandonsItAndWritesNothingMore) {
+    QtApplication app;
+    RecordingPort port;
+    SelectionServer server(port, kChunk);
+    const std::string document = DocumentOfManyChunks();
+    auto text = std::make_shared<const CopiedText>(DocumentBytes(std::string(document)), document);
+    const std::weak_ptr<const CopiedText> copy = text;
+    server.Answer(RequestIn(TextForm::kUtf8), std::move(text));
+    // The requestor takes a chunk now and then while the user chooses the exit command.
+    QTimer requestor;
+    QObject::connect(&requestor, &QTimer::timeout, [&] { server.PropertyDeleted(kRequestor, kProperty); });
+    requestor.start(0);
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, [&] { app.Terminate(); });
+    });
+    EXPECT_EQ(app.Run(), 0);
+    requestor.stop();
+    ASSERT_GE(port.writes.size(), 1u);
+    ASSERT_EQ(server.Transfers(), 1u) << "still in progress";
+
+    // What the clipboard does as the program ends.
+    server.Abandon();
+    const std::size_t written = port.writes.size();
+    EXPECT_FALSE(server.PropertyDeleted(kRequestor, kProperty));
+    EXPECT_EQ(port.writes.size(), written);
+    EXPECT_FALSE(port.watching);
+    EXPECT_TRUE(copy.expired()) << "the transfer let the copied text go";
 }
 
 }  // namespace

@@ -78,19 +78,25 @@ public:
 // Keeps the clipboard's text as UTF-8, so that tests compare it with plain literals.
 class FakeClipboard : public platform::Clipboard {
 public:
-    void SetText(const std::u16string& utf16) override {
-        text = cp932::Utf16ToUtf8(utf16);
+    void SetText(std::shared_ptr<const platform::TextSource> source) override {
+        text = cp932::Utf16ToUtf8(platform::WholeText(*source));
+        held = std::move(source);
         ++writes;
     }
-    void OfferSelection(std::function<std::u16string()> selection) override {
+    void OfferSelection(std::function<std::shared_ptr<const platform::TextSource>()> selection) override {
         offered = std::move(selection);
         ++offers;
     }
     // The primary selection as another program would paste it; empty when none was offered.
-    std::string PastePrimary() const { return offered ? cp932::Utf16ToUtf8(offered()) : std::string(); }
+    std::string PastePrimary() const {
+        const auto source = offered ? offered() : nullptr;
+        return source ? cp932::Utf16ToUtf8(platform::WholeText(*source)) : std::string();
+    }
     std::string text;
+    // What the clipboard holds, as a program would paste it later.
+    std::shared_ptr<const platform::TextSource> held;
     int writes = 0;
-    std::function<std::u16string()> offered;
+    std::function<std::shared_ptr<const platform::TextSource>()> offered;
     int offers = 0;
 };
 

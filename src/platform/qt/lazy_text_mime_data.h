@@ -2,15 +2,25 @@
 
 #include <QMimeData>
 #include <functional>
-#include <string>
+#include <memory>
+
+#include "platform/clipboard.h"
 
 namespace velmora::qt {
 
-// Plain text that is made only when a program asks for it: the primary selection changes with
-// every move of a drag, and a selection of many megabytes is decoded only if it is pasted.
+// Plain text that is made only when a program asks for it: a copy of a gigabyte costs nothing
+// until it is pasted, and the primary selection, which changes with every move of a drag, is
+// decoded only if it is pasted. Another program's paste goes through the selection server in
+// chunks; this program's own reads of the clipboard get the whole text.
 class LazyTextMimeData final : public QMimeData {
   public:
-    explicit LazyTextMimeData(std::function<std::u16string()> text) : text_(std::move(text)) {}
+    using SourceMaker = std::function<std::shared_ptr<const platform::TextSource>()>;
+
+    explicit LazyTextMimeData(SourceMaker source) : source_(std::move(source)) {}
+    // The text held: a fixed one, or the selection's, null once it is gone.
+    static LazyTextMimeData* Holding(std::shared_ptr<const platform::TextSource> text);
+
+    std::shared_ptr<const platform::TextSource> Source() const { return source_(); }
 
     QStringList formats() const override;
 
@@ -18,7 +28,7 @@ class LazyTextMimeData final : public QMimeData {
     QVariant retrieveData(const QString& mimeType, QMetaType type) const override;
 
   private:
-    std::function<std::u16string()> text_;
+    SourceMaker source_;
 };
 
 }  // namespace velmora::qt

@@ -9,6 +9,9 @@
 
 #include "platform/qt/file_names.h"
 #include "platform/qt/lazy_text_mime_data.h"
+#if defined(VELMORA_HAVE_XCB)
+#include "platform/qt/x11_clipboard.h"
+#endif
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -17,6 +20,11 @@
 #endif
 
 namespace velmora::qt {
+
+#if !defined(VELMORA_HAVE_XCB)
+// Off X11 the toolkit serves every paste.
+class X11Clipboard {};
+#endif
 
 void QtScreen::SetCursor(int cursor) {
     if (cursor == cursor_) return;
@@ -48,16 +56,24 @@ void QtMessageBox::Show(bool error, const std::string& caption, const std::strin
     box.exec();
 }
 
-void QtClipboard::SetText(const std::u16string& text) {
-    QGuiApplication::clipboard()->setText(QString::fromStdU16String(text), QClipboard::Clipboard);
+QtClipboard::QtClipboard() {
+#if defined(VELMORA_HAVE_XCB)
+    x11_ = X11Clipboard::ForThisDisplay();
+#endif
 }
 
-void QtClipboard::OfferSelection(std::function<std::u16string()> text) {
+QtClipboard::~QtClipboard() = default;
+
+void QtClipboard::SetText(std::shared_ptr<const platform::TextSource> text) {
+    // The clipboard takes the data over and deletes it when it is replaced or another program
+    // takes the clipboard.
+    QGuiApplication::clipboard()->setMimeData(LazyTextMimeData::Holding(std::move(text)), QClipboard::Clipboard);
+}
+
+void QtClipboard::OfferSelection(std::function<std::shared_ptr<const platform::TextSource>()> selection) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard->supportsSelection()) return;
-    // The clipboard takes the data over and deletes it when it is replaced or another program
-    // takes the selection.
-    clipboard->setMimeData(new LazyTextMimeData(std::move(text)), QClipboard::Selection);
+    clipboard->setMimeData(new LazyTextMimeData(std::move(selection)), QClipboard::Selection);
 }
 
 #if defined(_WIN32)

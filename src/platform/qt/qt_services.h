@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/clipboard.h"
@@ -11,6 +12,8 @@
 #include "platform/shell.h"
 
 namespace velmora::qt {
+
+class X11Clipboard;
 
 // Screen.Cursor: the hourglass is an override cursor over every window of the program.
 class QtScreen final : public platform::Screen {
@@ -35,10 +38,17 @@ class QtMessageBox final : public platform::MessageBox {
 };
 
 // The system clipboard, and the primary selection where the system has one.
+// On X11 another program's paste is served a chunk at a time (X11Clipboard).
 class QtClipboard final : public platform::Clipboard {
   public:
-    void SetText(const std::u16string& text) override;
-    void OfferSelection(std::function<std::u16string()> text) override;
+    QtClipboard();
+    ~QtClipboard() override;
+    void SetText(std::shared_ptr<const platform::TextSource> text) override;
+    void OfferSelection(std::function<std::shared_ptr<const platform::TextSource>()> selection) override;
+
+  private:
+    // Null off X11.
+    std::unique_ptr<X11Clipboard> x11_;
 };
 
 // Opening with the associated application: the desktop's choice (xdg-open) through
