@@ -11,14 +11,15 @@ void SelectionServer::Answer(const SelectionRequest& request,
     if (const auto old = transfers_.find({request.requestor, request.property});
         old != transfers_.end())
         Remove(old);
-    TextTransfer transfer(std::move(text), request.form);
-    QByteArray first = transfer.NextChunk(chunkBytes_);
-    if (transfer.Finished()) {
+    auto transfer = std::make_unique<TextTransfer>(std::move(text), request.form, chunkBytes_);
+    QByteArray first = transfer->NextChunk();
+    if (transfer->Finished()) {
         port_.WriteProperty(request, first);
     } else {
         const std::size_t least =
-            std::min<std::size_t>(transfer.LeastSize(), std::numeric_limits<std::int32_t>::max());
+            std::min<std::size_t>(transfer->LeastSize(), std::numeric_limits<std::int32_t>::max());
         port_.StartIncremental(request, static_cast<std::uint32_t>(least));
+        transfer->RunAhead();
         transfers_.emplace(Key{request.requestor, request.property},
                            Transfer{request, std::move(transfer), std::move(first), Clock::now()});
     }
@@ -29,14 +30,12 @@ bool SelectionServer::PropertyDeleted(std::uint32_t requestor, std::uint32_t pro
     const auto found = transfers_.find({requestor, property});
     if (found == transfers_.end()) return false;
     Transfer& transfer = found->second;
-    const bool last = transfer.next.isEmpty();
-    port_.WriteProperty(transfer.request, transfer.next);
-    if (last) {
-        Remove(found);
-        return true;
-    }
-    transfer.next = transfer.text.NextChunk(chunkBytes_);
+    const QByteArray chunk =
+        transfer.first.isEmpty() ? transfer.text->NextChunk() : std::exchange(transfer.first, {});
+    port_.WriteProperty(transfer.request, chunk);
     transfer.lastActive = Clock::now();
+    // An empty property ends the transfer.
+    if (chunk.isEmpty()) Remove(found);
     return true;
 }
 

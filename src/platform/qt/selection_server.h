@@ -60,6 +60,10 @@ class SelectionServer {
     // The requestor deleted one of its properties: when a transfer writes it, the next chunk
     // goes there, or the empty property that ends the transfer. Returns whether it was one.
     bool PropertyDeleted(std::uint32_t requestor, std::uint32_t property);
+    // Whether a transfer writes that property of the requestor.
+    bool Serves(std::uint32_t requestor, std::uint32_t property) const {
+        return transfers_.count({requestor, property}) != 0;
+    }
     // Drops the transfers whose requestor took nothing for kIdleLimit (it may have ended).
     void DropIdle(Clock::time_point now);
     // Drops every transfer: nothing more is written.
@@ -69,10 +73,9 @@ class SelectionServer {
   private:
     struct Transfer {
         SelectionRequest request;
-        TextTransfer text;
-        // The chunk to write at the next deletion, made ahead so that the requestor does not
-        // wait for it.
-        QByteArray next;
+        std::unique_ptr<TextTransfer> text;
+        // The first chunk, made to see whether the text fits one.
+        QByteArray first;
         Clock::time_point lastActive;
     };
     using Key = std::pair<std::uint32_t, std::uint32_t>;

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QMenu>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMetaObject>
@@ -159,6 +161,25 @@ void TimingProbe::RunStep(const QString& step) {
         const QModelIndex row =
             top.isValid() ? top.siblingAtRow(std::min(top.row() + what.toInt(), last)) : QModelIndex();
         if (row.isValid()) Click(*list->viewport(), list->visualRect(row).center());
+    } else if (kind == QLatin1String("menu") && argument.contains(QLatin1Char(','))) {
+        // As a shortcut does: each menu's handler runs, then the item's.
+        for (const QString& name : argument.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            if (auto* menu = window_->findChild<QMenu*>(name))
+                emit menu->aboutToShow();
+            else if (auto* item = window_->findChild<QAction*>(name))
+                item->trigger();
+        }
+        entries = form_.ListBox1.Count();
+    } else if (kind == QLatin1String("watch")) {
+        // The window idles while other programs work with it, and repaints now and then.
+        QTimer painter;
+        QObject::connect(&painter, &QTimer::timeout, window_, [this] {
+            if (window_) window_->repaint();
+        });
+        painter.start(50);
+        QEventLoop idle;
+        QTimer::singleShot(static_cast<int>(argument.toDouble() * 1000), &idle, &QEventLoop::quit);
+        idle.exec();
     } else if (auto* action = window_->findChild<QAction*>(
                    kind == QLatin1String("menu") ? argument
                    : step.toUpper() + (step.back().isDigit() ? QString() : QStringLiteral("1")))) {

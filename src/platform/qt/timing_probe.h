@@ -20,6 +20,10 @@ namespace velmora::qt {
 //   search=TEXT    types TEXT (UTF-8) into the search box and clicks the search button (a press
 //                  and a release of the mouse)
 //   menu=NAME      chooses the menu item NAME (FSize5, Name21, Wrap1...)
+//   menu=A,B...    runs the handler of each named menu and chooses each named item, as a
+//                  shortcut does (menu=Edit1,Copy2 is Ctrl+C)
+//   watch=S        lets the window idle for S seconds, repainting every 50 ms, while other
+//                  programs work with it (paste its clipboard); a request to end ends it early
 //   euc, jis       chooses the repair command of that name in the menu (EUC1, JIS1); a name
 //                  that ends in a digit names the item itself (utf2: UTF2)
 //   middle         puts the caret in the middle of the text and the view around it (not timed

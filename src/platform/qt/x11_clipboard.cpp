@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QMetaObject>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -18,7 +19,7 @@ namespace {
 constexpr std::size_t kChangePropertyHeader = sizeof(xcb_change_property_request_t);
 // Larger chunks save little once a chunk takes far longer to make than a round trip, and keep
 // the window's thread busy longer per chunk.
-constexpr std::size_t kLargestChunk = 8 * 1024 * 1024;
+constexpr std::size_t kLargestChunk = 4 * 1024 * 1024;
 
 std::size_t ChunkBytes(xcb_connection_t* connection) {
     // The maximum request length is counted in 4-byte units.
@@ -74,10 +75,19 @@ bool X11Clipboard::nativeEventFilter(const QByteArray& eventType, void* message,
             return AnswerRequest(event);
         case XCB_PROPERTY_NOTIFY: {
             const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-            if (change->state != XCB_PROPERTY_DELETE) return false;
-            const bool ours = server_.PropertyDeleted(change->window, change->atom);
-            if (ours) xcb_flush(connection_);
-            return ours;
+            if (change->state != XCB_PROPERTY_DELETE ||
+                !server_.Serves(change->window, change->atom))
+                return false;
+            // The toolkit hands over every event that waits before it returns to the event
+            // loop, and a fast requestor's next deletion waits by the time a chunk is written:
+            // the chunks go from the event loop, between repaints and the user's input.
+            QMetaObject::invokeMethod(
+                &idleCheck_,
+                [this, window = change->window, property = change->atom] {
+                    if (server_.PropertyDeleted(window, property)) xcb_flush(connection_);
+                },
+                Qt::QueuedConnection);
+            return true;
         }
         default:
             return false;
