@@ -21,10 +21,10 @@ constexpr std::size_t kChangePropertyHeader = sizeof(xcb_change_property_request
 // window's thread longer in the writing of each.
 constexpr std::size_t kLargestChunk = 4 * 1024 * 1024;
 
-std::size_t ChunkBytes(xcb_connection_t* connection) {
+// The most data that one property change carries.
+std::size_t LargestProperty(xcb_connection_t* connection) {
     // The maximum request length is counted in 4-byte units.
-    const std::size_t largestRequest = std::size_t{xcb_get_maximum_request_length(connection)} * 4;
-    return std::min(largestRequest - kChangePropertyHeader, kLargestChunk);
+    return std::size_t{xcb_get_maximum_request_length(connection)} * 4 - kChangePropertyHeader;
 }
 
 }  // namespace
@@ -43,7 +43,8 @@ X11Clipboard::X11Clipboard(xcb_connection_t* connection)
       plainTextAtom_(Atom("text/plain")),
       textAtom_(Atom("TEXT")),
       incrAtom_(Atom("INCR")),
-      server_(*this, ChunkBytes(connection)) {
+      largestProperty_(LargestProperty(connection)),
+      server_(*this, std::min(largestProperty_, kLargestChunk)) {
     idleCheck_.setInterval(1000);
     QObject::connect(&idleCheck_, &QTimer::timeout, [this] {
         server_.DropIdle(SelectionServer::Clock::now());
@@ -55,7 +56,23 @@ X11Clipboard::X11Clipboard(xcb_connection_t* connection)
 X11Clipboard::~X11Clipboard() {
     if (QCoreApplication::instance()) QCoreApplication::instance()->removeNativeEventFilter(this);
     server_.Abandon();
+    GiveUpTextsTooLargeToHandOver();
     xcb_flush(connection_);
+}
+
+void X11Clipboard::GiveUpTextsTooLargeToHandOver() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    for (const QClipboard::Mode mode : {QClipboard::Clipboard, QClipboard::Selection}) {
+        if (!Owns(mode)) continue;
+        const auto* data = dynamic_cast<const LazyTextMimeData*>(clipboard->mimeData(mode));
+        const std::shared_ptr<const platform::TextSource> text = data ? data->Source() : nullptr;
+        if (text && text->SourceSize() / 2 > largestProperty_) clipboard->clear(mode);
+    }
+}
+
+bool X11Clipboard::Owns(QClipboard::Mode mode) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    return mode == QClipboard::Clipboard ? clipboard->ownsClipboard() : clipboard->ownsSelection();
 }
 
 std::uint32_t X11Clipboard::Atom(const char* name) const {
@@ -103,10 +120,9 @@ bool X11Clipboard::AnswerRequest(const void* message) {
         mode = QClipboard::Selection;
     else
         return false;
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (mode == QClipboard::Clipboard ? !clipboard->ownsClipboard() : !clipboard->ownsSelection())
-        return false;
-    const auto* data = dynamic_cast<const LazyTextMimeData*>(clipboard->mimeData(mode));
+    if (!Owns(mode)) return false;
+    const auto* data =
+        dynamic_cast<const LazyTextMimeData*>(QGuiApplication::clipboard()->mimeData(mode));
     if (!data) return false;
 
     SelectionRequest request;

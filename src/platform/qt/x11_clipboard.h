@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QAbstractNativeEventFilter>
+#include <QClipboard>
 #include <QTimer>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -27,6 +29,11 @@ class X11Clipboard final : public QAbstractNativeEventFilter, private SelectionP
   private:
     explicit X11Clipboard(xcb_connection_t* connection);
     bool AnswerRequest(const void* event);
+    static bool Owns(QClipboard::Mode mode);
+    // At its end the toolkit hands what the program holds to a clipboard manager, if one runs,
+    // in one property: it would convert a text too large for one whole, only to find that it
+    // does not fit, and the program would not end for seconds. Such a text is given up first.
+    void GiveUpTextsTooLargeToHandOver();
     std::uint32_t Atom(const char* name) const;
 
     void WriteProperty(const SelectionRequest& request, const QByteArray& bytes) override;
@@ -40,6 +47,7 @@ class X11Clipboard final : public QAbstractNativeEventFilter, private SelectionP
     std::uint32_t plainTextAtom_;
     std::uint32_t textAtom_;
     std::uint32_t incrAtom_;
+    std::size_t largestProperty_;
     SelectionServer server_;
     QTimer idleCheck_;
 };
