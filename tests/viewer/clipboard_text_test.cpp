@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "viewer/cp932.h"
 
 namespace velmora {
@@ -18,6 +20,26 @@ class ClipboardTextTest : public ::testing::TestWithParam<ClipboardCase> {};
 
 TEST_P(ClipboardTextTest, DecodesWithTheViewsTableAndTheGivenLineBreak) {
     EXPECT_EQ(ClipboardText(GetParam().bytes, GetParam().lineBreak), GetParam().expected);
+}
+
+TEST_P(ClipboardTextTest, PiecesOfAnySizeGiveTheSameText) {
+    const std::string& bytes = GetParam().bytes;
+    const CopiedText copied(DocumentBytes(std::string(bytes)), bytes, GetParam().lineBreak);
+    ASSERT_EQ(copied.SourceSize(), bytes.size());
+    // A piece of one byte ends after a pair or a CR LF that it begins.
+    for (const std::size_t pieceBytes : {1, 2, 3, 5}) {
+        std::u16string text;
+        std::size_t pieces = 0;
+        for (std::size_t from = 0; from < bytes.size(); ++pieces) {
+            const std::size_t end = copied.AppendPiece(from, pieceBytes, text);
+            ASSERT_GT(end, from);
+            ASSERT_LE(end, std::min(bytes.size(), from + pieceBytes + 1));
+            from = end;
+        }
+        EXPECT_EQ(text, GetParam().expected) << pieceBytes << "-byte pieces";
+        EXPECT_GE(pieces, bytes.size() / (pieceBytes + 1));
+    }
+    EXPECT_EQ(platform::WholeText(copied), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

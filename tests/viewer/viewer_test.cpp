@@ -57,6 +57,9 @@ TEST_F(ViewerTest, CopiesTheSelectionAsTextAndNothingWhenEmpty) {
     viewer.SetSelLength(6);
     viewer.CopyToClipboard();
     EXPECT_EQ(clipboard.text, "あ\nい");
+    // Pasted after the viewer is given another text, the copy is what it was.
+    viewer.SetText("other");
+    EXPECT_EQ(cp932::Utf16ToUtf8(platform::WholeText(*clipboard.held)), "あ\nい");
 }
 
 TEST_F(ViewerTest, TheViewerOnScreenOffersEachNewSelectionAsThePrimarySelection) {
