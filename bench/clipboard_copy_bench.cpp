@@ -56,14 +56,15 @@ class Program {
         if (report_) std::fclose(report_);
     }
 
-    // The rest of the probe's next line about `step` ("probe STEP ...").
+    // The rest of the probe's next line about a step that begins with `step` ("probe STEP ...").
     std::string WaitFor(const std::string& step) {
         char line[512];
-        const std::string prefix = "probe " + step + " ";
-        while (std::fgets(line, sizeof line, report_))
-            if (std::string(line).rfind(prefix, 0) == 0)
-                return std::string(line).substr(prefix.size());
-        return "(not reported)";
+        const std::string prefix = "probe " + step;
+        while (std::fgets(line, sizeof line, report_)) {
+            const std::string text(line);
+            if (text.rfind(prefix, 0) == 0) return text.substr(text.find(' ', prefix.size()) + 1);
+        }
+        return "(not reported)\n";
     }
     double PeakBytes() const {
         std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
@@ -86,7 +87,10 @@ class Program {
     FILE* report_ = nullptr;
 };
 
-const char* kCopyAll = "menu=Edit1,All1;menu=Edit1,Copy2;";
+// Ctrl+A, then Ctrl+C: the Edit menu's handler runs before each command, as for a shortcut.
+const std::string kSelectAll = "menu=Edit1,All1";
+const std::string kCopy = "menu=Edit1,Copy2";
+const std::string kCopyAll = kSelectAll + ";" + kCopy + ";";
 
 // xclip's paste of a selection into `to`, in the background.
 pid_t StartPaste(const std::string& selection, const std::string& to) {
@@ -115,8 +119,7 @@ void EndDuringAPaste(const std::string& velmora, const std::string& document,
                      const std::string& pasted, const char* name, const std::string& endStep) {
     Program program(velmora, document,
                     kCopyAll + (endStep.empty() ? "watch=60" : "watch=1;" + endStep));
-    program.WaitFor("menu");
-    program.WaitFor("menu");
+    program.WaitFor(kCopy);
     const pid_t paste = StartPaste("clipboard", pasted);
     Clock::time_point start;
     if (endStep.empty()) {
@@ -162,10 +165,10 @@ int main(int argc, char** argv) {
         return 1;
 
     {
-        Program program(velmora, document, std::string(kCopyAll) + "watch=600");
+        Program program(velmora, document, kCopyAll + "watch=600");
         std::printf("%-44s %s", "select all (Ctrl+A), with its repaint",
-                    program.WaitFor("menu").c_str());
-        std::printf("%-44s %s", "copy (Ctrl+C), with its repaint", program.WaitFor("menu").c_str());
+                    program.WaitFor(kSelectAll).c_str());
+        std::printf("%-44s %s", "copy (Ctrl+C), with its repaint", program.WaitFor(kCopy).c_str());
         for (const char* selection : {"clipboard", "primary"}) {
             // Timed into nothing, as iconv is; then once more into a file to check it.
             double seconds = 1e300;
