@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include "app/form1.h"
+
+class QMainWindow;
+
+namespace velmora::monkey {
+
+class TestFolder;
+
+// What must hold whenever no command runs, on the window and its form; each broken rule is
+// one line of the result, which is empty when all hold:
+// - the cursor is the normal one, in the form's screen and in the toolkit's override;
+// - the caption is the program's, or a file of the folder (or the path the program was started
+//   with) followed by the program's, and the window shows the form's caption;
+// - the navigation list on screen has the form's entries, and each entry's position in
+//   PositionTable lies inside the text: a heading's at a line start (the first) or at the line
+//   break before its line, a hit's where the hit's text can begin;
+// - the launcher was given only files of the folder.
+std::string BrokenRules(TForm1& form, const QMainWindow& window, const TestFolder& folder,
+                        const std::vector<std::string>& opened);
+
+}  // namespace velmora::monkey

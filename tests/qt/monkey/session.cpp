@@ -1,0 +1,177 @@
+#include "qt/monkey/session.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+#include <filesystem>
+
+#include "platform/qt/entry_list_view.h"
+#include "qt/monkey/input.h"
+#include "qt/monkey/invariants.h"
+#include "qt/monkey/pump_landing.h"
+
+namespace velmora::monkey {
+
+// Swallows a double click or an Enter on an entry of the folder list whose folder lies outside
+// the test folder: the monkey opens only its own files.
+class Session::KeepInFolder final : public QObject {
+  public:
+    KeepInFolder(qt::EntryListView& list, const TForm1& form, const TestFolder& folder)
+        : QObject(&list), list_(list), form_(form), folder_(folder) {
+        list.installEventFilter(this);
+        list.viewport()->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        int row = -1;
+        if (watched == list_.viewport() && event->type() == QEvent::MouseButtonDblClick)
+            row = list_.indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).row();
+        else if (watched == &list_ && event->type() == QEvent::KeyPress &&
+                 (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
+                  static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter))
+            row = list_.currentIndex().row();
+        else
+            return false;
+        const auto& entries = form_.DirectoryListBox1.Entries();
+        return row >= 0 && static_cast<std::size_t>(row) < entries.size() &&
+               !folder_.Holds(entries[static_cast<std::size_t>(row)].path);
+    }
+
+  private:
+    qt::EntryListView& list_;
+    const TForm1& form_;
+    const TestFolder& folder_;
+};
+
+Session::Session(const TestFolder& folder, std::vector<std::string> arguments, RunLog& log)
+    : folder_(folder), log_(log) {
+    app_.SetTitle("Velmora");
+    // The window starts in the process's current directory, as the program does.
+    std::filesystem::current_path(folder.Root());
+    form_ = std::make_unique<TForm1>(platform::Services{app_, screen_, box_, clipboard_, shell_},
+                                     std::move(arguments));
+    form_->DriveComboBox1.SetDrives({{folder.Root(), folder.Root() + " [monkey]"},
+                                     {folder.Root() + "/sub", folder.Root() + "/sub [monkey]"}});
+    form_->DriveComboBox1.FolderShown(folder.Root());
+    auto* window = new qt::MainWindow(*form_, guard_);
+    window_ = window;
+    app_.SetMainWindow(window);
+    if (auto* folders = window->findChild<qt::EntryListView*>(QStringLiteral("DirectoryListBox1")))
+        new KeepInFolder(*folders, *form_, folder_);
+    driver_ = std::make_unique<QObject>();
+    // A modal window of the toolkit would wait for a person; it is noted and closed.
+    auto* modalGuard = new QTimer(driver_.get());
+    QObject::connect(modalGuard, &QTimer::timeout, driver_.get(), [this] { CloseModalWindows(); });
+    modalGuard->start(100);
+
+    guard_([&] { form_->FormCreate(); });
+    guard_([&] { form_->FormShow(); });
+    if (window_) {
+        window->ShowCentred();
+        window->activateWindow();
+        QApplication::setActiveWindow(window);
+    }
+    ++log_.sessions;
+}
+
+Session::~Session() {
+    driver_.reset();
+    // As the program's end: the window goes before the form.
+    delete window_.data();
+    log_.boxes.insert(log_.boxes.end(), box_.shown.begin(), box_.shown.end());
+    log_.opened.insert(log_.opened.end(), shell_.opened.begin(), shell_.opened.end());
+    log_.started.insert(log_.started.end(), shell_.started.begin(), shell_.started.end());
+}
+
+void Session::Run(const std::function<std::optional<Step>()>& next) {
+    next_ = next;
+    QTimer::singleShot(0, driver_.get(), [this] { TakeNext(); });
+    app_.Run();
+    // The loop has ended: no command runs any more.
+    if (failure_.empty() && window_) {
+        failure_ = BrokenRules(*form_, *window_, folder_, shell_.opened);
+        if (!failure_.empty()) failure_ = "at the end of the window's life: " + failure_;
+    }
+}
+
+bool Session::AtTop() const { return performing_ == 0 && PumpLanding() == "idle"; }
+
+void Session::Perform(const Step& step, bool queued) {
+    ++performing_;
+    monkey::Perform(window_, step, queued);
+    --performing_;
+}
+
+void Session::TakeNext() {
+    if (!AtTop()) {
+        QTimer::singleShot(1, driver_.get(), [this] { TakeNext(); });
+        return;
+    }
+    if (!window_ || app_.Terminating()) return;
+    const std::optional<Step> step = next_();
+    if (!step) {
+        // No step is left: the person closes the window.
+        window_->close();
+        return;
+    }
+    log_.AddStep(*step);
+    if (step->Queued()) {
+        QTimer::singleShot(step->delayMs, driver_.get(), [this, queued = *step] {
+            ++log_.landings[PumpLanding()];
+            Perform(queued, true);
+        });
+        QTimer::singleShot(0, driver_.get(), [this] { TakeNext(); });
+        return;
+    }
+    if (step->verb == Verb::Wait) {
+        QTimer::singleShot(step->numbers.empty() ? 0 : step->numbers[0], driver_.get(),
+                           [this] { Check(); });
+        return;
+    }
+    Perform(*step, false);
+    // What the step posted is delivered before the check: twice round the loop.
+    QTimer::singleShot(0, driver_.get(),
+                       [this] { QTimer::singleShot(0, driver_.get(), [this] { Check(); }); });
+}
+
+void Session::Check() {
+    if (!AtTop()) {
+        QTimer::singleShot(1, driver_.get(), [this] { Check(); });
+        return;
+    }
+    if (!window_ || app_.Terminating()) return;
+    if (log_.traceState) {
+        QWidget* focus = QApplication::focusWidget();
+        log_.AddNote(
+            "caption \"" + form_->Form1.Caption() + "\", text " +
+            std::to_string(form_->RichEdit1.GetTextLen()) + " bytes, list " +
+            std::to_string(form_->ListBox1.Count()) + " entries (mode " +
+            std::to_string(form_->ListMode) + "), folder " + form_->DirectoryListBox1.Directory() +
+            ", focus " +
+            (focus ? focus->metaObject()->className() + (" " + focus->objectName().toStdString())
+                   : "none") +
+            (QApplication::activePopupWidget() ? ", a popup is open" : ""));
+    }
+    failure_ = BrokenRules(*form_, *window_, folder_, shell_.opened) + folder_.Changes(false);
+    if (!failure_.empty()) {
+        QCoreApplication::exit(1);
+        return;
+    }
+    TakeNext();
+}
+
+void Session::CloseModalWindows() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) return;
+    log_.modals.push_back(modal->metaObject()->className() +
+                          (": " + modal->windowTitle().toStdString()));
+    if (auto* dialog = qobject_cast<QDialog*>(modal))
+        dialog->reject();
+    else
+        modal->close();
+}
+
+}  // namespace velmora::monkey

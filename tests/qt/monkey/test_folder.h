@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace velmora::monkey {
+
+// The folder of files that the monkey browses, made afresh under the temporary folder and
+// removed at the end: real Japanese text in every encoding the window reads, and the files that
+// are hard on a viewer (binary junk, an empty file, one long line, CR-only breaks, NULs, a large
+// file, names that are not UTF-8), in a tree of sub-folders.
+class TestFolder {
+  public:
+    // `bigFileBytes`: the size of the large Shift-JIS file.
+    explicit TestFolder(std::uint64_t bigFileBytes);
+    ~TestFolder();
+    TestFolder(const TestFolder&) = delete;
+    TestFolder& operator=(const TestFolder&) = delete;
+
+    const std::string& Root() const { return root_; }
+    // The root and every folder below it.
+    const std::vector<std::string>& Folders() const { return folders_; }
+    // The full paths of the files.
+    std::vector<std::string> Files() const;
+    // Whether a path lies in the tree (the root itself included).
+    bool Holds(const std::string& path) const;
+
+    // What differs from the tree as it was made: a file or folder added or removed, a file's
+    // size or modification time changed and, with `compareContents`, its checksum. Empty
+    // when nothing changed.
+    std::string Changes(bool compareContents) const;
+
+  private:
+    struct Record {
+        std::uint64_t size = 0;
+        std::int64_t mtimeNs = 0;
+        std::uint64_t checksum = 0;
+    };
+    void MakeFolder(const std::string& relative);
+    void Make(const std::string& relative, const std::string& bytes);
+    void MakeBig(const std::string& relative, std::uint64_t bytes);
+    void Remember(const std::string& path, std::uint64_t checksum);
+
+    std::string root_;
+    std::vector<std::string> folders_;
+    std::map<std::string, Record> files_;  // by full path
+};
+
+}  // namespace velmora::monkey
