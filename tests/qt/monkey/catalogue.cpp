@@ -38,6 +38,9 @@ Catalogue Discover(const QMainWindow& window, std::vector<std::string> fileNames
         if (action->isSeparator() || action->menu() || action->objectName().isEmpty()) continue;
         if (!qobject_cast<QMenu*>(action->parent())) continue;
         AddOnce(catalogue.menuItems, action->objectName());
+        // The menus show an item's keys after a tab.
+        if (const qsizetype tab = action->text().indexOf(QLatin1Char('\t')); tab >= 0)
+            AddOnce(catalogue.shortcuts, action->text().mid(tab + 1));
     }
     catalogue.widgets = {"Window", "MenuBar"};
     for (QWidget* widget : window.findChildren<QWidget*>()) {
@@ -69,7 +72,8 @@ Catalogue Discover(const QMainWindow& window, std::vector<std::string> fileNames
 }
 
 std::string Describe(const Catalogue& catalogue) {
-    return "menu items: " + Join(catalogue.menuItems) + "\nwidgets: " + Join(catalogue.widgets) +
+    return "menu items: " + Join(catalogue.menuItems) +
+           "\nshortcuts: " + Join(catalogue.shortcuts) + "\nwidgets: " + Join(catalogue.widgets) +
            "\nbars: " + Join(catalogue.bars) + "\nlists: " + Join(catalogue.lists) +
            "\nbuttons: " + Join(catalogue.buttons) + "\n";
 }

@@ -11,6 +11,7 @@ namespace velmora::monkey {
 // that a command, a list or a button added to it is used as soon as it is there.
 struct Catalogue {
     std::vector<std::string> menuItems;  // menu items that can be chosen (main and context menu)
+    std::vector<std::string> shortcuts;  // the keys the menus show beside their items
     std::vector<std::string> widgets;    // named widgets, for clicks, drags and the wheel
     std::vector<std::string> bars;       // splitter bars (the widgets with a splitter cursor)
     std::vector<std::string> lists;      // entry lists

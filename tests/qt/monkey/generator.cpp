@@ -53,12 +53,52 @@ std::string Generator::Key() {
 }
 
 Step Generator::Next() {
-    Step step;
-    // Two steps in five are queued, mostly to arrive within the next long operation.
-    if (Chance(40)) {
+    if (burst_.empty() && Chance(12)) {
+        // A burst: input queued to arrive within the first pumps of the long operation after it.
+        for (int queued = 1 + Below(4); queued > 0; --queued) {
+            burst_.push_back(Action());
+            burst_.back().delayMs = Below(40);
+        }
+        burst_.push_back(LongOperation());
+    }
+    if (!burst_.empty()) {
+        Step step = burst_.front();
+        burst_.pop_front();
+        return step;
+    }
+    Step step = Action();
+    // Some steps are queued, most to arrive within the next long operation, some much later.
+    if (Chance(30)) {
         const int roll = Below(100);
         step.delayMs = roll < 50 ? Below(20) : roll < 85 ? Below(300) : Below(3000);
     }
+    return step;
+}
+
+Step Generator::LongOperation() {
+    Step step;
+    const int roll = Below(100);
+    if (roll < 30) {
+        step.verb = Verb::Row;
+        step.target = "FileListBox1";
+        step.numbers = {Below(100000), 0};
+        step.word = Chance(70) ? std::string("big.txt") : Pick(catalogue_.fileNames);
+    } else if (roll < 55) {
+        step.verb = Verb::Search;
+        step.target = "ComboBox1";
+        step.word = kSearchWords[Below(static_cast<int>(std::size(kSearchWords)))];
+    } else if (roll < 80 && !catalogue_.shortcuts.empty()) {
+        step.verb = Verb::Key;
+        step.target = Pick(catalogue_.shortcuts);
+    } else {
+        step.verb = Verb::Menu;
+        step.target = Pick(catalogue_.menuItems);
+    }
+    return step;
+}
+
+Step Generator::Action() {
+    Step step;
     const int roll = Below(1000);
     if (roll < 180) {
         step.verb = Verb::Key;

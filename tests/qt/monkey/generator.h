@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <random>
 
 #include "qt/monkey/catalogue.h"
@@ -16,6 +17,11 @@ class Generator {
     Step Next();
 
   private:
+    // A step of any kind, its delay not yet chosen.
+    Step Action();
+    // A step that starts a long operation, mostly: a click on the large file, a search, a
+    // menu's key or a menu item (the repairs are among them).
+    Step LongOperation();
     int Below(int bound);
     bool Chance(int percent) { return Below(100) < percent; }
     const std::string& Pick(const std::vector<std::string>& names);
@@ -24,6 +30,7 @@ class Generator {
 
     std::mt19937_64 random_;
     Catalogue catalogue_;
+    std::deque<Step> burst_;
 };
 
 }  // namespace velmora::monkey

@@ -84,14 +84,22 @@ void Wheel(QWidget& widget, QPoint local, int delta) {
     QCoreApplication::sendEvent(target, &wheel);
 }
 
-void Key(const QMainWindow& window, const std::string& keys) {
+// A key goes where the window system would send it: to the widget that grabs the keyboard,
+// an open popup's focus, or the focus widget of the window. Delivered at once, so that what it
+// starts runs before anything queued after it.
+void Key(QMainWindow& window, const std::string& keys) {
     const QKeySequence sequence =
         QKeySequence::fromString(QString::fromStdString(keys), QKeySequence::PortableText);
     if (sequence.isEmpty()) return;
+    QWidget* receiver = QWidget::keyboardGrabber();
+    if (!receiver) {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            receiver = popup->focusWidget() ? popup->focusWidget() : popup;
+        else
+            receiver = window.focusWidget() ? window.focusWidget() : &window;
+    }
     const QKeyCombination combination = sequence[0];
-    // The window system hands a key to the window that has the focus; a popup takes it there.
-    if (QWindow* handle = window.windowHandle())
-        QTest::keyClick(handle, combination.key(), combination.keyboardModifiers());
+    QTest::keyClick(receiver, combination.key(), combination.keyboardModifiers());
 }
 
 // An input method's commit, as a Japanese input method delivers typed text.
@@ -273,7 +281,7 @@ void Perform(const Window& window, const Step& step, bool queued) {
             window->close();
             return;
         case Verb::Wait:
-            if (!queued) QTest::qWait(Number(step, 0));
+            // The session lets the loop run idle; a queued wait is nothing.
             return;
     }
 }

@@ -173,7 +173,7 @@ std::vector<std::string> ArgumentsOfLife(int life, const TestFolder& folder) {
 
 void PrintFailure(const Options& options, const std::string& failure, const RunLog& log,
                   bool replaying) {
-    std::fprintf(stderr, "monkey: FAILED at step %d%s:\n%s", log.Steps(),
+    std::fprintf(stderr, "monkey: FAILED after step %d%s:\n%s", log.Steps(),
                  replaying ? "" : (" (seed " + std::to_string(options.seed) + ")").c_str(),
                  failure.c_str());
     if (!replaying)
@@ -264,10 +264,12 @@ int Run(const Options& options) {
 }
 
 // The offscreen platform's notices of what it cannot do (grab the keyboard for a popup, raise a
-// window) say nothing about the program.
+// window), and QTest's notice of a key that nobody took, say nothing about the program.
 void DropPlatformNotices(QtMsgType type, const QMessageLogContext& context,
                          const QString& message) {
-    if (message.startsWith(QLatin1String("This plugin does not support"))) return;
+    if (message.startsWith(QLatin1String("This plugin does not support")) ||
+        message == QLatin1String("Keyboard event not accepted by receiving widget"))
+        return;
     std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
 

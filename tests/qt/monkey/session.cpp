@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QThread>
 #include <QTimer>
 #include <filesystem>
 
@@ -111,21 +112,27 @@ void Session::TakeNext() {
         return;
     }
     if (!window_ || app_.Terminating()) return;
-    const std::optional<Step> step = next_();
+    std::optional<Step> step = next_();
+    // Queued steps are armed together with the step that follows them, so that their delays
+    // count from its start.
+    while (step && step->Queued()) {
+        log_.AddStep(*step);
+        QTimer::singleShot(
+            step->delayMs, driver_.get(), [this, queued = *step, number = log_.Steps()] {
+                const std::string landing = PumpLanding();
+                ++log_.landings[landing];
+                if (log_.traceState)
+                    log_.AddNote("step " + std::to_string(number) + " arrives in " + landing);
+                Perform(queued, true);
+            });
+        step = next_();
+    }
     if (!step) {
         // No step is left: the person closes the window.
         window_->close();
         return;
     }
     log_.AddStep(*step);
-    if (step->Queued()) {
-        QTimer::singleShot(step->delayMs, driver_.get(), [this, queued = *step] {
-            ++log_.landings[PumpLanding()];
-            Perform(queued, true);
-        });
-        QTimer::singleShot(0, driver_.get(), [this] { TakeNext(); });
-        return;
-    }
     if (step->verb == Verb::Wait) {
         QTimer::singleShot(step->numbers.empty() ? 0 : step->numbers[0], driver_.get(),
                            [this] { Check(); });
@@ -164,14 +171,18 @@ void Session::Check() {
 }
 
 void Session::CloseModalWindows() {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal) return;
-    log_.modals.push_back(modal->metaObject()->className() +
-                          (": " + modal->windowTitle().toStdString()));
-    if (auto* dialog = qobject_cast<QDialog*>(modal))
+    // A modal box, or a menu that runs a loop of its own (a scroll bar's context menu), would
+    // wait for a person; the menus of the window open without one.
+    QWidget* waiting = QApplication::activeModalWidget();
+    if (!waiting && QThread::currentThread()->loopLevel() > 1)
+        waiting = QApplication::activePopupWidget();
+    if (!waiting) return;
+    log_.modals.push_back(waiting->metaObject()->className() +
+                          (": " + waiting->windowTitle().toStdString()));
+    if (auto* dialog = qobject_cast<QDialog*>(waiting))
         dialog->reject();
     else
-        modal->close();
+        waiting->close();
 }
 
 }  // namespace velmora::monkey
