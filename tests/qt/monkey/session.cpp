@@ -20,15 +20,16 @@ namespace velmora::monkey {
 class Session::KeepInFolder final : public QObject {
   public:
     KeepInFolder(qt::EntryListView& list, const TForm1& form, const TestFolder& folder)
-        : QObject(&list), list_(list), form_(form), folder_(folder) {
+        : QObject(&list), list_(list), viewport_(list.viewport()), form_(form), folder_(folder) {
         list.installEventFilter(this);
-        list.viewport()->installEventFilter(this);
+        viewport_->installEventFilter(this);
     }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         int row = -1;
-        if (watched == list_.viewport() && event->type() == QEvent::MouseButtonDblClick)
+        // Compared, not asked: the list may be on its way out while its children go.
+        if (watched == viewport_ && event->type() == QEvent::MouseButtonDblClick)
             row = list_.indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).row();
         else if (watched == &list_ && event->type() == QEvent::KeyPress &&
                  (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
@@ -43,6 +44,7 @@ class Session::KeepInFolder final : public QObject {
 
   private:
     qt::EntryListView& list_;
+    QObject* viewport_;
     const TForm1& form_;
     const TestFolder& folder_;
 };
