@@ -152,6 +152,13 @@ void Session::Check() {
         return;
     }
     if (!window_ || app_.Terminating()) return;
+    // A queued step that arrived meanwhile may have posted work of its own (the list's rows
+    // announced for the entries a repair added): the loop delivers it before anything else.
+    for (int round = 0; round < 3; ++round) QCoreApplication::sendPostedEvents();
+    if (!window_ || app_.Terminating() || !AtTop()) {
+        QTimer::singleShot(1, driver_.get(), [this] { Check(); });
+        return;
+    }
     if (log_.traceState) {
         QWidget* focus = QApplication::focusWidget();
         log_.AddNote(
