@@ -103,27 +103,38 @@ std::vector<Step> ReadReplay(const std::string& path) {
     return steps;
 }
 
-// The replay text is printed when the process dies under the sanitizers or by a signal.
-const RunLog* gDyingReport = nullptr;
-std::atomic<bool> gReported{false};
+// What a dying process reports: the steps so far. Under the sanitizers it also removes the
+// test folder, as the normal end does; a signal handler may only write.
+struct DyingReport {
+    const RunLog* log = nullptr;
+    const TestFolder* folder = nullptr;
+    std::atomic<bool> reported{false};
+};
+DyingReport gDying;
 
-void ReportDeath() {
-    if (!gDyingReport || gReported.exchange(true)) return;
+void WriteDyingReport() {
+    if (!gDying.log || gDying.reported.exchange(true)) return;
     static const char header[] = "\nmonkey: the process dies; the steps so far:\n";
     [[maybe_unused]] const ssize_t ignored = ::write(2, header, sizeof header - 1);
-    gDyingReport->WriteToStandardErrorNow();
+    gDying.log->WriteToStandardErrorNow();
+}
+
+[[maybe_unused]] void OnSanitizerDeath() {
+    WriteDyingReport();
+    if (gDying.folder) gDying.folder->Remove();
 }
 
 void OnFatalSignal(int number) {
-    ReportDeath();
+    WriteDyingReport();
     std::signal(number, SIG_DFL);
     std::raise(number);
 }
 
-void WatchForDeath(const RunLog& log) {
-    gDyingReport = &log;
+void WatchForDeath(const RunLog& log, const TestFolder& folder) {
+    gDying.log = &log;
+    gDying.folder = &folder;
 #if defined(__SANITIZE_ADDRESS__)
-    __sanitizer_set_death_callback(ReportDeath);
+    __sanitizer_set_death_callback(OnSanitizerDeath);
 #endif
     for (int number : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL})
         std::signal(number, OnFatalSignal);
@@ -132,8 +143,8 @@ void WatchForDeath(const RunLog& log) {
 // Ends the process when one step takes longer than the limit: the window hangs.
 class Watchdog {
   public:
-    Watchdog(const RunLog& log, int limitSeconds, std::uint64_t seed)
-        : thread_([this, &log, limitSeconds, seed] {
+    Watchdog(const RunLog& log, const TestFolder& folder, int limitSeconds, std::uint64_t seed)
+        : thread_([this, &log, &folder, limitSeconds, seed] {
               while (!stop_) {
                   std::this_thread::sleep_for(std::chrono::milliseconds(200));
                   const auto since = Clock::now().time_since_epoch().count() - lastStep_.load();
@@ -147,6 +158,7 @@ class Watchdog {
                                "--- steps\n%s--- end\n",
                                static_cast<unsigned long long>(seed), limitSeconds, log.Steps(),
                                log.Text().c_str());
+                  folder.Remove();
                   std::_Exit(1);
               }
           }) {}
@@ -213,8 +225,8 @@ int Run(const Options& options) {
 
     RunLog log;
     log.traceState = options.trace;
-    WatchForDeath(log);
-    Watchdog watchdog(log, options.stepLimitSeconds, options.seed);
+    WatchForDeath(log, folder);
+    Watchdog watchdog(log, folder, options.stepLimitSeconds, options.seed);
     const auto start = Clock::now();
     std::optional<Generator> generator;
     std::size_t replayed = 0;

@@ -133,7 +133,9 @@ TestFolder::TestFolder(std::uint64_t bigFileBytes) {
     Make("\x83\x74\x83\x48\x83\x8B\x83\x5F/\x83\x74\x83\x40\x83\x43\x83\x8B.txt", WithCrLf(sjis));
 }
 
-TestFolder::~TestFolder() {
+TestFolder::~TestFolder() { Remove(); }
+
+void TestFolder::Remove() const {
     std::error_code ignored;
     fs::remove_all(root_, ignored);
 }

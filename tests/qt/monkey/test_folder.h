@@ -24,6 +24,8 @@ class TestFolder {
     const std::vector<std::string>& Folders() const { return folders_; }
     // The full paths of the files.
     std::vector<std::string> Files() const;
+    // Removes the tree now (the destructor does it too); for a process that ends abruptly.
+    void Remove() const;
     // Whether a path lies in the tree (the root itself included).
     bool Holds(const std::string& path) const;
 
