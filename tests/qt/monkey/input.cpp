@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyleHints>
 #include <QTest>
 #include <QWheelEvent>
 #include <algorithm>
@@ -48,29 +49,72 @@ QPoint InItsWindow(const QWidget& widget, QPoint local) {
 
 QWindow* HandleOf(const QWidget& widget) { return widget.window()->windowHandle(); }
 
+// The window that a person presses on or types into is the active one, as a window manager
+// makes it; the offscreen platform does not, and after a popup closed the window would take
+// no keys. While a popup is open, the press or key goes to the popup instead.
+void Activate(const QWindow& window) {
+    if (QApplication::activePopupWidget()) return;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->windowHandle() == &window && QApplication::activeWindow() != top)
+            QApplication::setActiveWindow(top);
+}
+
+// A mouse event as the window system delivers it: at once, and nothing else runs after it.
+// (QTest's helpers run the event loop after each event, which would deliver the queued steps
+// ahead of the operation that the click starts.) The buttons held and the time stamps are
+// QTest's, so that its key helpers see the same state.
+void SendMouse(const QPointer<QWindow>& window, QPoint at, Qt::MouseButton button,
+               QEvent::Type type) {
+    if (!window) return;
+    if (type == QEvent::MouseButtonPress) Activate(*window);
+    Qt::MouseButtons& held = QTestPrivate::qtestMouseButtons;
+    if (type == QEvent::MouseButtonPress) held |= button;
+    if (type == QEvent::MouseButtonRelease) held &= ~button;
+    ++QTest::lastMouseTimestamp;
+    qt_handleMouseEvent(window, at, window->mapToGlobal(at), held,
+                        type == QEvent::MouseMove ? Qt::NoButton : button, type, Qt::NoModifier,
+                        QTest::lastMouseTimestamp);
+}
+
+// A later press at the same place is a new click, not the second of a double click.
+void LetTheDoubleClickTimePass() {
+    QTest::lastMouseTimestamp += QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1;
+}
+
 void Click(const QWidget& widget, QPoint local, Qt::MouseButton button = Qt::LeftButton) {
-    if (QWindow* handle = HandleOf(widget))
-        QTest::mouseClick(handle, button, {}, InItsWindow(widget, local));
+    const QPointer<QWindow> handle = HandleOf(widget);
+    const QPoint at = InItsWindow(widget, local);
+    SendMouse(handle, at, button, QEvent::MouseButtonPress);
+    SendMouse(handle, at, button, QEvent::MouseButtonRelease);
+    LetTheDoubleClickTimePass();
 }
 
 void DoubleClick(const QWidget& widget, QPoint local) {
-    if (QWindow* handle = HandleOf(widget))
-        QTest::mouseDClick(handle, Qt::LeftButton, {}, InItsWindow(widget, local));
+    const QPointer<QWindow> handle = HandleOf(widget);
+    const QPoint at = InItsWindow(widget, local);
+    for (int click = 0; click < 2; ++click) {
+        SendMouse(handle, at, Qt::LeftButton, QEvent::MouseButtonPress);
+        SendMouse(handle, at, Qt::LeftButton, QEvent::MouseButtonRelease);
+    }
+    LetTheDoubleClickTimePass();
 }
 
 // Press, a few moves on the way, release: the pressed widget keeps the mouse all along.
-void Drag(const Window& window, QWidget& widget, QPoint from, QPoint by) {
-    QWindow* handle = HandleOf(widget);
+void Drag(QWidget& widget, QPoint from, QPoint by) {
+    const QPointer<QWindow> handle = HandleOf(widget);
     if (!handle) return;
     const QPoint start = InItsWindow(widget, from);
-    QTest::mousePress(handle, Qt::LeftButton, {}, start);
-    for (int part = 1; part <= 3 && window; ++part) {
-        QPoint at = start + by * part / 3;
-        at.setX(std::clamp(at.x(), 0, std::max(handle->width() - 1, 0)));
-        at.setY(std::clamp(at.y(), 0, std::max(handle->height() - 1, 0)));
-        QTest::mouseMove(handle, at);
-        if (part == 3) QTest::mouseRelease(handle, Qt::LeftButton, {}, at);
+    const QSize size = handle->size();
+    SendMouse(handle, start, Qt::LeftButton, QEvent::MouseButtonPress);
+    QPoint at = start;
+    for (int part = 1; part <= 3 && handle; ++part) {
+        at = start + by * part / 3;
+        at = {std::clamp(at.x(), 0, std::max(size.width() - 1, 0)),
+              std::clamp(at.y(), 0, std::max(size.height() - 1, 0))};
+        SendMouse(handle, at, Qt::LeftButton, QEvent::MouseMove);
     }
+    SendMouse(handle, at, Qt::LeftButton, QEvent::MouseButtonRelease);
+    LetTheDoubleClickTimePass();
 }
 
 void Wheel(QWidget& widget, QPoint local, int delta) {
@@ -91,6 +135,7 @@ void Key(QMainWindow& window, const std::string& keys) {
     const QKeySequence sequence =
         QKeySequence::fromString(QString::fromStdString(keys), QKeySequence::PortableText);
     if (sequence.isEmpty()) return;
+    if (const QWindow* handle = window.windowHandle()) Activate(*handle);
     QWidget* receiver = QWidget::keyboardGrabber();
     if (!receiver) {
         if (QWidget* popup = QApplication::activePopupWidget())
@@ -255,7 +300,7 @@ void Perform(const Window& window, const Step& step, bool queued) {
             return;
         case Verb::Drag:
             if (Reachable(widget))
-                Drag(window, *widget, PointIn(*widget, Number(step, 0), Number(step, 1)),
+                Drag(*widget, PointIn(*widget, Number(step, 0), Number(step, 1)),
                      QPoint(Number(step, 2), Number(step, 3)));
             return;
         case Verb::Wheel:

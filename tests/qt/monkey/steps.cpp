@@ -59,7 +59,10 @@ std::optional<Step> ParseStep(std::string_view line) {
             known = true;
         }
     }
-    if (!known || !(fields >> step.target)) return std::nullopt;
+    if (!known) return std::nullopt;
+    // The close box has no target; "-" may stand for it.
+    if (!(fields >> step.target))
+        return step.verb == Verb::Close ? std::optional<Step>(step) : std::nullopt;
     if (step.target == "-" && (step.verb == Verb::Close || step.verb == Verb::Wait))
         step.target.clear();
     for (int number; fields >> number;) step.numbers.push_back(number);
