@@ -13,14 +13,6 @@
 namespace velmora::monkey {
 namespace {
 
-std::string CursorRule(TForm1& form) {
-    std::string broken;
-    if (const int cursor = form.Services().screen.Cursor(); cursor != platform::crDefault)
-        broken += "the cursor is left busy (Screen.Cursor " + std::to_string(cursor) + ")\n";
-    if (QApplication::overrideCursor()) broken += "the toolkit's override cursor is left set\n";
-    return broken;
-}
-
 std::string CaptionRule(const TForm1& form, const QMainWindow& window, const TestFolder& folder) {
     const std::string caption = form.Form1.Caption();
     std::string broken;
@@ -87,6 +79,14 @@ std::string LauncherRule(const TestFolder& folder, const std::vector<std::string
 }
 
 }  // namespace
+
+std::string CursorRule(TForm1& form) {
+    std::string broken;
+    if (const int cursor = form.Services().screen.Cursor(); cursor != platform::crDefault)
+        broken += "the cursor is left busy (Screen.Cursor " + std::to_string(cursor) + ")\n";
+    if (QApplication::overrideCursor()) broken += "the toolkit's override cursor is left set\n";
+    return broken;
+}
 
 std::string BrokenRules(TForm1& form, const QMainWindow& window, const TestFolder& folder,
                         const std::vector<std::string>& opened) {

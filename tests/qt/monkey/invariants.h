@@ -19,6 +19,10 @@ class TestFolder;
 //   PositionTable lies inside the text: a heading's at a line start (the first) or at the line
 //   break before its line, a hit's where the hit's text can begin;
 // - the launcher was given only files of the folder.
+// The first rule alone, for the end of the window's life, when what the window still had to
+// show waits undelivered in the ended loop.
+std::string CursorRule(TForm1& form);
+
 std::string BrokenRules(TForm1& form, const QMainWindow& window, const TestFolder& folder,
                         const std::vector<std::string>& opened);
 

@@ -94,8 +94,8 @@ void Session::Run(const std::function<std::optional<Step>()>& next) {
     QTimer::singleShot(0, driver_.get(), [this] { TakeNext(); });
     app_.Run();
     // The loop has ended: no command runs any more.
-    if (failure_.empty() && window_) {
-        failure_ = BrokenRules(*form_, *window_, folder_, shell_.opened);
+    if (failure_.empty()) {
+        failure_ = CursorRule(*form_);
         if (!failure_.empty()) failure_ = "at the end of the window's life: " + failure_;
     }
 }
