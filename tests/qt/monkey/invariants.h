@@ -17,13 +17,13 @@ class TestFolder;
 //   with) followed by the program's, and the window shows the form's caption;
 // - the navigation list on screen has the form's entries, and each entry's position in
 //   PositionTable lies inside the text: a heading's at a line start (the first) or at the line
-//   break before its line, a hit's where the hit's text can begin;
+//   break before its line, a search hit's anywhere in the text;
 // - the launcher was given only files of the folder.
+std::string BrokenRules(TForm1& form, const QMainWindow& window, const TestFolder& folder,
+                        const std::vector<std::string>& opened);
+
 // The first rule alone, for the end of the window's life, when what the window still had to
 // show waits undelivered in the ended loop.
 std::string CursorRule(TForm1& form);
-
-std::string BrokenRules(TForm1& form, const QMainWindow& window, const TestFolder& folder,
-                        const std::vector<std::string>& opened);
 
 }  // namespace velmora::monkey
