@@ -16,6 +16,8 @@ appstreamcli validate --no-net "$stage"/usr/local/share/metainfo/*.metainfo.xml
 
 deb=$("$here/scripts/build-deb.sh" "$build")
 lintian --fail-on error "$deb"
+# The search's regular expressions need Oniguruma at run time.
+dpkg-deb -f "$deb" Depends | grep -q 'libonig5' || { echo "the package does not depend on libonig5" >&2; exit 1; }
 
 if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
 trap 'rm -rf "$stage"; "${sudo[@]}" apt-get remove -y -qq velmora >/dev/null' EXIT

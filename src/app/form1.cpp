@@ -54,6 +54,14 @@ void TForm1::BuildMenus() {
     JIS1 = &Edit1->Add(D{"JIS1", "文字化け（$B(B） JIS を ShiftJIS に変換", CtrlShortCut('J'), 1, true});
     UTF1 = &Edit1->Add(D{"UTF1", "文字化け（縺） UTF-8 を ShiftJIS に変換", CtrlShortCut('U'), 1, true});
     UTF2 = &Edit1->Add(D{"UTF2", "文字化け（B0D0） UTF-16 を ShiftJIS に変換", 0, 1, true, false});
+    // The search options are toggles of a group of their own, so that they are check items.
+    N9 = &Edit1->Add(D{"N9", "-"});
+    Regex1 = &Edit1->Add(D{"Regex1", "正規表現で検索(&R)", 0, 2});
+    IgnoreCase1 = &Edit1->Add(D{"IgnoreCase1", "大文字と小文字を区別しない(&I)", 0, 2});
+    N10 = &Edit1->Add(D{"N10", "-"});
+    FindNext1 = &Edit1->Add(D{"FindNext1", "次を検索(&N)", platform::FunctionKeyShortCut(3)});
+    FindPrev1 = &Edit1->Add(
+        D{"FindPrev1", "前を検索(&P)", platform::scShift + platform::FunctionKeyShortCut(3)});
 
     View1 = &MainMenu1.Add(D{"View1", "表示(&V)"});
     Pitch1 = &View1->Add(D{"Pitch1", "可変幅フォント", 0, 1, true, true, true});
@@ -130,6 +138,10 @@ void TForm1::WireEvents() {
     Appli1->OnClick = [this] { Appli1Click(); };
     Calc1->OnClick = [this] { Calc1Click(); };
     About1->OnClick = [this] { About1Click(); };
+    Regex1->OnClick = [this] { Regex1Click(); };
+    IgnoreCase1->OnClick = [this] { IgnoreCase1Click(); };
+    FindNext1->OnClick = [this] { FindNext1Click(); };
+    FindPrev1->OnClick = [this] { FindPrev1Click(); };
 }
 
 }  // namespace velmora

@@ -59,6 +59,7 @@ public:
     platform::MenuItem PopupMenu1{{"PopupMenu1", ""}};
     platform::MenuItem *File1, *Show1, *Exit1;
     platform::MenuItem *Edit1, *Copy2, *N6, *All1, *N8, *EUC1, *JIS1, *UTF1, *UTF2;
+    platform::MenuItem *N9, *Regex1, *IgnoreCase1, *N10, *FindNext1, *FindPrev1;
     platform::MenuItem *View1, *Pitch1, *Pitch2, *N1, *Name11, *Name21, *N2;
     platform::MenuItem *FSize0, *FSize1, *FSize2, *FSize3, *FSize4, *FSize5, *N3, *Wrap1;
     platform::MenuItem *Help1, *Appli1, *Calc1, *N5, *About1;
@@ -76,6 +77,9 @@ public:
     int ListMode = lmHeadings;
     // Entry i belongs to entry i of ListBox1; allocated once for the run.
     std::unique_ptr<std::int32_t[]> PositionTable;
+    // While ListBox1 shows the matches of a regular expression, the length of each; empty
+    // while it shows anything else.
+    std::vector<std::int32_t> HitLengths;
     // The vertical mouse position, relative to the row, at the last press on the filter row
     // and on the search row.
     int Panel6DragY = 0;
@@ -156,6 +160,13 @@ public:
     void BitBtn1Click();
     // The search-hit branch of ListBox1Click.
     void SelectSearchHit(std::size_t entry);
+    // The search options of the Edit menu, and its steps through the navigation list, which
+    // EnableListSteps offers only while the list has entries.
+    void Regex1Click();
+    void IgnoreCase1Click();
+    void FindNext1Click();
+    void FindPrev1Click();
+    void EnableListSteps();
 
     // --- Character-code repair ---
     void EUC1Click();

@@ -21,7 +21,10 @@ void SelectAll(Viewer& viewer) {
 
 }  // namespace
 
-void TForm1::Edit1Click() { EnableCopyAndSelectAll(RichEdit1, *Copy2, *All1); }
+void TForm1::Edit1Click() {
+    EnableCopyAndSelectAll(RichEdit1, *Copy2, *All1);
+    EnableListSteps();
+}
 
 void TForm1::RichEdit1MouseUp() { EnableCopyAndSelectAll(RichEdit1, *Copy1, *All2); }
 

@@ -1,12 +1,16 @@
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "app/form1.h"
 #include "navigation/hit_finder.h"
+#include "navigation/line_pattern.h"
 #include "navigation/navigation_texts.h"
+#include "navigation/pattern_finder.h"
 #include "navigation/search.h"
 #include "navigation/search_file.h"
 #include "platform/screen.h"
@@ -16,13 +20,14 @@ namespace {
 
 // Lists every hit of the search box's text in the shown document, pumping messages once per
 // hit. The text is taken again from the box after every pump that dispatched something, since
-// only then can it have been edited.
-void SearchShownFile(TForm1& form, std::optional<std::string> key) {
+// only then can it have been edited. With `ignoreCase`, each letter matches in either case.
+void SearchShownFile(TForm1& form, std::optional<std::string> key, bool ignoreCase) {
     platform::ListBox& list = form.ListBox1;
     Viewer& viewer = form.RichEdit1;
     platform::Application& app = form.Services().app;
     list.Clear();
     form.ListMode = lmSearchHits;
+    form.HitLengths.clear();
     const std::uint64_t generation = list.Generation();
     const std::uint64_t revision = viewer.Revision();
     std::size_t count = 0;
@@ -42,7 +47,12 @@ void SearchShownFile(TForm1& form, std::optional<std::string> key) {
         }
         // An emptied box ends the search, and a text without a code page 932 form has no hit.
         if (key && key->empty()) return;
-        if (key && (!finder || finder->Key() != *key)) finder.emplace(viewer.Document(), *key);
+        if (key && (!finder || finder->Key() != *key)) {
+            if (ignoreCase)
+                finder.emplace(viewer.Document(), case_fold::FoldedKey(*key));
+            else
+                finder.emplace(viewer.Document(), *key);
+        }
         const Position hit = key ? finder->Next(start) : kNoPosition;
         if (hit == kNoPosition) break;
         list.Add(HitExcerpt(viewer.Document(), hit));
@@ -53,10 +63,54 @@ void SearchShownFile(TForm1& form, std::optional<std::string> key) {
     // The list says what its entries cannot: that there is no hit, or that it stops short.
     if (count == 0) {
         list.SetNote(NoHitsNote());
-    } else if (count == PositionTableCapacity &&
-               viewer.FindText(*key, start, viewer.Document().End() - start) != kNoPosition) {
+    } else if (count == PositionTableCapacity && finder->Next(start) != kNoPosition) {
         list.SetNote(CutShortNote(count));
     }
+}
+
+// Lists every match of the pattern in the shown document, as the plain search lists its hits,
+// and keeps each match's length for its selection. Each search goes on from the end of the
+// match before. Messages are pumped once per hit, and between two stretches of lines that held
+// none. Returns how many lines were given up on.
+std::size_t SearchShownFileForPattern(TForm1& form, const LinePattern& pattern) {
+    platform::ListBox& list = form.ListBox1;
+    Viewer& viewer = form.RichEdit1;
+    platform::Application& app = form.Services().app;
+    list.Clear();
+    form.ListMode = lmSearchHits;
+    form.HitLengths.clear();
+    const std::uint64_t generation = list.Generation();
+    const std::uint64_t revision = viewer.Revision();
+    PatternHitFinder finder(viewer.Document(), pattern);
+    std::size_t count = 0;
+    Position from(0);
+    for (;;) {
+        // As in the plain search: a handler inside the pump that refilled or emptied the list,
+        // or replaced the text, ends this search, and so does the end of the program.
+        if (app.ProcessMessages() &&
+            (app.Terminating() || list.Generation() != generation || viewer.Revision() != revision))
+            return finder.LinesGivenUp();
+        const PatternStep step = finder.Next(from);
+        // That took as long as many quick hits: the next pump looks at the clock.
+        if (step.matched) app.CountPumps(app.PumpsWithoutCheck());
+        if (step.kind == PatternStep::kEnd) break;
+        if (step.kind == PatternStep::kPending) {
+            from = step.resumeAt;
+            continue;
+        }
+        // The table's last entry ends the list; a hit after it says that the list stops short.
+        if (count == PositionTableCapacity) {
+            list.SetNote(CutShortNote(count));
+            break;
+        }
+        list.Add(HitExcerpt(viewer.Document(), step.hit.start));
+        form.PositionTable[count] = static_cast<std::int32_t>(step.hit.start.get());
+        form.HitLengths.push_back(static_cast<std::int32_t>(step.hit.length));
+        ++count;
+        from = step.hit.start + step.hit.length;
+    }
+    if (count == 0) list.SetNote(NoHitsNote());
+    return finder.LinesGivenUp();
 }
 
 // Removes from the file list every file whose text does not hold the key, from the last entry
@@ -64,14 +118,14 @@ void SearchShownFile(TForm1& form, std::optional<std::string> key) {
 // first; the list is then narrowed in its own order. Dispatches nothing but a request to end
 // the program, which ends the narrowing; the files not yet examined stay listed. A file that
 // cannot be read stays listed, since whether it holds the key is unknown, and the narrowing
-// goes on with the others. Returns the names of those files in list order.
-std::vector<std::string> NarrowFileList(FileListBox& files, const std::optional<std::string>& key,
+// goes on with the others. Returns the names of those files in list order. `test` tells whether
+// a file is kept; without one, no file is.
+std::vector<std::string> NarrowFileList(FileListBox& files, const std::optional<FileTest>& test,
                                         platform::Application& app) {
     std::vector<std::string> names(files.Count());
     for (std::size_t j = 0; j < names.size(); ++j) names[j] = files.Item(j);
-    // A text without a code page 932 form is in no file.
     std::vector<FileSearchResult> found(names.size(), FileSearchResult{.done = true, .holdsKey = false, .failure = {}});
-    if (key) found = SearchFiles(names, *key, [&app] { return !app.LookForExit(); });
+    if (test) found = SearchFiles(names, *test, [&app] { return !app.LookForExit(); });
     std::vector<std::string> unreadable;
     for (std::size_t j = names.size(); j-- > 0;) {
         // A search cut short by the end of the program proves nothing.
@@ -89,6 +143,27 @@ std::vector<std::string> NarrowFileList(FileListBox& files, const std::optional<
     return unreadable;
 }
 
+// The test of a file for the narrowing: whether it holds the key (a text without a code page 932
+// form is in no file).
+std::optional<FileTest> KeyTest(const std::optional<std::string>& key, bool ignoreCase) {
+    if (!key) return std::nullopt;
+    return [key = *key, ignoreCase](const std::string& path, const std::function<bool()>& goOn) {
+        return FileContainsText(path, key, goOn, ignoreCase);
+    };
+}
+
+// The test of a file for the narrowing by a pattern: whether a line of its text matches. A file
+// with a line given up on and none matching may hold a match, and stays listed; `givenUp`
+// counts those lines.
+FileTest PatternTest(const LinePattern& pattern, std::atomic<std::size_t>& givenUp) {
+    return [&pattern, &givenUp](const std::string& path, const std::function<bool()>& goOn) {
+        std::size_t lines = 0;
+        const bool matches = FileMatchesPattern(path, pattern, lines, goOn);
+        givenUp += lines;
+        return matches || lines > 0;
+    };
+}
+
 }  // namespace
 
 void TForm1::BitBtn1Click() {
@@ -96,21 +171,50 @@ void TForm1::BitBtn1Click() {
     const std::string text = ComboBox1.Text();
     if (text.empty()) return;
     RecordSearchText(ComboBox1, text);
-    if (!FileListBox1.FileName().empty()) {
-        SearchShownFile(*this, SearchKey(text));
-        return;
+    const bool ignoreCase = IgnoreCase1->Checked();
+    const std::optional<std::string> key = SearchKey(text);
+    // A pattern without a code page 932 form is matched by no line, as such a text is found
+    // nowhere.
+    std::optional<LinePattern> pattern;
+    if (Regex1->Checked() && key) {
+        auto compiled = LinePattern::Compile(*key, ignoreCase);
+        if (const auto* message = std::get_if<std::string>(&compiled)) {
+            hourGlass.reset();
+            services_.messageBox.ShowError(VersionTitle, BadPatternMessage(*message));
+            return;
+        }
+        pattern.emplace(std::move(std::get<LinePattern>(compiled)));
     }
-    const std::vector<std::string> unreadable =
-        NarrowFileList(FileListBox1, SearchKey(text), services_.app);
-    // The report comes once the command has ended, as a failure's report would.
+    std::atomic<std::size_t> givenUp = 0;
+    std::vector<std::string> unreadable;
+    if (!FileListBox1.FileName().empty()) {
+        if (pattern)
+            givenUp = SearchShownFileForPattern(*this, *pattern);
+        else
+            SearchShownFile(*this, key, ignoreCase);
+    } else {
+        unreadable = NarrowFileList(
+            FileListBox1, pattern ? PatternTest(*pattern, givenUp) : KeyTest(key, ignoreCase),
+            services_.app);
+    }
+    // The report comes once the command has ended, as a failure's report would: one box, an
+    // error's when a file could not be read.
     hourGlass.reset();
-    if (!unreadable.empty() && !services_.app.Terminating())
-        services_.messageBox.ShowError(VersionTitle, UnreadableFilesMessage(unreadable));
+    if (services_.app.Terminating()) return;
+    const std::string givenUpReport = givenUp > 0 ? LinesGivenUpMessage(givenUp) : std::string();
+    if (!unreadable.empty())
+        services_.messageBox.ShowError(VersionTitle,
+                                       UnreadableFilesMessage(unreadable) +
+                                           (givenUpReport.empty() ? "" : "\n" + givenUpReport));
+    else if (!givenUpReport.empty())
+        services_.messageBox.ShowMessage(VersionTitle, givenUpReport);
 }
 
 void TForm1::SelectSearchHit(std::size_t entry) {
     RichEdit1.SetSelStart(Position(PositionTable[entry]));
-    RichEdit1.SetSelLength(SelectionLength(ComboBox1.Text()));
+    // A regular expression's match covers what it matched; a plain hit, the box's text.
+    RichEdit1.SetSelLength(entry < HitLengths.size() ? HitLengths[entry]
+                                                     : SelectionLength(ComboBox1.Text()));
 }
 
 }  // namespace velmora

@@ -21,6 +21,24 @@ HitFinder::HitFinder(const DocumentText& text, std::string key, unsigned threads
       largestPart_(partSize_),
       matchesPerPart_(std::max<std::size_t>(matchesPerPart, 1)) {}
 
+HitFinder::HitFinder(const DocumentText& text, case_fold::FoldedKey key, unsigned threads,
+                     std::int64_t partSize, std::size_t matchesPerPart)
+    : HitFinder(text, key.Key(), threads, partSize, matchesPerPart) {
+    folded_.emplace(std::move(key));
+}
+
+const char* HitFinder::FindMatch(const char* first, const char* last) const {
+    return folded_ ? folded_->FindCandidate(first, last) : FindBytes(first, last, key_);
+}
+
+bool HitFinder::IsOccurrence(Position match) const {
+    if (folded_)
+        return text_.IsCharBoundary(match) &&
+               folded_->MatchesAt(text_.Bytes(), static_cast<std::size_t>(match.get()));
+    // The boundary test of the one-by-one search, on exactly the match's bytes.
+    return text_.Find(key_, match, static_cast<std::int64_t>(key_.size())) == match;
+}
+
 Position HitFinder::Next(Position from) {
     const auto keyLength = static_cast<std::int64_t>(key_.size());
     if (key_.empty()) return kNoPosition;
@@ -29,8 +47,7 @@ Position HitFinder::Next(Position from) {
         while (next_ < matches_.size() && matches_[next_] < from) ++next_;
         for (; next_ < matches_.size(); ++next_) {
             const Position match = matches_[next_];
-            // The boundary test of the one-by-one search, on exactly the match's bytes.
-            if (text_.Find(key_, match, keyLength) == match) return match;
+            if (IsOccurrence(match)) return match;
         }
         from = stretchEnd_;
     }
@@ -55,7 +72,7 @@ void HitFinder::FindStretch(Position from) {
         std::vector<Position>& matches = found[part];
         complete[part] = end;
         for (const char* p = base + begin.get(); p < base + end.get();) {
-            p = FindBytes(p, last, key_);
+            p = FindMatch(p, last);
             if (!p || p >= base + end.get()) break;
             matches.push_back(Position(p - base));
             if (matches.size() == matchesPerPart_) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "navigation/case_fold.h"
 #include "viewer/document_text.h"
 
 namespace velmora {
@@ -21,6 +23,10 @@ public:
     // per core.
     HitFinder(const DocumentText& text, std::string key, unsigned threads = 0, std::int64_t partSize = 8 << 20,
               std::size_t matchesPerPart = 1u << 16);
+    // The same for a search that ignores case: the occurrences whose characters match the
+    // key's with either case of each letter.
+    HitFinder(const DocumentText& text, case_fold::FoldedKey key, unsigned threads = 0,
+              std::int64_t partSize = 8 << 20, std::size_t matchesPerPart = 1u << 16);
 
     const std::string& Key() const { return key_; }
 
@@ -31,9 +37,14 @@ public:
 private:
     // Finds the byte matches of a stretch that begins at `from`.
     void FindStretch(Position from);
+    // The first byte match (a candidate when case is ignored) in [first, last).
+    const char* FindMatch(const char* first, const char* last) const;
+    // Whether the byte match at `match` is an occurrence, on character boundaries.
+    bool IsOccurrence(Position match) const;
 
     const DocumentText& text_;
     std::string key_;
+    std::optional<case_fold::FoldedKey> folded_;
     unsigned threads_;
     std::int64_t partSize_;
     std::int64_t largestPart_;

@@ -30,4 +30,12 @@ std::string UnreadableFilesMessage(const std::vector<std::string>& names) {
     return message;
 }
 
+std::string BadPatternMessage(const std::string& onigMessage) {
+    return "正規表現が正しくありません: " + onigMessage;
+}
+
+std::string LinesGivenUpMessage(std::size_t lines) {
+    return GroupedNumber(lines) + " 行は正規表現の照合に時間がかかりすぎるため検索できませんでした";
+}
+
 }  // namespace velmora

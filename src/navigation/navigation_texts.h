@@ -26,4 +26,12 @@ constexpr std::size_t kNamedUnreadableFiles = 5;
 // how many more there are. The report's final "." is included.
 std::string UnreadableFilesMessage(const std::vector<std::string>& names);
 
+// The report of a search whose regular expression does not compile: "正規表現が正しくありません: "
+// and Oniguruma's message for it.
+std::string BadPatternMessage(const std::string& onigMessage);
+
+// The report at the end of a regular-expression search of how many lines (at least one) it
+// gave up on because matching them took too long.
+std::string LinesGivenUpMessage(std::size_t lines);
+
 }  // namespace velmora

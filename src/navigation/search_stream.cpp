@@ -7,8 +7,10 @@
 #include "viewer/document_text.h"
 
 namespace velmora {
-StreamTextSearch::StreamTextSearch(std::string_view key)
-    : key_(key), normalize_(key.find_first_of("\r\n") != std::string_view::npos) {}
+StreamTextSearch::StreamTextSearch(std::string_view key, bool ignoreCase)
+    : key_(key), normalize_(key.find_first_of("\r\n") != std::string_view::npos) {
+    if (ignoreCase) folded_.emplace(key);
+}
 
 bool StreamTextSearch::Feed(std::string_view piece) {
     if (!piece.empty()) std::memcpy(Room(piece.size()), piece.data(), piece.size());
@@ -75,7 +77,8 @@ void StreamTextSearch::SearchBefore(Index limit) {
     const auto n = static_cast<Index>(key_.size());
     while (limit - searchFrom_ >= n) {
         const char* const base = window_.Data();
-        const char* const found = FindBytes(base + searchFrom_, base + limit, key_);
+        const char* const found = folded_ ? folded_->FindCandidate(base + searchFrom_, base + limit)
+                                          : FindBytes(base + searchFrom_, base + limit, key_);
         if (!found) break;
         const Index hit = found - base;
         if (OnBoundaries(hit)) {
@@ -91,6 +94,7 @@ void StreamTextSearch::SearchBefore(Index limit) {
 bool StreamTextSearch::OnBoundaries(Index hit) const {
     // A byte that is never a trail byte always begins a character.
     if (cp932::IsTrailByte(At(hit)) && !IsCharBoundary(hit)) return false;
+    if (folded_) return folded_->MatchesAt(window_.View(), static_cast<std::size_t>(hit));
     return cp932::EndsOnBoundary(window_.View(), static_cast<std::size_t>(hit), key_.size());
 }
 

@@ -2,9 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "navigation/case_fold.h"
 #include "viewer/document_text.h"
 #include "viewer/text_file.h"
 
@@ -16,19 +18,21 @@ namespace velmora {
 // It holds only the unsearched tail of the text, so the file never needs to be in memory whole.
 class StreamTextSearch {
 public:
-    explicit StreamTextSearch(std::string_view key);
+  // With `ignoreCase`, an occurrence is one whose characters match the key's with either
+  // case of each letter (case_fold).
+  explicit StreamTextSearch(std::string_view key, bool ignoreCase = false);
 
-    // Takes the next piece of the file's bytes as stored. Returns whether the key has been
-    // found; once it has, further pieces are ignored.
-    bool Feed(std::string_view piece);
-    // The same without a copy: the reader reads up to `size` bytes straight to the place that
-    // Room gives, then hands over the `count` bytes it read there with Commit.
-    char* Room(std::size_t size);
-    bool Commit(std::size_t count);
-    // The file has ended. Returns whether the key has been found.
-    bool Finish();
+  // Takes the next piece of the file's bytes as stored. Returns whether the key has been
+  // found; once it has, further pieces are ignored.
+  bool Feed(std::string_view piece);
+  // The same without a copy: the reader reads up to `size` bytes straight to the place that
+  // Room gives, then hands over the `count` bytes it read there with Commit.
+  char* Room(std::size_t size);
+  bool Commit(std::size_t count);
+  // The file has ended. Returns whether the key has been found.
+  bool Finish();
 
-    bool Found() const { return found_; }
+  bool Found() const { return found_; }
 
 private:
     // An index into the window: the window holds a file's text, not a viewer's document.
@@ -48,6 +52,7 @@ private:
     Index Size() const { return static_cast<Index>(window_.Size()); }
 
     std::string key_;
+    std::optional<case_fold::FoldedKey> folded_;
     // A key without CR and LF matches the same places, on the same character boundaries, in
     // the stored bytes as in their CR LF form (CR and LF always stand alone as characters), so
     // only the NUL bytes need dropping. Only a key that holds a line break needs the full form.

@@ -10,6 +10,12 @@ namespace velmora::platform {
 // Ctrl flag of a shortcut value: the letter's key code plus 16384.
 constexpr int scCtrl = 16384;
 constexpr int CtrlShortCut(char letter) { return scCtrl + letter; }
+// Shift flag of a shortcut value.
+constexpr int scShift = 0x2000;
+// The key codes of the function keys F1 to F12.
+constexpr int vkF1 = 0x70;
+constexpr int vkF12 = 0x7B;
+constexpr int FunctionKeyShortCut(int number) { return vkF1 + number - 1; }
 
 class MenuItemPeer {
 public:

@@ -86,6 +86,31 @@ TEST_F(MenuTest, AShortcutOfADisabledItemRunsOnlyTheMenusAboveItAndIsConsumed) {
     EXPECT_EQ(ran, (std::vector<std::string>{"Edit1", "Copy2"}));
 }
 
+TEST_F(MenuTest, FunctionKeysShowTheirNamesAndReachTheirItems) {
+    const int f3 = platform::FunctionKeyShortCut(3);
+    EXPECT_EQ(ShortCutText(f3), QStringLiteral("F3"));
+    EXPECT_EQ(ShortCutText(platform::scShift + f3), QStringLiteral("Shift+F3"));
+    EXPECT_EQ(ShortCutKeys(platform::scShift + f3), QKeySequence(Qt::SHIFT | Qt::Key_F3));
+
+    platform::MenuItem menu{D{"Menu", ""}};
+    platform::MenuItem& find = menu.Add(D{"Find", "検索(&S)"});
+    platform::MenuItem& next = find.Add(D{"Next", "次を検索(&N)", f3});
+    platform::MenuItem& previous = find.Add(D{"Prev", "前を検索(&P)", platform::scShift + f3});
+    next.OnClick = [this] { ran.push_back("Next"); };
+    previous.OnClick = [this] { ran.push_back("Prev"); };
+    QMainWindow other;
+    auto* otherField = new QLineEdit(&other);
+    other.setCentralWidget(otherField);
+    BuildMainMenu(*other.menuBar(), other, menu, guard);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    otherField->setFocus();
+    QTest::keyClick(otherField, Qt::Key_F3);
+    QTest::keyClick(otherField, Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(ran, (std::vector<std::string>{"Next", "Prev"}));
+}
+
 TEST_F(MenuTest, ItemsShowCaptionShortcutAndTheCoreItemsState) {
     QAction* copyAction = ActionOf("コピー(&C)");
     ASSERT_NE(copyAction, nullptr);

@@ -17,11 +17,11 @@
 namespace velmora::qt {
 namespace {
 
-// The modifier flags of a shortcut value besides Ctrl, as the framework codes them.
-constexpr int scShift = 0x2000;
+// The modifier flag of a shortcut value besides Ctrl and Shift, as the framework codes it.
 constexpr int scAlt = 0x8000;
 
 int KeyCode(int shortCut) { return shortCut & 0xFF; }
+bool IsFunctionKey(int key) { return key >= platform::vkF1 && key <= platform::vkF12; }
 
 // Draws a radio dot or a tick only for an item that has the mark, as the framework's menus
 // do; an item of a group without the mark shows nothing, although it is checkable.
@@ -194,18 +194,23 @@ void CollectShortCuts(platform::MenuItem& parent, std::vector<platform::MenuItem
 
 QString ShortCutText(int shortCut) {
     QString text;
-    if (shortCut & scShift) text += QLatin1String("Shift+");
+    if (shortCut & platform::scShift) text += QLatin1String("Shift+");
     if (shortCut & platform::scCtrl) text += QLatin1String("Ctrl+");
     if (shortCut & scAlt) text += QLatin1String("Alt+");
-    return text + QChar(KeyCode(shortCut));
+    const int key = KeyCode(shortCut);
+    if (IsFunctionKey(key))
+        return text + QLatin1Char('F') + QString::number(key - platform::vkF1 + 1);
+    return text + QChar(key);
 }
 
 QKeySequence ShortCutKeys(int shortCut) {
     Qt::KeyboardModifiers modifiers;
-    if (shortCut & scShift) modifiers |= Qt::ShiftModifier;
+    if (shortCut & platform::scShift) modifiers |= Qt::ShiftModifier;
     if (shortCut & platform::scCtrl) modifiers |= Qt::ControlModifier;
     if (shortCut & scAlt) modifiers |= Qt::AltModifier;
-    return QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(KeyCode(shortCut))));
+    const int key = KeyCode(shortCut);
+    const int qtKey = IsFunctionKey(key) ? Qt::Key_F1 + (key - platform::vkF1) : key;
+    return QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(qtKey)));
 }
 
 void BuildMainMenu(QMenuBar& bar, QWidget& window, platform::MenuItem& root,
