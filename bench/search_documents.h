@@ -65,10 +65,11 @@ private:
     std::vector<std::string> lines_ = std::vector<std::string>(16384);
 };
 
-// A document of about `bytes` bytes with `hits` occurrences of the frequent word spread evenly
-// and the rare word once in its last line; with `blankLineEvery`, a blank line after every so
-// many lines, so that the text has headings.
-inline void WriteSearchDocument(const std::string& path, long long bytes, long long hits, int blankLineEvery = 0) {
+// A document of about `bytes` bytes with `hits` occurrences of the frequent word (or of `word`)
+// spread evenly, each on a line of its own, and the rare word once in its last line; with
+// `blankLineEvery`, a blank line after every so many lines, so that the text has headings.
+inline void WriteSearchDocument(const std::string& path, long long bytes, long long hits,
+                                int blankLineEvery = 0, const std::string& word = kFrequentWord) {
     Filler filler(1);
     std::ofstream out(path, std::ios::binary);
     std::string buffer;
@@ -78,7 +79,7 @@ inline void WriteSearchDocument(const std::string& path, long long bytes, long l
         filler.AppendLine(buffer);
         if (blankLineEvery > 0 && ++lines % blankLineEvery == 0) buffer += "\r\n";
         if (placed < hits && written + static_cast<long long>(buffer.size()) >= nextHit) {
-            buffer += kFrequentWord + kLineEnd + "\r\n";
+            buffer += word + kLineEnd + "\r\n";
             ++placed;
             nextHit += spacing;
         }
@@ -88,7 +89,7 @@ inline void WriteSearchDocument(const std::string& path, long long bytes, long l
             buffer.clear();
         }
     }
-    while (placed++ < hits) buffer += kFrequentWord + kLineEnd + "\r\n";
+    while (placed++ < hits) buffer += word + kLineEnd + "\r\n";
     buffer += "\x8D\xC5\x8C\xE3\x82\xC9" + kRareWord + kLineEnd + "\r\n";  // 最後に
     out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
 }

@@ -14,14 +14,20 @@
 //   view      with the view in the middle of the document, every change of size, face, pitch
 //             and wrap, each followed by PageDown;
 //   lists     End, Home, PageDown and a click in the heading list and in a hit list of a
-//             million entries, each the first of its kind in the run.
+//             million entries, each the first of its kind in the run;
+//   patterns  regular expressions with 65,000 hits in a document of the same size, one led by
+//             a literal, one that holds one inside, one without, against `rg -a -o -b -e`; a
+//             plain word ignoring case against the same word searched plainly; narrowing the
+//             folder by a pattern, against `rg -a -l -e`; with the time until the first hit was
+//             listed.
 // Every figure is from the click or key (press and release) until the window is idle again,
 // repainted. The program reports through its VELMORA_PROBE switch; "gap" is the longest that a
 // click would have waited while the command ran.
 // The program runs offscreen unless QT_QPA_PLATFORM says otherwise. With VELMORA_BENCH_BRIDGE=1
 // (a display and an AT-SPI bus needed, QT_QPA_PLATFORM=xcb) the view and list figures are
 // taken with Qt's accessibility bridge on beside the same without it.
-//   window_bench [path of velmora] [document size in MiB, default 1024] [folder to keep the files in]
+//   window_bench [path of velmora] [document size in MiB, default 1024]
+//                [folder to keep the files in] [core | patterns: only those figures]
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -204,6 +210,63 @@ void BridgeTable(const char* title, const std::string& velmora, const std::strin
     std::fflush(stdout);
 }
 
+// How many lines the command prints.
+long long CountLinesOfCommand(const std::string& command) {
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return -1;
+    long long lines = 0;
+    for (int c; (c = std::fgetc(pipe)) != EOF;)
+        if (c == '\n') ++lines;
+    ::pclose(pipe);
+    return lines;
+}
+
+// The step `name` of a run of the program with these steps: its seconds, and its report line.
+double StepSeconds(const std::string& velmora, const std::string& argument,
+                   const std::string& steps, const std::string& name, std::string& line) {
+    return Best([&] {
+        const ProgramRun run = RunProgram(velmora, argument, steps + ";quit");
+        const auto found = run.steps.find(name);
+        line = found == run.steps.end() ? "(not reported)" : found->second;
+        return Seconds(line);
+    });
+}
+
+void RunPatternFigures(const std::string& velmora, const std::string& folder,
+                       const std::string& document, const std::string& files) {
+    const std::string open = "click=document.txt;";
+    const std::string regex = "menu=Regex1;";
+    std::string line;
+    for (const char* pattern : {"ftp[a-z]*", "[0-9]{4}-[0-9]{2}", "[fF][tT][pP][sS][a-z]+"}) {
+        const double ours = StepSeconds(velmora, folder, open + regex + "search=" + pattern, "search", line);
+        const std::string rg = std::string("rg -a -o -b -e '") + pattern + "' '" + document + "'";
+        const std::string count = std::to_string(CountLinesOfCommand(rg));
+        Row((std::string("regex ") + pattern).c_str(), ours, "rg -a -o -b -e",
+            BestCommand(rg + " | wc -l"), line + " rg=" + count);
+    }
+    std::string plainLine;
+    const double plain = StepSeconds(velmora, folder, open + "search=ftpserver", "search", plainLine);
+    const double folded =
+        StepSeconds(velmora, folder, open + "menu=IgnoreCase1;search=FtpServer", "search", line);
+    Row("ignoring case FtpServer", folded, "plain ftpserver", plain, line + " / plain " + plainLine);
+    // Half of the files hold the frequent word ベルモラ; ripgrep is given its bytes.
+    const std::string word = cp932::DecodeToUtf8(bench::kFrequentWord);
+    const std::string ledPattern = word.substr(0, word.size() - 3) + ".";
+    double ours = StepSeconds(velmora, files, "search=" + word, "search", line);
+    Row("narrowing plain ベルモラ", ours, "rg -a -l",
+        BestCommand("rg -a -l " + RipgrepBytes(bench::kFrequentWord) + " '" + files + "' | wc -l"), line);
+    ours = StepSeconds(velmora, files, regex + "search=" + ledPattern, "search", line);
+    Row("narrowing by regex ベルモ.", ours, "rg -a -l -e",
+        BestCommand("rg -a -l -e " + RipgrepBytes(bench::kFrequentWord.substr(0, 6)) + ". '" + files +
+                    "' | wc -l"),
+        line);
+    ours = StepSeconds(velmora, files, regex + "search=[ベヴ]ルモラ", "search", line);
+    Row("narrowing by regex [ベヴ]ルモラ", ours, "rg -a -l -e",
+        BestCommand("rg -a -l -e '(?-u)(\\x83\\x78|\\x83\\x94)\\x83\\x8B\\x83\\x82\\x83\\x89' '" +
+                    files + "' | wc -l"),
+        line);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -212,6 +275,7 @@ int main(int argc, char** argv) {
     const long long mib = argc > 2 ? std::stoll(argv[2]) : 1024;
     // A folder given on the command line keeps the generated files for the next run.
     const bool keep = argc > 3;
+    const std::string only = argc > 4 ? argv[4] : "";
     std::string folder = keep ? std::string(argv[3]) : std::filesystem::temp_directory_path().string() + "/velmora-window-bench-XXXXXX";
     if (!keep && !::mkdtemp(folder.data())) return 1;
     // Each document alone in its folder, so that the file list holds only it.
@@ -226,7 +290,19 @@ int main(int argc, char** argv) {
     const std::string euc = folder + "/euc.txt";
     const std::string jis = folder + "/jis.txt";
     const std::string utf16 = folder + "/utf16.txt";
+    const std::string patterns = folder + "/patterns";
+    const std::string patternDocument = patterns + "/document.txt";
 
+    if (only != "core" && !std::filesystem::exists(patternDocument)) {
+        std::filesystem::create_directories(patterns);
+        bench::WriteSearchDocument(patternDocument, mib << 20, 65000 * mib / 1024, 20, "ftpserver 2024-05 ");
+        if (!std::filesystem::exists(files)) bench::WriteSearchFolder(files, 1000, 1 << 20);
+    }
+    if (only == "patterns") {
+        RunPatternFigures(velmora, patterns, patternDocument, files);
+        if (!keep) std::filesystem::remove_all(folder);
+        return 0;
+    }
     if (!std::filesystem::exists(utf16)) {
         std::printf("generating in %s\n", folder.c_str());
         bench::WriteSearchDocument(crlf, mib << 20, 65000 * mib / 1024, 20);
@@ -283,6 +359,7 @@ int main(int argc, char** argv) {
     BridgeTable("view and lists, 1 GiB, key/click to idle", velmora, crlfFolder, ViewAndListSteps());
     BridgeTable("narrowing, 1,000 files of 1 MiB", velmora, files,
                 {{"search=" + cp932::DecodeToUtf8(bench::kRareWord), "a word none holds"}});
+    if (only != "core") RunPatternFigures(velmora, patterns, patternDocument, files);
 
     if (!keep) std::filesystem::remove_all(folder);
 }

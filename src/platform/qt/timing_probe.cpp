@@ -118,13 +118,17 @@ void TimingProbe::RunStep(const QString& step) {
     QTimer ticker;
     Clock::time_point lastTick = Clock::now();
     double longestGap = 0;
+    // When the navigation list, emptied by a search, showed its first entry again.
+    double firstEntry = -1;
+    const Clock::time_point start = Clock::now();
     QObject::connect(&ticker, &QTimer::timeout, &ticker, [&] {
         longestGap = std::max(longestGap, SecondsSince(lastTick));
         lastTick = Clock::now();
+        if (firstEntry < 0 && form_.ListMode == lmSearchHits && form_.ListBox1.Count() > 0)
+            firstEntry = SecondsSince(start);
     });
     ticker.start(10);
 
-    const Clock::time_point start = Clock::now();
     std::size_t entries = form_.ListBox1.Count();
     if (kind == QLatin1String("search")) {
         // The search box is the window's one editable combo box.
@@ -193,7 +197,9 @@ void TimingProbe::RunStep(const QString& step) {
     const double seconds = SecondsSince(start);
     longestGap = std::max(longestGap, SecondsSince(lastTick));
     const QString name = kind == QLatin1String("search") || kind == QLatin1String("click") ? kind : step;
-    std::printf("probe %s %.4f entries=%zu gap=%.3f\n", name.toUtf8().constData(), seconds, entries, longestGap);
+    std::printf("probe %s %.4f entries=%zu gap=%.3f", name.toUtf8().constData(), seconds, entries, longestGap);
+    if (firstEntry >= 0) std::printf(" first=%.3f", firstEntry);
+    std::printf("\n");
     std::fflush(stdout);
 }
 

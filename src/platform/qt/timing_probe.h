@@ -37,7 +37,8 @@ namespace velmora::qt {
 // "click" for those, else the step as given): the time from the command's start until the
 // message loop finds nothing more to do (the lists announced, the window repainted), the
 // entries of the navigation list or of the file list, and the longest wait of a 10 ms timer
-// meanwhile (how long a click would have waited). Unset, nothing of the program changes.
+// meanwhile (how long a click would have waited); after a search in the shown file also
+// " first=SECONDS", when the timer first saw a hit listed. Unset, nothing of the program changes.
 class TimingProbe final : public QObject {
   public:
     // The probe that VELMORA_PROBE asks for, or null when it is unset.
