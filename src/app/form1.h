@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -120,22 +121,32 @@ public:
     void DirectoryListBox1Change();
     void DirectoryListBox1DblClick();
     void Show1Click();
-    // The user drops items on the window: one local file opens as a click on it in its
-    // folder's file list would, one local folder is shown with no file chosen; several items,
-    // or one that is not on this machine, do nothing.
+    // The user drops items on the window; the first says what to show. A local file opens as
+    // a click on it in its folder's file list would, a local folder is shown with no file
+    // chosen, an item that is not on this machine does nothing. A file that does not open is
+    // reported and changes nothing.
     void FormDropFiles(const std::vector<platform::DroppedItem>& items);
     // Moves the drive, folder and file lists to an absolute folder; their change events run.
     void BrowseTo(const std::string& folder);
+    // Selects the file list's entry of the file's name (without a click's event), or none when
+    // the list does not show it.
+    void SelectShownFile(const std::string& path);
 
     // --- Document viewer ---
     void FileListBox1Click();
     // Opens a file as a click on it in the file list does; one that cannot be opened is
-    // reported and leaves the view as it was.
+    // reported and leaves the view as it was. The two halves serve a caller that changes more
+    // in between: the text read (nothing after the report), then that text shown as the file's.
     void ShowFile(const std::string& fileName);
+    std::optional<LoadedFile> ReadFileToShow(const std::string& fileName);
+    void ShowReadFile(const std::string& fileName, LoadedFile file);
     // Loads the file into RichEdit1 (Lines.LoadFromFile), looking for an exit while a large
     // file is read: once the program is ending, the load is given up and fails as a file that
-    // cannot be opened would.
+    // cannot be opened would. ReadDocument only reads the file so; TakeDocument shows what it
+    // read as the shown file.
     void LoadDocument(const std::string& path);
+    LoadedFile ReadDocument(const std::string& path);
+    void TakeDocument(const std::string& path, LoadedFile file);
     void NoSelectedFile();
     void RichEdit1Change();
 

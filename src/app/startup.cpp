@@ -10,12 +10,15 @@
 namespace velmora {
 namespace {
 
-// A path without a dot in its last component counts as a folder; when it names a file
-// (README), the browser shows the file's folder and the viewer the no-file state.
-bool IsExistingNonFolder(const std::string& path) {
+// Whether a start path names a file. What exists decides: a folder (also "." and "..") is a
+// folder, a file or a link to one is a file, and so is anything else (a FIFO, a device), which
+// then is refused as a file. Only a path that does not exist goes by the dot in its last
+// component, so that it gets the message of what it looks like.
+bool StartPathNamesFile(const std::string& absolute, const std::string& typed) {
     std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    return !error && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
+    const auto status = std::filesystem::status(absolute, error);
+    if (std::filesystem::exists(status)) return !std::filesystem::is_directory(status);
+    return paths::NamesFile(typed);
 }
 
 }  // namespace
@@ -41,20 +44,25 @@ void TForm1::FormShow() {
         // absolute form, since entering the folder changes the current directory.
         const std::string absolute = paths::MakeAbsolute(StartPath, CurrentDirectory());
         DriveComboBox1.SetDrive(DriveComboBox1.DriveOf(absolute));
-        const bool namesFile = paths::NamesFile(StartPath);
-        DirectoryListBox1.SetDirectory(namesFile || IsExistingNonFolder(absolute) ? paths::FolderPart(absolute)
-                                                                                  : absolute);
+        const bool namesFile = StartPathNamesFile(absolute, StartPath);
+        DirectoryListBox1.SetDirectory(namesFile ? paths::FolderPart(absolute) : absolute);
         FileListBox1.SetDirectory(DirectoryListBox1.Directory());
         services_.app.ProcessMessages();
         if (namesFile) {
             try {
                 const platform::BusyCursor busy(&services_.screen);
                 LoadDocument(absolute);
-            } catch (const Failure&) {
+            } catch (const FileOpenFailure& failure) {
                 // A load given up because the program is ending is no failure to report.
                 if (services_.app.Terminating()) return;
-                throw Failure(CannotOpenFileMessage(StartPath));
+                throw failure.Naming(StartPath);
+            } catch (const Failure& failure) {
+                if (services_.app.Terminating()) return;
+                throw Failure(CannotOpenFileMessage(StartPath), failure.Cause());
             }
+            // As if the file had been clicked in the list after the load: the search and the
+            // Help menu's open command then take the shown file.
+            SelectShownFile(absolute);
         } else {
             NoSelectedFile();
         }

@@ -1,5 +1,6 @@
 #include "app/form1.h"
 #include "browser/filter_table.h"
+#include "browser/path_rules.h"
 #include "platform/failure.h"
 
 namespace velmora {
@@ -29,6 +30,14 @@ void TForm1::BrowseTo(const std::string& folder) {
     DriveComboBox1.SetDrive(DriveComboBox1.DriveOf(folder));
     DirectoryListBox1.SetDirectory(folder);
     FileListBox1.SetDirectory(DirectoryListBox1.Directory());
+}
+
+void TForm1::SelectShownFile(const std::string& path) {
+    const std::string name = paths::LastComponent(path);
+    int index = -1;
+    for (std::size_t i = 0; i < FileListBox1.Count() && index < 0; ++i)
+        if (FileListBox1.Item(i) == name) index = static_cast<int>(i);
+    FileListBox1.SetItemIndex(index);
 }
 
 void TForm1::Show1Click() {

@@ -1,4 +1,6 @@
 #include <filesystem>
+#include <optional>
+#include <utility>
 
 #include "app/form1.h"
 #include "browser/folder_reading.h"
@@ -12,31 +14,28 @@ bool IsFolder(const std::string& path) {
     return std::filesystem::is_directory(path, error);
 }
 
-// The index of the file list's entry of that name, or -1 when the list does not show it.
-int EntryIndex(const FileListBox& list, const std::string& name) {
-    for (std::size_t i = 0; i < list.Count(); ++i)
-        if (list.Item(i) == name) return static_cast<int>(i);
-    return -1;
-}
-
 }  // namespace
 
 void TForm1::FormDropFiles(const std::vector<platform::DroppedItem>& items) {
-    // Only one item on this machine says what to show; several at once, or a web address, are
-    // left alone.
-    if (items.size() != 1 || !items.front().localPath) return;
+    // The first item says what to show, as most viewers take it; a web address is left alone.
+    if (items.empty() || !items.front().localPath) return;
     const std::string path = paths::MakeAbsolute(*items.front().localPath, CurrentDirectory());
-    AbortRepairs();
     if (IsFolder(path)) {
+        AbortRepairs();
         BrowseTo(path);
         NoSelectedFile();
         return;
     }
+    // Read before anything changes: entering the file's folder puts the viewer into the
+    // no-file state, and a file that does not open must leave the window as it was.
+    std::optional<LoadedFile> file = ReadFileToShow(path);
+    if (!file) return;
+    AbortRepairs();
     // As a click on the file in its folder's list; a file that the list's type filter hides
     // is shown all the same, with nothing selected.
     BrowseTo(paths::FolderPart(path));
-    FileListBox1.SetItemIndex(EntryIndex(FileListBox1, paths::LastComponent(path)));
-    ShowFile(path);
+    SelectShownFile(path);
+    ShowReadFile(path, std::move(*file));
 }
 
 }  // namespace velmora

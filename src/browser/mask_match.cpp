@@ -1,6 +1,7 @@
 #include "browser/mask_match.h"
 
 #include <cstdint>
+#include <optional>
 
 #include "viewer/cp932.h"
 #include "viewer/utf8.h"
@@ -36,12 +37,35 @@ MaskPattern::MaskPattern(std::string_view pattern, paths::Style style) : style_(
         i += static_cast<std::size_t>(length);
     }
     matchesEverything_ = pattern_ == "*" || pattern_ == "*.*";
+    if (const std::size_t dot = pattern_.rfind('.'); dot != std::string::npos) {
+        const std::string_view extension = std::string_view(pattern_).substr(dot + 1);
+        matchesLongerExtension_ = extension.find_first_of("*?") == std::string_view::npos &&
+                                  CharCount(extension) == kShortExtensionLength;
+    }
     if (style_ == paths::Style::Posix && pattern_.size() > 1 && pattern_[0] == '*') {
         isAsciiSuffix_ = true;
         for (std::size_t i = 1; i < pattern_.size(); ++i)
             if (!IsAscii(pattern_[i]) || pattern_[i] == '*' || pattern_[i] == '?')
                 isAsciiSuffix_ = false;
     }
+}
+
+std::size_t MaskPattern::CharCount(std::string_view text) const {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size(); i += static_cast<std::size_t>(CharLength(text, i))) ++count;
+    return count;
+}
+
+std::optional<std::string_view> MaskPattern::ShortForm(std::string_view name) const {
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos) return std::nullopt;
+    std::size_t end = dot + 1;
+    for (std::size_t chars = 0; chars < kShortExtensionLength; ++chars) {
+        if (end >= name.size()) return std::nullopt;
+        end += static_cast<std::size_t>(CharLength(name, end));
+    }
+    if (end >= name.size()) return std::nullopt;
+    return name.substr(0, end);
 }
 
 int MaskPattern::CharLength(std::string_view text, std::size_t pos) const {
@@ -56,7 +80,13 @@ bool MaskPattern::CharacterMatches(std::string_view nameChar, std::string_view p
 }
 
 bool MaskPattern::Matches(std::string_view name) const {
-    if (matchesEverything_) return true;
+    if (matchesEverything_ || MatchesAsWritten(name)) return true;
+    if (!matchesLongerExtension_) return false;
+    const std::optional<std::string_view> shortForm = ShortForm(name);
+    return shortForm && MatchesAsWritten(*shortForm);
+}
+
+bool MaskPattern::MatchesAsWritten(std::string_view name) const {
     if (isAsciiSuffix_) {
         const std::string_view suffix = std::string_view(pattern_).substr(1);
         if (name.size() < suffix.size()) return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,7 +9,10 @@
 
 // File name patterns: "*" stands for any run of characters (also none), "?" for exactly one
 // character, every other character for itself without regard to the case of the ASCII letters.
-// "*.*" matches every name, also one without a dot. A character is one code page 932 character
+// "*.*" matches every name, also one without a dot. A pattern whose extension (after its last
+// ".") is exactly three characters without a wildcard also matches a name whose extension is
+// longer and begins with those three, as the short 8.3 names of Windows file systems make it
+// ("*.HTM" lists index.html, "*.JAV" Main.java). A character is one code page 932 character
 // on Windows and one UTF-8 character on POSIX (a byte that begins no valid UTF-8 sequence counts
 // as a character of its own), so "?" matches "é" or "あ" as a whole.
 namespace velmora {
@@ -22,7 +26,15 @@ public:
     bool Matches(std::string_view name) const;
 
 private:
+    static constexpr std::size_t kShortExtensionLength = 3;
+
+    // The pattern against the whole name, without the short form of its extension.
+    bool MatchesAsWritten(std::string_view name) const;
     bool MatchesFrom(std::string_view name) const;
+    std::size_t CharCount(std::string_view text) const;
+    // The name cut after the third character of its extension, or nothing when its extension
+    // is not longer than that.
+    std::optional<std::string_view> ShortForm(std::string_view name) const;
     int CharLength(std::string_view text, std::size_t pos) const;
     // One character of the name against one of the pattern (already folded).
     static bool CharacterMatches(std::string_view nameChar, std::string_view patternChar);
@@ -30,6 +42,8 @@ private:
     std::string pattern_;  // single-byte letters folded to lower case, runs of "*" made one
     paths::Style style_;
     bool matchesEverything_ = false;
+    // The extension is three characters without a wildcard: a longer one matches by its first three.
+    bool matchesLongerExtension_ = false;
     // "*" followed by ASCII characters only: a test of the name's end. In UTF-8 an ASCII byte
     // always begins a character, so the byte test gives the character test's answer.
     bool isAsciiSuffix_ = false;

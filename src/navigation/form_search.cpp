@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <new>
 #include <optional>
 #include <string>
 #include <variant>
@@ -13,6 +14,7 @@
 #include "navigation/pattern_finder.h"
 #include "navigation/search.h"
 #include "navigation/search_file.h"
+#include "platform/failure.h"
 #include "platform/screen.h"
 
 namespace velmora {
@@ -118,23 +120,29 @@ std::size_t SearchShownFileForPattern(TForm1& form, const LinePattern& pattern) 
 // first; the list is then narrowed in its own order. Dispatches nothing but a request to end
 // the program, which ends the narrowing; the files not yet examined stay listed. A file that
 // cannot be read stays listed, since whether it holds the key is unknown, and the narrowing
-// goes on with the others. Returns the names of those files in list order. `test` tells whether
-// a file is kept; without one, no file is.
-std::vector<std::string> NarrowFileList(FileListBox& files, const std::optional<FileTest>& test,
+// goes on with the others; so does one whose search found no memory. Returns those files in
+// list order, each with why it was not searched. `test` tells whether a file is kept; without
+// one, no file is.
+std::vector<UnsearchedFile> NarrowFileList(FileListBox& files, const std::optional<FileTest>& test,
                                         platform::Application& app) {
     std::vector<std::string> names(files.Count());
     for (std::size_t j = 0; j < names.size(); ++j) names[j] = files.Item(j);
     std::vector<FileSearchResult> found(names.size(), FileSearchResult{.done = true, .holdsKey = false, .failure = {}});
     if (test) found = SearchFiles(names, *test, [&app] { return !app.LookForExit(); });
-    std::vector<std::string> unreadable;
+    std::vector<UnsearchedFile> unreadable;
     for (std::size_t j = names.size(); j-- > 0;) {
         // A search cut short by the end of the program proves nothing.
         if (!found[j].done) continue;
         try {
             if (found[j].failure) std::rethrow_exception(found[j].failure);
             if (!found[j].holdsKey) files.Delete(j);
+        } catch (const FileOpenFailure& failure) {
+            const bool lackOfMemory = failure.Refusal() == OpenRefusal::kNoMemory;
+            unreadable.push_back({names[j], lackOfMemory ? std::string() : failure.Cause(), lackOfMemory});
+        } catch (const std::bad_alloc&) {
+            unreadable.push_back({names[j], {}, true});
         } catch (const std::exception&) {
-            unreadable.push_back(names[j]);
+            unreadable.push_back({names[j], {}, false});
         }
     }
     std::reverse(unreadable.begin(), unreadable.end());
@@ -186,7 +194,7 @@ void TForm1::BitBtn1Click() {
         pattern.emplace(std::move(std::get<LinePattern>(compiled)));
     }
     std::atomic<std::size_t> givenUp = 0;
-    std::vector<std::string> unreadable;
+    std::vector<UnsearchedFile> unreadable;
     if (!FileListBox1.FileName().empty()) {
         if (pattern)
             givenUp = SearchShownFileForPattern(*this, *pattern);

@@ -18,15 +18,29 @@ std::string CutShortNote(std::size_t shown) {
     return "先頭の " + GroupedNumber(shown) + " 件のみ表示しています";
 }
 
-std::string UnreadableFilesMessage(const std::vector<std::string>& names) {
+std::string UnreadableFilesMessage(const std::vector<UnsearchedFile>& files) {
     std::string message;
-    const std::size_t named = std::min(names.size(), kNamedUnreadableFiles);
+    const auto addLine = [&message](const std::string& line) {
+        if (!message.empty()) message += "\n";
+        message += line;
+    };
+    const std::size_t named = std::min(files.size(), kNamedUnreadableFiles);
     for (std::size_t i = 0; i < named; ++i) {
-        if (i > 0) message += "\n";
-        message += CannotOpenFileMessage(names[i]) + ".";
+        const UnsearchedFile& file = files[i];
+        if (file.lackOfMemory) {
+            addLine("ﾌｧｲﾙ " + file.name + " はメモリが不足して検索できません.");
+            continue;
+        }
+        addLine(CannotOpenFileMessage(file.name) + ".");
+        if (!file.cause.empty()) addLine(file.cause);
     }
-    if (names.size() > named)
-        message += "\nほか " + GroupedNumber(names.size() - named) + " 個のﾌｧｲﾙも開けません.";
+    const auto restUnreadable = static_cast<std::size_t>(
+        std::count_if(files.begin() + static_cast<std::ptrdiff_t>(named), files.end(),
+                      [](const UnsearchedFile& file) { return !file.lackOfMemory; }));
+    const std::size_t restLackingMemory = files.size() - named - restUnreadable;
+    if (restUnreadable > 0) addLine("ほか " + GroupedNumber(restUnreadable) + " 個のﾌｧｲﾙも開けません.");
+    if (restLackingMemory > 0)
+        addLine("ほか " + GroupedNumber(restLackingMemory) + " 個のﾌｧｲﾙもメモリが不足して検索できません.");
     return message;
 }
 

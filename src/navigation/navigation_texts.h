@@ -18,13 +18,22 @@ std::string NoHitsNote();
 // holds more.
 std::string CutShortNote(std::size_t shown);
 
-// How many unreadable files the narrowing's report names; the rest it counts.
+// How many unsearched files the narrowing's report names; the rest it counts.
 constexpr std::size_t kNamedUnreadableFiles = 5;
 
-// The narrowing's report of the files it could not read (bare names, in list order, at least
-// one): the platform's "ﾌｧｲﾙ %s は開けません." for each of the first few, one to a line, then
-// how many more there are. The report's final "." is included.
-std::string UnreadableFilesMessage(const std::vector<std::string>& names);
+// A file that the narrowing could not search: one that does not open, with the cause line of
+// its refusal (empty when there is none), or one whose search found no memory.
+struct UnsearchedFile {
+    std::string name;
+    std::string cause;
+    bool lackOfMemory = false;
+};
+
+// The narrowing's report of the files it could not search (bare names, in list order, at least
+// one). Each of the first few is named: the platform's "ﾌｧｲﾙ %s は開けません." with its cause on
+// the next line, or "ﾌｧｲﾙ %s はメモリが不足して検索できません."; then how many more of each
+// kind there are. The report's final "." is included.
+std::string UnreadableFilesMessage(const std::vector<UnsearchedFile>& files);
 
 // The report of a search whose regular expression does not compile: "正規表現が正しくありません: "
 // and Oniguruma's message for it.

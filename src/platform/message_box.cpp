@@ -1,9 +1,9 @@
 #include "platform/message_box.h"
 
 #include <exception>
-#include <new>
 
 #include "platform/application.h"
+#include "platform/failure.h"
 
 namespace velmora::platform {
 
@@ -11,10 +11,8 @@ void InvokeHandler(Application& app, MessageBox& box, const std::function<void()
     if (!handler) return;
     try {
         handler();
-    } catch (const std::bad_alloc&) {
-        box.ShowError(app.Title(), "メモリが不足しています.");
     } catch (const std::exception& e) {
-        box.ShowError(app.Title(), std::string(e.what()) + ".");
+        box.ShowError(app.Title(), ReportText(e));
     }
 }
 

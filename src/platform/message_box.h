@@ -18,8 +18,8 @@ public:
 class Application;
 
 // Runs an event handler the way the framework does: a failure that escapes it ends it and is
-// reported as its message followed by ".", captioned with the application's title. Both
-// platforms call every handler through this, so no exception crosses the toolkit's loop.
+// reported as ReportText gives it (its message, ".", then its cause), captioned with the
+// application's title. Both platforms call every handler through this, so no exception crosses the toolkit's loop.
 void InvokeHandler(Application& app, MessageBox& box, const std::function<void()>& handler);
 
 }  // namespace velmora::platform

@@ -1,3 +1,6 @@
+#include <optional>
+#include <utility>
+
 #include "app/form1.h"
 #include "browser/path_rules.h"
 #include "platform/failure.h"
@@ -13,16 +16,24 @@ void TForm1::FileListBox1Click() {
 }
 
 void TForm1::ShowFile(const std::string& fileName) {
+    if (std::optional<LoadedFile> file = ReadFileToShow(fileName)) ShowReadFile(fileName, std::move(*file));
+}
+
+std::optional<LoadedFile> TForm1::ReadFileToShow(const std::string& fileName) {
     try {
         const platform::BusyCursor busy(&services_.screen);
-        LoadDocument(fileName);
-    } catch (const Failure&) {
-        // The document, the caption and the list stay as they were, while the file list shows
-        // the new entry selected: without a word that would look like the file's own content.
-        if (!services_.app.Terminating())
-            services_.messageBox.ShowError(VersionTitle, CannotOpenFileMessage(fileName) + ".");
-        return;
+        return ReadDocument(fileName);
+    } catch (const Failure& failure) {
+        // The document, the caption and the list stay as they were, while the file list may
+        // show the new entry selected: without a word that would look like the file's own
+        // content.
+        if (!services_.app.Terminating()) services_.messageBox.ShowError(VersionTitle, ReportText(failure));
+        return std::nullopt;
     }
+}
+
+void TForm1::ShowReadFile(const std::string& fileName, LoadedFile file) {
+    TakeDocument(fileName, std::move(file));
     try {
         Form1.SetCaption(std::string(paths::CutName(paths::LastComponent(fileName), 255)) + " - " + VersionTitle);
         SuggestRepair();
@@ -32,12 +43,18 @@ void TForm1::ShowFile(const std::string& fileName) {
     }
 }
 
-void TForm1::LoadDocument(const std::string& path) {
-    RichEdit1.LoadFromFile(path, [this, &path](std::uint64_t, std::uint64_t) {
+LoadedFile TForm1::ReadDocument(const std::string& path) {
+    return RichEdit1.ReadFile(path, [this, &path](std::uint64_t, std::uint64_t) {
         if (services_.app.LookForExit()) throw Failure(CannotOpenFileMessage(path));
     });
+}
+
+void TForm1::TakeDocument(const std::string& path, LoadedFile file) {
+    RichEdit1.TakeFile(std::move(file));
     SetShownFile(path);
 }
+
+void TForm1::LoadDocument(const std::string& path) { TakeDocument(path, ReadDocument(path)); }
 
 void TForm1::SetShownFile(std::string path) {
     shownFile_ = std::move(path);

@@ -27,8 +27,9 @@ std::vector<std::uint64_t> EvenCuts(std::uint64_t size, unsigned ranges);
 // end of one range and an LF at the start of the next are one break. A text that needs changes
 // is measured range by range first and then written at the computed offsets, reading the file
 // again, so its peak memory stays near the text's size.
-// Fails with "ﾌｧｲﾙ %s は開けません" naming `path` when a read gives fewer bytes than asked (the
-// file shrank, or a read failed) or the text would be longer than kMaxTextLength. A failure in
+// Fails with a FileOpenFailure naming `path` when a read gives fewer bytes than asked (the file
+// shrank, or a read failed: FileUnreadFailure) or the text would be longer than kMaxTextLength
+// (kTooLarge). A failure in
 // any range, of any type, reaches the caller as it was thrown, once every thread has ended.
 DocumentText ReadTextInRanges(const std::string& path, std::uint64_t size, const ReadAt& readAt,
                               const std::vector<std::uint64_t>& cuts, const LoadProgress& progress = {});

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <new>
+#include <system_error>
 #include <thread>
 
 #include "platform/failure.h"
@@ -186,7 +189,7 @@ namespace {
 // A file whose size is unknown (0, as files of /proc give) or beyond the limit is read as a
 // stream: it fails as soon as the text outgrows the limit.
 DocumentText StreamTextFile(UnsharedFile& file, const std::string& path) {
-    const auto fail = [&] { return Failure(CannotOpenFileMessage(path)); };
+    const auto fail = [&] { return FileOpenFailure(path, OpenRefusal::kTooLarge); };
     // A file larger than the largest text could only fit by holding NUL bytes by the gigabyte
     // (a sparse file); reading it through to find out would hold the window for seconds.
     if (file.Size() > kMaxTextLength) throw fail();
@@ -228,19 +231,28 @@ unsigned LoadThreadsFor(long long fileSize) {
     return static_cast<unsigned>(std::min<unsigned long long>(ranges, std::min(hardware, kMaxLoadThreads)));
 }
 
+FileOpenFailure FileUnreadFailure(const std::string& path) {
+    return FileOpenFailure(path, OpenRefusal::kSystem, std::generic_category().message(EIO));
+}
+
 DocumentText LoadTextFile(const std::string& path, unsigned threads, const LoadProgress& progress,
                           std::string* head) {
-    UnsharedFile file(path);
-    if (head) {
-        head->resize(kLoadedHeadBytes);
-        head->resize(file.ReadAt(head->data(), head->size(), 0));
+    try {
+        UnsharedFile file(path);
+        if (head) {
+            head->resize(kLoadedHeadBytes);
+            head->resize(file.ReadAt(head->data(), head->size(), 0));
+        }
+        if (file.Size() <= 0 || file.Size() > kMaxTextLength) return StreamTextFile(file, path);
+        const auto size = static_cast<std::uint64_t>(file.Size());
+        if (threads == 0) threads = LoadThreadsFor(file.Size());
+        return ReadTextInRanges(
+            path, size,
+            [&](char* into, std::size_t count, std::uint64_t offset) { return file.ReadAt(into, count, offset); },
+            EvenCuts(size, threads), progress);
+    } catch (const std::bad_alloc&) {
+        throw FileOpenFailure(path, OpenRefusal::kNoMemory);
     }
-    if (file.Size() <= 0 || file.Size() > kMaxTextLength) return StreamTextFile(file, path);
-    const auto size = static_cast<std::uint64_t>(file.Size());
-    if (threads == 0) threads = LoadThreadsFor(file.Size());
-    return ReadTextInRanges(
-        path, size, [&](char* into, std::size_t count, std::uint64_t offset) { return file.ReadAt(into, count, offset); },
-        EvenCuts(size, threads), progress);
 }
 
 ByteBuffer ReadFileBytes(const std::string& path, std::size_t room, const LoadProgress& progress) {

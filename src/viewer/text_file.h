@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/failure.h"
 #include "viewer/document_text.h"
 #include "viewer/parallel_load.h"
 
@@ -80,6 +81,9 @@ private:
 
 std::string NormalizeLineBreaks(std::string_view bytes);
 
+// A file that gave fewer bytes than it had when it was opened: it shrank, or a read failed.
+FileOpenFailure FileUnreadFailure(const std::string& path);
+
 // How many threads read a file of this size: one per 16 MiB, at most one per core and 16.
 unsigned LoadThreadsFor(long long fileSize);
 
@@ -87,10 +91,11 @@ unsigned LoadThreadsFor(long long fileSize);
 // exclusive flock, so a file that another process holds locked cannot be opened), the lock
 // held until the whole file is read. A file is read up to the size it had when it was opened,
 // in ranges by `threads` threads at once (0: LoadThreadsFor its size); `progress` is told on
-// the calling thread how far the reading has come. Fails with "ﾌｧｲﾙ %s は開けません" naming
-// the path when the file cannot be opened, names a folder or anything else that is not a
-// regular file, is larger than kMaxTextLength, shrinks or cannot be read while it is read, or
-// would give a text longer than kMaxTextLength; nothing is left of a failed load.
+// the calling thread how far the reading has come. Fails with a FileOpenFailure naming the path
+// and its cause when the file cannot be opened, names a folder or anything else that is not a
+// regular file, is larger than kMaxTextLength, shrinks or cannot be read while it is read,
+// would give a text longer than kMaxTextLength, or finds no memory for its text (kNoMemory);
+// nothing is left of a failed load.
 // `head`, when given, receives the file's first bytes as they are on disk (at most
 // kLoadedHeadBytes), before any NUL is dropped or line break changed.
 DocumentText LoadTextFile(const std::string& path, unsigned threads = 0, const LoadProgress& progress = {},
@@ -102,8 +107,8 @@ constexpr std::size_t kLoadedHeadBytes = 64 * 1024;
 // Reads a file whole as it is on disk, under the same contract as LoadTextFile (read-only,
 // unshared, regular files only, at most kMaxTextLength bytes), into a buffer with `room` bytes
 // to spare after them. `progress` is told on the calling thread now and then how far the
-// reading has come; a failure that it throws gives the reading up. Fails with "ﾌｧｲﾙ %s は開けません"
-// as LoadTextFile does.
+// reading has come; a failure that it throws gives the reading up. Fails with a
+// FileOpenFailure naming the path and its cause as LoadTextFile does.
 ByteBuffer ReadFileBytes(const std::string& path, std::size_t room, const LoadProgress& progress = {});
 
 }  // namespace velmora

@@ -22,11 +22,23 @@ namespace velmora {
 UnsharedFile::UnsharedFile(const std::string& path) {
     // Share mode 0: nobody else may have the file open, and nobody can open it while we read.
     handle_ = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle_ == INVALID_HANDLE_VALUE) throw Failure(CannotOpenFileMessage(path));
+    if (handle_ == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        // A folder does not open as a file; the system calls that a denied access.
+        const DWORD attributes = GetFileAttributesA(path.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+            throw FileOpenFailure(path, OpenRefusal::kFolder);
+        throw FileOpenFailureFor(path, static_cast<int>(error));
+    }
     LARGE_INTEGER size{};
-    if (GetFileType(handle_) != FILE_TYPE_DISK || !GetFileSizeEx(handle_, &size)) {
+    if (GetFileType(handle_) != FILE_TYPE_DISK) {
         CloseHandle(handle_);
-        throw Failure(CannotOpenFileMessage(path));
+        throw FileOpenFailure(path, OpenRefusal::kNotRegular);
+    }
+    if (!GetFileSizeEx(handle_, &size)) {
+        const DWORD error = GetLastError();
+        CloseHandle(handle_);
+        throw FileOpenFailureFor(path, static_cast<int>(error));
     }
     size_ = size.QuadPart;
 }
@@ -59,15 +71,19 @@ std::size_t UnsharedFile::ReadAt(char* into, std::size_t count, std::uint64_t of
 UnsharedFile::UnsharedFile(const std::string& path) {
     // O_NONBLOCK keeps a FIFO from blocking the open; such a file is refused below anyway.
     fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd_ < 0) throw Failure(CannotOpenFileMessage(path));
+    if (fd_ < 0) throw FileOpenFailureFor(path, errno);
+    const auto refuse = [this](const FileOpenFailure& failure) {
+        ::close(fd_);
+        throw failure;
+    };
     struct stat st {};
+    if (::fstat(fd_, &st) != 0) refuse(FileOpenFailureFor(path, errno));
+    if (S_ISDIR(st.st_mode)) refuse(FileOpenFailure(path, OpenRefusal::kFolder));
+    if (!S_ISREG(st.st_mode)) refuse(FileOpenFailure(path, OpenRefusal::kNotRegular));
     // Unshared: a file that another process holds locked cannot be opened, and ours keeps
     // cooperating writers out while we read. File systems without flock do not stop the read.
-    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) ||
-        (::flock(fd_, LOCK_EX | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EAGAIN))) {
-        ::close(fd_);
-        throw Failure(CannotOpenFileMessage(path));
-    }
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EAGAIN))
+        refuse(FileOpenFailure(path, OpenRefusal::kLocked));
     size_ = st.st_size;
 }
 

@@ -12,7 +12,7 @@ namespace velmora {
 // a device fails like a file that cannot be opened.
 class UnsharedFile {
 public:
-    // Fails with "ﾌｧｲﾙ %s は開けません" naming the path.
+    // Fails with a FileOpenFailure naming the path and why it does not open.
     explicit UnsharedFile(const std::string& path);
     ~UnsharedFile();
     UnsharedFile(const UnsharedFile&) = delete;

@@ -11,7 +11,14 @@ namespace velmora {
 Viewer::Viewer(std::string name, platform::Bounds design, platform::Clipboard* clipboard)
     : Control(std::move(name), design), clipboard_(clipboard) {}
 
-void Viewer::LoadFromFile(const std::string& path, const LoadProgress& progress) {
+void Viewer::LoadFromFile(const std::string& path, const LoadProgress& progress) { TakeFile(ReadFile(path, progress)); }
+
+void Viewer::TakeFile(LoadedFile file) {
+    Load([&file] { return std::move(file.text); });
+    loadedHead_ = std::move(file.head);
+}
+
+LoadedFile Viewer::ReadFile(const std::string& path, const LoadProgress& progress) {
     const auto start = std::chrono::steady_clock::now();
     bool shown = false;
     const LoadProgress report = [&](std::uint64_t read, std::uint64_t size) {
@@ -24,18 +31,15 @@ void Viewer::LoadFromFile(const std::string& path, const LoadProgress& progress)
     const auto endProgress = [&] {
         if (shown && peer_) peer_->LoadEnded();
     };
-    std::string head;
-    Load([&] {
-        try {
-            DocumentText text = LoadTextFile(path, 0, report, &head);
-            endProgress();
-            return text;
-        } catch (...) {
-            endProgress();
-            throw;
-        }
-    });
-    loadedHead_ = std::move(head);
+    LoadedFile file;
+    try {
+        file.text = LoadTextFile(path, 0, report, &file.head);
+        endProgress();
+        return file;
+    } catch (...) {
+        endProgress();
+        throw;
+    }
 }
 
 void Viewer::Load(const std::function<DocumentText()>& load) {

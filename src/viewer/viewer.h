@@ -15,6 +15,12 @@
 
 namespace velmora {
 
+// A file's text as a load read it, with its first bytes as they are on disk.
+struct LoadedFile {
+    DocumentText text;
+    std::string head;
+};
+
 // A read-only viewer over one document text (RichEdit1, RichEdit2): the operations that the
 // window's logic uses, with their contracts. Every position is a byte offset. The view on
 // screen (its peer) keeps only view state and reads the document from here.
@@ -22,16 +28,20 @@ class Viewer : public platform::Control {
 public:
     Viewer(std::string name, platform::Bounds design, platform::Clipboard* clipboard);
 
-    // Replaces the whole document with the file's content and raises OnChange. Fails with
-    // "ﾌｧｲﾙ %s は開けません" when the file cannot be opened; the document is then unchanged.
-    // A load that takes longer than the progress delay shows its progress through the peer.
-    // `progress` is told now and then how far a large file's reading has come; a failure that
-    // it throws gives the load up, leaving the document unchanged too.
+    // Replaces the whole document with the file's content and raises OnChange. Fails with a
+    // FileOpenFailure ("ﾌｧｲﾙ %s は開けません" and its cause) when the file cannot be opened; the
+    // document is then unchanged. A load that takes longer than the progress delay shows its
+    // progress through the peer. `progress` is told now and then how far a large file's reading
+    // has come; a failure that it throws gives the load up, leaving the document unchanged too.
     void LoadFromFile(const std::string& path, const LoadProgress& progress = {});
     // The first bytes of the file that the shown document was loaded from, as they are on disk
     // (NUL bytes and line breaks as the file holds them); empty once the document is replaced
     // otherwise.
     const std::string& LoadedHead() const { return loadedHead_; }
+    // The two halves of LoadFromFile, for a caller that has more to change before the text is
+    // shown: the file read as LoadFromFile reads it (progress included), then shown.
+    LoadedFile ReadFile(const std::string& path, const LoadProgress& progress = {});
+    void TakeFile(LoadedFile file);
     // How long a load runs before its progress is shown (half a second).
     void SetLoadProgressDelay(std::chrono::milliseconds delay) { loadProgressDelay_ = delay; }
     // Replaces the whole document with the text that `load` gives and raises OnChange. When

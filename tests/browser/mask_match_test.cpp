@@ -22,6 +22,23 @@ TEST(MaskMatch, PosixNames) {
         {"a.c", "*.C", true},
         {"a.cpp", "*.C", false},
         {"a.rc2", "*.RC", false},
+        // A three-character extension without wildcards also takes a longer one that begins
+        // with it, as the short names of Windows file systems do; no other pattern does.
+        {"a.html", "*.HTM", true},
+        {"INDEX.HTML", "*.htm", true},
+        {"a.htm", "*.HTM", true},
+        {"a.ht", "*.HTM", false},
+        {"a.xhtml", "*.HTM", false},
+        {"a.htm.bak", "*.HTM", false},
+        {"Main.java", "*.JAV", true},
+        {"a.rc2x", "*.RC2", true},
+        {"a.vlmrx", "*.VLMR", false},
+        {"a.html", "*.H?M", false},
+        {"a.html", "*.HT*", true},
+        {"index.html", "i*.htm", true},
+        {"a.html", "b*.htm", false},
+        // Three characters, not three bytes: あいうえ begins with あいう.
+        {"a.\xE3\x81\x82\xE3\x81\x84\xE3\x81\x86\xE3\x81\x88", "*.\xE3\x81\x82\xE3\x81\x84\xE3\x81\x86", true},
         // "*.*" matches every name, also one without a dot; a lone "*" too.
         {"Makefile", "*.*", true},
         {".profile", "*.*", true},
@@ -69,6 +86,9 @@ TEST(MaskMatch, WindowsNamesKeepTwoByteCharactersWhole) {
         {"xA.txt", "*a.txt", true},
         {ya + ".txt", a + ".txt", false},  // the second bytes differ only in case
         {a + ".txt", a + ".*", true},
+        {"a.html", "*.HTM", true},
+        {"a." + a + a + a + "x", "*." + a + a + a, true},
+        {"a." + a + a + "x", "*." + a + a, false},
     };
     for (const MaskCase& c : cases)
         EXPECT_EQ(MatchesMask(c.name, c.pattern, paths::Style::Windows), c.matches) << c.pattern;

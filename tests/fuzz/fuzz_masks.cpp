@@ -55,7 +55,7 @@ std::string Folded(const std::string& c) {
     return c;
 }
 
-bool ReferenceMatches(std::string_view name, std::string_view pattern, Style style) {
+bool ReferenceMatchesAsWritten(std::string_view name, std::string_view pattern, Style style) {
     std::vector<std::string> p;
     for (const std::string& c : Characters(pattern, style))
         if (c != "*" || p.empty() || p.back() != "*") p.push_back(Folded(c));
@@ -75,6 +75,30 @@ bool ReferenceMatches(std::string_view name, std::string_view pattern, Style sty
         }
     }
     return matches[p.size()][n.size()];
+}
+
+// The index of the last "." among the characters, or their count when there is none.
+std::size_t LastDot(const std::vector<std::string>& characters) {
+    for (std::size_t i = characters.size(); i-- > 0;)
+        if (characters[i] == ".") return i;
+    return characters.size();
+}
+
+// A pattern whose extension is three characters without a wildcard also matches the name with
+// a longer extension cut to its first three characters.
+bool ReferenceMatches(std::string_view name, std::string_view pattern, Style style) {
+    if (ReferenceMatchesAsWritten(name, pattern, style)) return true;
+    const std::vector<std::string> p = Characters(pattern, style);
+    const std::size_t patternDot = LastDot(p);
+    if (patternDot == p.size() || p.size() - patternDot - 1 != 3) return false;
+    for (std::size_t i = patternDot + 1; i < p.size(); ++i)
+        if (p[i] == "*" || p[i] == "?") return false;
+    const std::vector<std::string> n = Characters(name, style);
+    const std::size_t nameDot = LastDot(n);
+    if (nameDot == n.size() || n.size() - nameDot - 1 <= 3) return false;
+    std::string shortForm;
+    for (std::size_t i = 0; i <= nameDot + 3; ++i) shortForm += n[i];
+    return ReferenceMatchesAsWritten(shortForm, pattern, style);
 }
 
 std::size_t ReferenceLastComponentStart(std::string_view path, Style style) {
