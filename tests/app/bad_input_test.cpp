@@ -69,12 +69,13 @@ protected:
         for (const auto& box : fake.messageBox.shown) texts.push_back(box.text);
         return texts;
     }
-    std::vector<std::string> CannotOpen(const std::string& name) const {
-        return {CannotOpenFileMessage(PathOf(name)) + "."};
+    std::vector<std::string> CannotOpen(const std::string& name, const std::string& cause) const {
+        return {CannotOpenFileMessage(PathOf(name)) + ".\n" + cause};
     }
-    // A click on the entry was refused: its message only, and the view as it was before.
-    void ExpectRefused(const std::string& name, const View& before) const {
-        EXPECT_EQ(Messages(), CannotOpen(name));
+    // A click on the entry was refused: its message with the cause only, and the view as it
+    // was before.
+    void ExpectRefused(const std::string& name, const std::string& cause, const View& before) const {
+        EXPECT_EQ(Messages(), CannotOpen(name, cause));
         EXPECT_EQ(Shown(), before);
     }
 
@@ -88,11 +89,12 @@ public:
 };
 
 // What becomes of x.txt after the list shows it, and what clicking it then does: refused with
-// the message box and the view as it was, or shown.
+// the message box naming the cause and the view as it was, or shown.
 struct BadInput {
     const char* name;
     std::function<void(BadInputTest&, const std::string& path)> make;
-    bool refused;
+    // The second line of the refusal's box; nullptr when the file is shown.
+    const char* cause;
     std::string shownText = {};
     bool needsNonRoot = false;
 };
@@ -108,8 +110,8 @@ TEST_P(BadFileClick, ReactsAndKeepsTheViewWhenRefused) {
     c.make(*this, PathOf("x.txt"));
     const View before = Shown();
     Click("x.txt");
-    if (c.refused) {
-        ExpectRefused("x.txt", before);
+    if (c.cause) {
+        ExpectRefused("x.txt", c.cause, before);
     } else {
         EXPECT_EQ(Messages(), std::vector<std::string>{});
         EXPECT_EQ(form.RichEdit1.Text(), c.shownText);
@@ -126,17 +128,18 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
 INSTANTIATE_TEST_SUITE_P(
     Inputs, BadFileClick,
     ::testing::Values(BadInput{"MissingPath",
-                               [](BadInputTest&, const std::string& path) { Replace(path); }, true},
+                               [](BadInputTest&, const std::string& path) { Replace(path); },
+                               "見つかりません"},
                       BadInput{"LockedByAnotherOpen",
                                [](BadInputTest& test, const std::string& path) {
                                    test.lock = ::open(path.c_str(), O_RDONLY);
                                    ASSERT_EQ(::flock(test.lock, LOCK_EX), 0);
                                },
-                               true},
+                               "他のプログラムが使用中です"},
                       BadInput{
                           "WithoutReadPermission",
                           [](BadInputTest&, const std::string& path) { ::chmod(path.c_str(), 0); },
-                          true,
+                          "読み取りの権限がありません",
                           {},
                           true},
                       BadInput{"FolderNamedLikeAFile",
@@ -144,41 +147,42 @@ INSTANTIATE_TEST_SUITE_P(
                                    Replace(path);
                                    fs::create_directory(path);
                                },
-                               true},
+                               "フォルダです"},
                       BadInput{"Fifo",
                                [](BadInputTest&, const std::string& path) {
                                    Replace(path);
                                    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
                                },
-                               true},
+                               "通常のファイルではありません"},
                       BadInput{"Device",
                                [](BadInputTest&, const std::string& path) {
                                    Replace(path);
                                    fs::create_symlink("/dev/zero", path);
                                },
-                               true},
+                               "通常のファイルではありません"},
                       BadInput{"SymlinkLoop",
                                [](BadInputTest&, const std::string& path) {
                                    Replace(path);
                                    fs::create_symlink("x.txt", path);
                                },
-                               true},
+                               // Anything else: the system's own message.
+                               "Too many levels of symbolic links"},
                       BadInput{"SparseFileOver2GiB",
                                [](BadInputTest&, const std::string& path) {
                                    WriteBytes(path, "A\r\n");
                                    fs::resize_file(path, (std::uintmax_t{1} << 31) + 16);
                                },
-                               true},
+                               "大きすぎます（2 GB まで）"},
                       BadInput{"BinaryWithNuls",
                                [](BadInputTest&, const std::string& path) {
                                    WriteBytes(path, std::string("A\0B\r\n\0\0C", 8));
                                },
-                               false, "AB\r\nC"},
+                               nullptr, "AB\r\nC"},
                       BadInput{"InvalidCp932Bytes",
                                [](BadInputTest&, const std::string& path) {
                                    WriteBytes(path, "\x81\x20\xFF\xA0\x80\xFD\r\n\x82");
                                },
-                               false, "\x81\x20\xFF\xA0\x80\xFD\r\n\x82"}),
+                               nullptr, "\x81\x20\xFF\xA0\x80\xFD\r\n\x82"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(BadInputTest, AFileNameThatIsNotUtf8OpensUnderItsOwnBytes) {
@@ -223,7 +227,7 @@ TEST_P(FileChangedWhileShown, SearchAndRepairWorkOnTheShownText) {
     const View before = Shown();
     Click("x.txt");
     if (c.refusedAfterwards) {
-        ExpectRefused("x.txt", before);
+        ExpectRefused("x.txt", "見つかりません", before);
     } else {
         EXPECT_EQ(form.RichEdit1.Text(), "");
     }
@@ -246,7 +250,7 @@ TEST_F(BadInputTest, AFolderThatVanishesWhileShownRefusesItsFilesAndKeepsTheView
 
     const View before = Shown();
     Click("in.txt");
-    ExpectRefused("sub/in.txt", before);
+    ExpectRefused("sub/in.txt", "見つかりません", before);
     // The search in the shown text needs no folder.
     form.ComboBox1.TakeTextFromUser("side");
     fake.Dispatch([&] { form.BitBtn1.Click(); });
@@ -254,12 +258,13 @@ TEST_F(BadInputTest, AFolderThatVanishesWhileShownRefusesItsFilesAndKeepsTheView
     EXPECT_EQ(Messages().size(), 1u);
 }
 
-// Given on the command line, a path that names no readable file is reported at start; the
-// window comes up in the no-file state.
+// Given on the command line, a path that names no readable file is reported at start with its
+// cause; the window comes up in the no-file state.
 TEST_F(BadInputTest, AStartPathThatCannotBeOpenedIsReportedOnce) {
-    fs::create_directory(PathOf("folder.txt"));
     ASSERT_EQ(::mkfifo(PathOf("pipe.txt").c_str(), 0600), 0);
-    for (const char* name : {"missing.txt", "folder.txt", "pipe.txt"}) {
+    const std::pair<const char*, const char*> cases[] = {{"missing.txt", "見つかりません"},
+                                                         {"pipe.txt", "通常のファイルではありません"}};
+    for (const auto& [name, cause] : cases) {
         // Started from elsewhere, as a program is: the browser enters the file's folder.
         fs::current_path("/");
         testing::FakePlatform platform;
@@ -268,9 +273,10 @@ TEST_F(BadInputTest, AStartPathThatCannotBeOpenedIsReportedOnce) {
         platform.Dispatch([&] { started.FormCreate(); });
         platform.Dispatch([&] { started.FormShow(); });
         ASSERT_EQ(platform.messageBox.shown.size(), 1u) << name;
-        EXPECT_EQ(platform.messageBox.shown[0].text, CannotOpenFileMessage(path) + ".");
+        EXPECT_EQ(platform.messageBox.shown[0].text, CannotOpenFileMessage(path) + ".\n" + cause);
         EXPECT_EQ(started.RichEdit1.Text(), NoFileText()) << name;
         EXPECT_EQ(started.Form1.Caption(), "Velmora ver.1.13") << name;
+        EXPECT_EQ(started.FileListBox1.ItemIndex(), -1) << name;
     }
 }
 

@@ -129,15 +129,17 @@ TEST_F(EditHelpTest, OpenWithTheApplicationNeedsAFileChosenInTheList) {
     EXPECT_EQ(fake.shell.opened.size(), 1u);
 }
 
-TEST_F(EditHelpTest, AFileOpenedAtStartLeavesOpenWithTheApplicationDisabled) {
-    const std::string path = folder.Write("a.txt", "a\r\n");
+// As if clicked in the list after the load: the file opened at start is the chosen one, and
+// a name that is not UTF-8 (Shift-JIS "sjis-表示.txt") reaches the launcher as its bytes.
+TEST_F(EditHelpTest, AFileOpenedAtStartOpensWithTheApplicationUnderItsOwnBytes) {
+    const std::string path = folder.Write("sjis-\x95\x5C\x8E\xA6.txt", "a\r\n");
     TForm1 started{fake.Services(), {path}};
     fake.Dispatch([&] { started.FormCreate(); });
     fake.Dispatch([&] { started.FormShow(); });
     ASSERT_EQ(started.RichEdit1.Text(), "a\r\n");
     fake.Dispatch([&] { started.Appli1->ChooseByShortCut(); });
-    EXPECT_FALSE(started.Appli1->Enabled());
-    EXPECT_TRUE(fake.shell.opened.empty());
+    EXPECT_TRUE(started.Appli1->Enabled());
+    EXPECT_EQ(fake.shell.opened, std::vector<std::string>{path});
 }
 
 TEST_F(EditHelpTest, TheAboutBoxShowsTheTitleAnEmptyLineAndTheMakersLines) {

@@ -1,10 +1,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "app/command_line.h"
 #include "app/form1.h"
@@ -69,16 +71,81 @@ TEST_F(StartupTest, TwoArgumentsOpenNothing) {
     EXPECT_EQ(form->ListBox1.Count(), 4u);
 }
 
-TEST_F(StartupTest, AFileOpensInItsFolderWithNothingSelected) {
+// What the window shows after a start with one path: what exists decides between file and
+// folder, and only a path that does not exist goes by the dot in its name.
+struct StartCase {
+    const char* name;
+    std::string typed;
+    // The folder that is current at the start, relative to docs ("" for docs itself).
+    std::string startIn;
+    // The viewer's text, or nothing when the start is refused with a box beginning so.
+    std::optional<std::string> text;
+    std::string boxStart;
+    std::string folder;
+    // The file list's FileName afterwards: the opened file, selected as after a click.
+    std::string chosen;
+};
+
+TEST_F(StartupTest, APathOpensAsWhatItIsWithTheFileChosenInTheList) {
+    ASSERT_EQ(::mkfifo((docs + "/pipe").c_str(), 0600), 0);
+    std::filesystem::create_symlink("a.txt", docs + "/latest.txt");
+    const std::string aText = "Title\r\nbody\r\n\r\nChapter 2\r\n";
+    const std::string noFile = NoFileText();
+    const StartCase cases[] = {
+        {"file with a dot", docs + "/a.txt", "", aText, "", docs, docs + "/a.txt"},
+        // The type filter does not list README: shown, with nothing chosen.
+        {"file without a dot", docs + "/README", "", "read me\r\n", "", docs, ""},
+        {"folder with a dot", docs + "/old.set", "", noFile, "", docs + "/old.set", ""},
+        {"dot", ".", "", noFile, "", docs, ""},
+        {"dot dot", "..", "old.set", noFile, "", docs, ""},
+        {"missing with a dot", docs + "/missing.txt", "", std::nullopt,
+         "ﾌｧｲﾙ " + docs + "/missing.txt は開けません.\n見つかりません", docs, ""},
+        // Taken for a folder, so the folder's message.
+        {"missing without a dot", docs + "/missing", "", std::nullopt, "フォルダー " + docs + "/missing", "", ""},
+        {"FIFO", docs + "/pipe", "", std::nullopt,
+         "ﾌｧｲﾙ " + docs + "/pipe は開けません.\n通常のファイルではありません", docs, ""},
+        {"link to a file", docs + "/latest.txt", "", aText, "", docs, docs + "/latest.txt"},
+    };
+    for (const StartCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::current_path(docs + "/" + c.startIn);
+        fake.messageBox.shown.clear();
+        auto form = Start({c.typed});
+        if (c.text) {
+            EXPECT_TRUE(fake.messageBox.shown.empty());
+            EXPECT_EQ(form->RichEdit1.Text(), *c.text);
+            EXPECT_EQ(form->Form1.Caption(), c.typed + " - Velmora ver.1.13");
+        } else {
+            ASSERT_EQ(fake.messageBox.shown.size(), 1u);
+            EXPECT_TRUE(fake.messageBox.shown[0].text.starts_with(c.boxStart)) << fake.messageBox.shown[0].text;
+            EXPECT_EQ(form->Form1.Caption(), "Velmora ver.1.13");
+            EXPECT_EQ(form->ListBox1.Count(), 0u);
+        }
+        if (!c.folder.empty()) {
+            EXPECT_EQ(form->DirectoryListBox1.Directory(), c.folder);
+        }
+        EXPECT_EQ(form->FileListBox1.FileName(), c.chosen);
+    }
+}
+
+TEST_F(StartupTest, AFileOpensInItsFolderWithItsHeadings) {
     auto form = Start({docs + "/a.txt"});
-    EXPECT_EQ(form->DirectoryListBox1.Directory(), docs);
     EXPECT_EQ(form->FileListBox1.Directory(), docs);
-    EXPECT_EQ(form->FileListBox1.ItemIndex(), -1);
-    EXPECT_EQ(form->FileListBox1.FileName(), "");
-    EXPECT_EQ(form->RichEdit1.Text(), "Title\r\nbody\r\n\r\nChapter 2\r\n");
-    EXPECT_EQ(form->Form1.Caption(), docs + "/a.txt - Velmora ver.1.13");
     EXPECT_EQ(Entries(form->ListBox1), (std::vector<std::string>{"Title", "Chapter 2"}));
     EXPECT_EQ(form->StartPathPending, 0);
+}
+
+// The shown file is the chosen one: the search looks in it instead of narrowing the folder.
+TEST_F(StartupTest, ASearchAfterAStartWithAFileSearchesThatFile) {
+    auto form = Start({docs + "/a.txt"});
+    const std::size_t listed = form->FileListBox1.Count();
+    form->ComboBox1.TakeTextFromUser("Chapter");
+    fake.Dispatch([&] { form->BitBtn1.Click(); });
+    EXPECT_EQ(form->ListMode, lmSearchHits);
+    ASSERT_EQ(form->ListBox1.Count(), 1u);
+    EXPECT_EQ(form->PositionTable[0], 15);
+    EXPECT_EQ(form->FileListBox1.Count(), listed);
+    EXPECT_TRUE(fake.messageBox.shown.empty());
 }
 
 TEST_F(StartupTest, ARelativePathIsResolvedButShownAsTyped) {
@@ -86,17 +153,16 @@ TEST_F(StartupTest, ARelativePathIsResolvedButShownAsTyped) {
     auto form = Start({"a.txt"});
     EXPECT_EQ(form->Form1.Caption(), "a.txt - Velmora ver.1.13");
     EXPECT_EQ(form->ListBox1.Count(), 2u);
+    EXPECT_EQ(form->FileListBox1.FileName(), docs + "/a.txt");
 }
 
 TEST_F(StartupTest, AFolderShowsTheNoFileText) {
-    for (const std::string& path : {docs, docs + "/README"}) {
-        auto form = Start({path});
-        EXPECT_EQ(form->RichEdit1.Text(), NoFileText()) << path;
-        EXPECT_EQ(form->Form1.Caption(), path + " - Velmora ver.1.13");
-        EXPECT_EQ(form->DirectoryListBox1.Directory(), docs);
-        ASSERT_EQ(form->ListBox1.Count(), 1u);
-        EXPECT_EQ(form->ListBox1.Item(0), *cp932::EncodeUtf8("ファイルは選択されていません。"));
-    }
+    auto form = Start({docs});
+    EXPECT_EQ(form->RichEdit1.Text(), NoFileText());
+    EXPECT_EQ(form->Form1.Caption(), docs + " - Velmora ver.1.13");
+    EXPECT_EQ(form->DirectoryListBox1.Directory(), docs);
+    ASSERT_EQ(form->ListBox1.Count(), 1u);
+    EXPECT_EQ(form->ListBox1.Item(0), *cp932::EncodeUtf8("ファイルは選択されていません。"));
 }
 
 TEST_F(StartupTest, AFileThatCannotBeOpenedIsReportedAndTheRestOfShowIsSkipped) {
@@ -104,18 +170,16 @@ TEST_F(StartupTest, AFileThatCannotBeOpenedIsReportedAndTheRestOfShowIsSkipped) 
     Write(locked, "x\r\n");
     const int fd = ::open(locked.c_str(), O_RDONLY);
     ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
-    // A folder whose name has a dot counts as a file; so do a missing and a locked file.
-    for (const std::string& path : {docs + "/old.set", docs + "/missing.txt", locked}) {
-        fake.messageBox.shown.clear();
-        auto form = Start({path});
-        ASSERT_EQ(fake.messageBox.shown.size(), 1u) << path;
-        EXPECT_EQ(fake.messageBox.shown[0].text, "ﾌｧｲﾙ " + path + " は開けません.");
-        EXPECT_EQ(fake.messageBox.shown[0].caption, "Velmora ver.1.13");
-        EXPECT_TRUE(fake.messageBox.shown[0].error);
-        EXPECT_EQ(form->Form1.Caption(), "Velmora ver.1.13");
-        EXPECT_EQ(form->ListBox1.Count(), 0u);
-        EXPECT_EQ(form->DirectoryListBox1.Directory(), docs);
-    }
+    fake.messageBox.shown.clear();
+    auto form = Start({locked});
+    ASSERT_EQ(fake.messageBox.shown.size(), 1u);
+    EXPECT_EQ(fake.messageBox.shown[0].text, "ﾌｧｲﾙ " + locked + " は開けません.\n他のプログラムが使用中です");
+    EXPECT_EQ(fake.messageBox.shown[0].caption, "Velmora ver.1.13");
+    EXPECT_TRUE(fake.messageBox.shown[0].error);
+    EXPECT_EQ(form->Form1.Caption(), "Velmora ver.1.13");
+    EXPECT_EQ(form->ListBox1.Count(), 0u);
+    EXPECT_EQ(form->DirectoryListBox1.Directory(), docs);
+    EXPECT_EQ(form->FileListBox1.ItemIndex(), -1);
     ::close(fd);
 }
 

@@ -104,12 +104,11 @@ TEST_F(FileDropTest, AFolderMovesTheBrowserThereWithNoFileShown) {
     EXPECT_EQ(form.DriveComboBox1.GetDrive(), two);
 }
 
-TEST_F(FileDropTest, SeveralItemsOrOneNotOnThisMachineDoNothing) {
+TEST_F(FileDropTest, NothingOrAnItemNotOnThisMachineDoesNothing) {
     const std::vector<std::vector<DroppedItem>> drops = {
         {},
-        {{two + "/c.txt"}, {two + "/sub"}},
         {{std::nullopt}},
-        {{two + "/c.txt"}, {std::nullopt}},
+        {{std::nullopt}, {two + "/c.txt"}},
     };
     for (const auto& items : drops) {
         Drop(items);
@@ -119,46 +118,47 @@ TEST_F(FileDropTest, SeveralItemsOrOneNotOnThisMachineDoNothing) {
     EXPECT_TRUE(fake.messageBox.shown.empty());
 }
 
+TEST_F(FileDropTest, SeveralItemsOpenTheFirstAndSayNothingOfTheRest) {
+    Drop(std::vector<DroppedItem>{{two + "/c.txt"}, {two + "/sub"}, {std::nullopt}, {two + "/missing.txt"}});
+    EXPECT_EQ(form.FileListBox1.FileName(), two + "/c.txt");
+    EXPECT_EQ(form.RichEdit1.Text(), "C\r\n\r\nD\r\n");
+    Drop({two + "/sub", one + "/a.txt"});
+    EXPECT_EQ(form.DirectoryListBox1.Directory(), two + "/sub");
+    EXPECT_EQ(form.RichEdit1.Text(), NoFileText());
+    EXPECT_TRUE(fake.messageBox.shown.empty());
+}
+
 class FileDropFailure : public FileDropTest,
                         public ::testing::WithParamInterface<testing::UnreadableWay> {};
 
-// A file beside the one shown that cannot be read is reported; the view stays as it was, and
-// the file list shows the dropped file selected, as after a click on it.
-TEST_P(FileDropFailure, IsReportedAndLeavesTheViewAsItWas) {
+// A file that cannot be read is reported with its cause, beside the one shown or in another
+// folder; nothing changes, not even the folder shown or the file list's selection.
+TEST_P(FileDropFailure, IsReportedAndLeavesTheWindowAsItWas) {
     if (const auto reason = testing::WhyUnavailable(GetParam())) GTEST_SKIP() << *reason;
-    const std::string bad = Write("one/bad.txt", "bad\r\n");
-    form.FileListBox1.Update();
-    form.FileListBox1.SetItemIndex(IndexOfFile(form.FileListBox1, "a.txt"));
-    const testing::UnreadableFile unreadable(GetParam(), bad);
-    Drop({bad});
-    if (GetParam() == testing::UnreadableWay::Folder) {
-        // A folder in the file's place is a folder drop.
-        EXPECT_EQ(form.RichEdit1.Text(), NoFileText());
-        EXPECT_TRUE(fake.messageBox.shown.empty());
-        return;
+    for (const std::string& place : {std::string("one"), std::string("two")}) {
+        fake.messageBox.shown.clear();
+        const std::string bad = Write(place + "/bad.txt", "bad\r\n");
+        form.FileListBox1.Update();
+        form.FileListBox1.SetItemIndex(IndexOfFile(form.FileListBox1, "a.txt"));
+        const testing::UnreadableFile unreadable(GetParam(), bad);
+        Drop({bad});
+        ASSERT_EQ(fake.messageBox.shown.size(), 1u) << place;
+        EXPECT_EQ(fake.messageBox.shown[0].text,
+                  "ﾌｧｲﾙ " + bad + " は開けません.\n" + testing::CauseOf(GetParam()));
+        EXPECT_EQ(fake.messageBox.shown[0].caption, "Velmora ver.1.13");
+        EXPECT_TRUE(fake.messageBox.shown[0].error);
+        ExpectTheFirstFileStillShown();
+        EXPECT_EQ(form.AbortFlag, 0);
     }
-    ASSERT_EQ(fake.messageBox.shown.size(), 1u);
-    EXPECT_EQ(fake.messageBox.shown[0].text, "ﾌｧｲﾙ " + bad + " は開けません.");
-    EXPECT_EQ(fake.messageBox.shown[0].caption, "Velmora ver.1.13");
-    EXPECT_TRUE(fake.messageBox.shown[0].error);
-    EXPECT_EQ(form.RichEdit1.Text(), "A\r\n\r\nB\r\n");
-    EXPECT_EQ(form.Form1.Caption(), "a.txt - Velmora ver.1.13");
-    EXPECT_EQ(EntriesOf(form.ListBox1), (std::vector<std::string>{"A", "B"}));
-    EXPECT_EQ(form.FileListBox1.ItemIndex(), IndexOfFile(form.FileListBox1, "bad.txt"));
-    EXPECT_EQ(form.AbortFlag, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, FileDropFailure, ::testing::ValuesIn(testing::kUnreadableWays),
+// A folder in the file's place is a folder drop; the other ways are refusals.
+constexpr testing::UnreadableWay kRefusedDrops[] = {
+    testing::UnreadableWay::Locked, testing::UnreadableWay::NoPermission,
+    testing::UnreadableWay::Vanished, testing::UnreadableWay::Fifo};
+
+INSTANTIATE_TEST_SUITE_P(Ways, FileDropFailure, ::testing::ValuesIn(kRefusedDrops),
                          testing::UnreadableWayName());
-
-TEST_F(FileDropTest, AFileInAnotherFolderThatCannotBeReadIsReportedOverTheNoFileState) {
-    Drop({two + "/missing.txt"});
-    ASSERT_EQ(fake.messageBox.shown.size(), 1u);
-    EXPECT_EQ(fake.messageBox.shown[0].text, "ﾌｧｲﾙ " + two + "/missing.txt は開けません.");
-    EXPECT_EQ(form.DirectoryListBox1.Directory(), two);
-    EXPECT_EQ(form.RichEdit1.Text(), NoFileText());
-    EXPECT_EQ(form.Form1.Caption(), "Velmora ver.1.13");
-}
 
 // A drop inside a long command's pump is a file click then: the heading scan and the search
 // end with the dropped file's headings, a repair is aborted and drops its result.

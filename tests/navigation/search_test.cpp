@@ -361,7 +361,7 @@ TEST_P(NarrowingFailure, KeepsTheUnreadableFileNarrowsTheRestAndSaysSoOnce) {
     // c.txt may or may not hold the text; the files before and after it are narrowed.
     EXPECT_EQ(Files(), (std::vector<std::string>{"a.txt", "b.txt", "c.txt", "d.txt"}));
     ASSERT_EQ(fake.messageBox.shown.size(), 1u);
-    EXPECT_EQ(fake.messageBox.shown[0].text, "ﾌｧｲﾙ c.txt は開けません.");
+    EXPECT_EQ(fake.messageBox.shown[0].text, std::string("ﾌｧｲﾙ c.txt は開けません.\n") + testing::CauseOf(GetParam()));
     EXPECT_EQ(fake.messageBox.shown[0].caption, "Velmora ver.1.13");
     EXPECT_TRUE(fake.messageBox.shown[0].error);
     EXPECT_EQ(fake.screen.history, (std::vector<int>{platform::crHourGlass, platform::crDefault}));
@@ -384,9 +384,24 @@ TEST_F(NarrowingTest, ManyUnreadableFilesAreNamedFirstFewThenCounted) {
     EXPECT_EQ(Files(), expected);
     ASSERT_EQ(fake.messageBox.shown.size(), 1u);
     EXPECT_EQ(fake.messageBox.shown[0].text,
-              "ﾌｧｲﾙ u1.txt は開けません.\nﾌｧｲﾙ u2.txt は開けません.\nﾌｧｲﾙ u3.txt は開けません.\n"
-              "ﾌｧｲﾙ u4.txt は開けません.\nﾌｧｲﾙ u5.txt は開けません.\n"
-              "ほか 2 個のﾌｧｲﾙも開けません.");
+              "ﾌｧｲﾙ u1.txt は開けません.\n見つかりません\nﾌｧｲﾙ u2.txt は開けません.\n見つかりません\n"
+              "ﾌｧｲﾙ u3.txt は開けません.\n見つかりません\nﾌｧｲﾙ u4.txt は開けません.\n見つかりません\n"
+              "ﾌｧｲﾙ u5.txt は開けません.\n見つかりません\nほか 2 個のﾌｧｲﾙも開けません.");
+}
+
+TEST(UnreadableFilesMessage, SaysOfAFileThatFoundNoMemoryThatItWasNotSearched) {
+    const std::vector<UnsearchedFile> files = {
+        {"big1.txt", {}, true}, {"gone.txt", "見つかりません", false}, {"big2.txt", {}, true},
+        {"a.txt", {}, false},   {"b.txt", "フォルダです", false},      {"big3.txt", {}, true},
+        {"c.txt", "x", false}};
+    EXPECT_EQ(UnreadableFilesMessage(files),
+              "ﾌｧｲﾙ big1.txt はメモリが不足して検索できません.\n"
+              "ﾌｧｲﾙ gone.txt は開けません.\n見つかりません\n"
+              "ﾌｧｲﾙ big2.txt はメモリが不足して検索できません.\n"
+              "ﾌｧｲﾙ a.txt は開けません.\n"
+              "ﾌｧｲﾙ b.txt は開けません.\nフォルダです\n"
+              "ほか 1 個のﾌｧｲﾙも開けません.\n"
+              "ほか 1 個のﾌｧｲﾙもメモリが不足して検索できません.");
 }
 
 TEST(GroupedNumber, PutsACommaBetweenEveryThreeDigits) {

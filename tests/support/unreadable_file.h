@@ -35,6 +35,24 @@ inline const char* NameOf(UnreadableWay way) {
 
 inline void PrintTo(UnreadableWay way, std::ostream* os) { *os << NameOf(way); }
 
+// The second line of the box that refuses a file made unreadable this way.
+inline const char* CauseOf(UnreadableWay way) {
+    switch (way) {
+        case UnreadableWay::Locked:
+            return "他のプログラムが使用中です";
+        case UnreadableWay::NoPermission:
+            return "読み取りの権限がありません";
+        case UnreadableWay::Vanished:
+            return "見つかりません";
+        case UnreadableWay::Folder:
+            return "フォルダです";
+        case UnreadableWay::Fifo:
+        case UnreadableWay::Device:
+            return "通常のファイルではありません";
+    }
+    return "";
+}
+
 // The ways each reader of files is checked against.
 inline constexpr UnreadableWay kUnreadableWays[] = {
     UnreadableWay::Locked, UnreadableWay::NoPermission, UnreadableWay::Vanished,
