@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <new>
 #include <string>
+#include <utility>
 
 #include "platform/failure.h"
 #include "support/temp_folder.h"
@@ -18,7 +21,7 @@ protected:
     testing::TempFolder folder;
 };
 
-TEST_P(UnsharedFileRefuses, WithTheMessageNamingThePath) {
+TEST_P(UnsharedFileRefuses, WithTheMessageNamingThePathAndTheCause) {
     if (const auto reason = testing::WhyUnavailable(GetParam())) GTEST_SKIP() << *reason;
     const std::string path = folder.Write("bad.txt", "text\r\n");
     const testing::UnreadableFile bad(GetParam(), path);
@@ -27,11 +30,30 @@ TEST_P(UnsharedFileRefuses, WithTheMessageNamingThePath) {
         ADD_FAILURE() << "opened";
     } catch (const Failure& failure) {
         EXPECT_EQ(failure.what(), CannotOpenFileMessage(path));
+        EXPECT_EQ(failure.Cause(), testing::CauseOf(GetParam()));
+        EXPECT_EQ(ReportText(failure), CannotOpenFileMessage(path) + ".\n" + testing::CauseOf(GetParam()));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, UnsharedFileRefuses, ::testing::ValuesIn(testing::kEveryUnreadableWay),
                          testing::UnreadableWayName());
+
+TEST(FileOpenFailure, NamesTheCauseOfEverySystemErrorAndTheSystemsOwnMessageForTheRest) {
+    const std::pair<int, const char*> cases[] = {
+        {ENOENT, "見つかりません"},       {ENOTDIR, "見つかりません"},
+        {EISDIR, "フォルダです"},         {EWOULDBLOCK, "他のプログラムが使用中です"},
+        {EACCES, "読み取りの権限がありません"}, {EPERM, "読み取りの権限がありません"},
+        {EFBIG, "大きすぎます（2 GB まで）"},    {ENOMEM, "メモリが不足しています"},
+        {EIO, "Input/output error"},
+    };
+    for (const auto& [error, cause] : cases) {
+        const FileOpenFailure failure = FileOpenFailureFor("/a", error);
+        EXPECT_EQ(ReportText(failure), "ﾌｧｲﾙ /a は開けません.\n" + std::string(cause)) << error;
+        EXPECT_EQ(ReportText(failure.Naming("a")), "ﾌｧｲﾙ a は開けません.\n" + std::string(cause)) << error;
+    }
+    EXPECT_EQ(ReportText(Failure("行を挿入できません")), "行を挿入できません.");
+    EXPECT_EQ(ReportText(std::bad_alloc()), "メモリが不足しています.");
+}
 
 TEST(UnsharedFile, ReadsARegularFileToItsEnd) {
     testing::TempFolder folder;
