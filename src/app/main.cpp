@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
     qt::CommandLineOptions options(argc, argv);
     options.AnswerHelpOrVersion();
+    if (!options.CheckOptionsBeforeTheToolkit()) return 1;
     // QApplication takes its own options (-platform, -style...) out of the arguments before
     // "--"; the rest are the program's, as bytes in the file system's encoding.
     QApplication application(options.ToolkitArgumentCount(), options.ToolkitArguments());

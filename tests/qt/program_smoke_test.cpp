@@ -172,6 +172,25 @@ TEST_F(ProgramSmokeTest, AnUnknownOptionIsAnError) {
               std::string::npos);
 }
 
+// The usage error comes before the window system is needed; the toolkit's own options, with
+// their values, are no error.
+TEST_F(ProgramSmokeTest, AnUnknownOptionIsAnErrorWithoutADisplay) {
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    const QStringList commandLines[] = {
+        {QStringLiteral("--bogus")},
+        {QStringLiteral("-style"), QStringLiteral("fusion"), QStringLiteral("-x"), QStringLiteral("a.txt")},
+        {QStringLiteral("--reverse"), QStringLiteral("-platform=xcb"), QStringLiteral("--bogus")},
+    };
+    for (const QStringList& arguments : commandLines) {
+        EXPECT_EQ(RunToEnd(arguments), "") << arguments.join(' ').toStdString();
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 1) << arguments.join(' ').toStdString();
+        EXPECT_NE(program.readAllStandardError().toStdString().find("Unknown option"), std::string::npos);
+    }
+}
+
 // An interrupt and a hang-up of the terminal end the program as a termination request does.
 TEST_F(ProgramSmokeTest, AnInterruptOrAHangUpEndsItWithExitCodeZero) {
     for (const int number : {SIGINT, SIGHUP}) {

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QStringList>
 #include <algorithm>
+#include <iterator>
 #include <cstdio>
 #include <string_view>
 
@@ -24,6 +25,21 @@ void Describe(QCommandLineParser& parser) {
     parser.addPositionalArgument(QStringLiteral("path"),
                                  QStringLiteral("The file or folder to open."),
                                  QStringLiteral("[path]"));
+}
+
+// The toolkit's own options (QGuiApplication's, QApplication's and the X11 platform's), which
+// it takes out of the arguments when the application object is made. Those of the first list
+// take a value, as the next argument or after "=".
+constexpr std::string_view kToolkitOptionsWithValue[] = {
+    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowicon",
+    "qwindowtitle", "session", "display", "geometry", "style", "stylesheet", "qmljsdebugger",
+    "dialogs", "fontengine", "title", "name", "icon", "visual", "ncols", "cmap", "im", "inputstyle",
+    "fn", "font", "bg", "background", "fg", "foreground", "btn", "button"};
+constexpr std::string_view kToolkitFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync",
+                                              "testability", "qdevel"};
+
+bool IsListed(std::string_view name, const auto& list) {
+    return std::find(std::begin(list), std::end(list), name) != std::end(list);
 }
 
 QStringList Decoded(char* const* arguments, int count) {
@@ -60,6 +76,32 @@ void CommandLineOptions::AnswerHelpOrVersion() const {
         parser.process(QStringList{QString::fromLocal8Bit(program[0]),
                                    QStringLiteral("--") + QString::fromLatin1(option)});
     }
+}
+
+bool CommandLineOptions::CheckOptionsBeforeTheToolkit() const {
+    for (std::size_t i = 1; i + 1 < toolkitArguments_.size(); ++i) {
+        const std::string_view argument = toolkitArguments_[i];
+        if (argument.size() < 2 || argument[0] != '-') continue;
+        // The toolkit takes "-name" and "--name" alike.
+        std::string_view name = argument.substr(argument.starts_with("--") ? 2 : 1);
+        const std::size_t equals = name.find('=');
+        const bool valueGiven = equals != std::string_view::npos;
+        name = name.substr(0, equals);
+        if (IsListed(name, kToolkitOptionsWithValue)) {
+            if (!valueGiven) ++i;
+            continue;
+        }
+        if (IsListed(name, kToolkitFlags)) continue;
+        // Not the toolkit's, and help and version are answered already: the parser's own
+        // report of the unknown option.
+        QCommandLineParser parser;
+        Describe(parser);
+        parser.parse(QStringList{QStringLiteral("velmora"), QString::fromLocal8Bit(argument.data())});
+        std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()),
+                     qPrintable(parser.errorText()));
+        return false;
+    }
+    return true;
 }
 
 std::optional<std::vector<std::string>> CommandLineOptions::PathArguments() const {

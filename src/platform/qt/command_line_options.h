@@ -18,6 +18,10 @@ public:
     // Before the application object exists: prints the help or the version when the command
     // line asks for it and ends the program; needs no display. Returns otherwise.
     void AnswerHelpOrVersion() const;
+    // Before the application object exists: whether every option before "--" is one that the
+    // toolkit takes; an unknown one is reported on standard error, as PathArguments reports it,
+    // so that a mistyped option needs no display either.
+    bool CheckOptionsBeforeTheToolkit() const;
 
     // The count and the array to hand to the application object, which takes its options out
     // of them: the arguments before "--". Both stay valid while this object lives.
