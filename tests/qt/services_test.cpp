@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
+#include <QUrl>
 #include <QWidget>
 #include <chrono>
 #include <vector>
@@ -338,6 +339,21 @@ TEST(QtClipboardTest, TheExitDuringATransferAbandonsItAndWritesNothingMore) {
     EXPECT_EQ(port.writes.size(), written);
     EXPECT_FALSE(port.watching);
     EXPECT_TRUE(copy.expired()) << "the transfer let the copied text go";
+}
+
+// The launcher gets the file's URL with the name's bytes as they are on disk: a Shift-JIS name
+// ("sjis-表示.txt") keeps its bytes, a UTF-8 one reads back as its characters.
+TEST(QtShellTest, TheLauncherGetsTheFileSystemsBytesInTheFileUrl) {
+    QtShell shell;
+    std::vector<QUrl> launched;
+    shell.SetLauncher([&](const QUrl& url) { launched.push_back(url); });
+    shell.OpenWithAssociatedApplication("/docs/sjis-\x95\x5C\x8E\xA6.txt");
+    shell.OpenWithAssociatedApplication("/a b/\xE6\x97\xA5#%.txt");
+    ASSERT_EQ(launched.size(), 2u);
+    EXPECT_EQ(launched[0].toEncoded(), QByteArray("file:///docs/sjis-%95%5C%8E%A6.txt"));
+    EXPECT_TRUE(launched[0].isLocalFile());
+    EXPECT_EQ(launched[1].toEncoded(), QByteArray("file:///a%20b/%E6%97%A5%23%25.txt"));
+    EXPECT_EQ(launched[1].toLocalFile(), QString::fromUtf8("/a b/日#%.txt"));
 }
 
 }  // namespace

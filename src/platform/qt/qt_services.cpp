@@ -26,6 +26,13 @@ namespace velmora::qt {
 class X11Clipboard {};
 #endif
 
+QUrl FileUrlOfBytes(const std::string& path) {
+    // A URL made from a QString would carry the characters that the name decodes to, and a
+    // byte that does not decode would be lost on the way.
+    return QUrl::fromEncoded("file://" + QByteArray::fromStdString(path).toPercentEncoding("/"),
+                             QUrl::StrictMode);
+}
+
 void QtScreen::SetCursor(int cursor) {
     if (cursor == cursor_) return;
     cursor_ = cursor;
@@ -88,7 +95,12 @@ void QtShell::StartProgram(const std::string& program) { WinExec(program.c_str()
 #else
 
 void QtShell::OpenWithAssociatedApplication(const std::string& path) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(DecodeFileName(path)));
+    if (path.empty()) return;
+    const QUrl url = FileUrlOfBytes(path);
+    if (launcher_)
+        launcher_(url);
+    else
+        QDesktopServices::openUrl(url);
 }
 
 void QtShell::StartProgram(const std::string& program) { QProcess::startDetached(DecodeFileName(program), {}); }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QPointer>
+#include <QUrl>
 #include <QWidget>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/clipboard.h"
 #include "platform/message_box.h"
@@ -55,13 +57,25 @@ class QtClipboard final : public platform::Clipboard {
 // QDesktopServices, ShellExecute on Windows. Programs start detached and without a shell.
 class QtShell final : public platform::Shell {
   public:
+    // What hands a file's URL to the desktop, which opens it in its associated application.
+    using Launcher = std::function<void(const QUrl&)>;
+
     // The window that owns what ShellExecute opens (Windows).
     void SetParentWindow(QWidget* window) { parent_ = window; }
+    // On POSIX the path goes to the launcher as a file URL that percent-encodes its bytes, so
+    // a name that is not valid in the locale's encoding keeps them.
     void OpenWithAssociatedApplication(const std::string& path) override;
     void StartProgram(const std::string& program) override;
+    // Stands in for the desktop's launcher (QDesktopServices::openUrl).
+    void SetLauncher(Launcher launcher) { launcher_ = std::move(launcher); }
 
   private:
     QPointer<QWidget> parent_;
+    Launcher launcher_;
 };
+
+// The file URL of an absolute POSIX path: "file://" and the path's bytes, each byte that is not
+// unreserved or "/" percent-encoded.
+QUrl FileUrlOfBytes(const std::string& path);
 
 }  // namespace velmora::qt
