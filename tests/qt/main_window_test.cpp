@@ -182,6 +182,50 @@ TEST_F(MainWindowTest, ABarThatOffersNothingShowsNoActionButtonAndItsCloseBoxTak
     EXPECT_EQ(form.InfoBar1.Height(), 0);
 }
 
+// Shown, hidden by a file that needs no repair, and shown again: the bar is laid out whole each
+// time, its text, button and close box inside it and clickable.
+TEST_F(MainWindowTest, TheRepairBarIsWholeEveryTimeItShows) {
+    testing::TempFolder folder;
+    std::string utf8, sjis, euc;
+    for (int line = 0; line < 20; ++line) {
+        utf8 += "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE6\x96\x87\xE7\xAB\xA0\r\n";
+        sjis += "\x93\xFA\x96\x7B\x8C\xEA\x82\xCC\x95\xB6\x8F\xCD\r\n";
+        euc += "\xA4\xA2\xA4\xA4\xA4\xA6\xB4\xC1\xBB\xFA\r\n";
+    }
+    std::ofstream(folder.path + "/1-utf8.txt", std::ios::binary) << utf8;
+    std::ofstream(folder.path + "/2-sjis.txt", std::ios::binary) << sjis;
+    std::ofstream(folder.path + "/3-euc.txt", std::ios::binary) << euc;
+    form.FormCreate();
+    form.DirectoryListBox1.SetDirectory(folder.path);
+    InfoBarWidget& bar = window->InfoBar();
+    const auto expectWhole = [&](const char* after) {
+        SCOPED_TRACE(after);
+        ASSERT_TRUE(bar.isVisible());
+        EXPECT_GT(bar.height(), 0);
+        EXPECT_EQ(bar.height(), form.InfoBar1.Height());
+        EXPECT_EQ(bar.geometry().bottom() + 1, window->View().geometry().top());
+        const QWidget* parts[] = {&bar.ActionButton(), &bar.CloseButton()};
+        for (const QWidget* part : parts) {
+            EXPECT_GT(part->height(), 0);
+            EXPECT_TRUE(bar.rect().contains(part->geometry()));
+        }
+    };
+    for (int file = 0; file < 3; ++file) {
+        form.FileListBox1.UserSelect(file);
+        QCoreApplication::processEvents();
+        if (file == 1) {
+            EXPECT_FALSE(bar.isVisible());
+            EXPECT_EQ(form.InfoBar1.Height(), 0);
+        } else {
+            expectWhole(file == 0 ? "UTF-8" : "EUC-JP after Shift-JIS");
+        }
+    }
+    bar.ActionButton().click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(bar.isVisible());
+    EXPECT_EQ(form.RichEdit1.Text().substr(0, 4), "\x82\xA0\x82\xA2");
+}
+
 TEST_F(MainWindowTest, ASearchOrANarrowingThatFindsNothingSaysSoInTheEmptyList) {
     testing::TempFolder folder;
     std::ofstream(folder.path + "/a.txt", std::ios::binary) << "A\r\n";

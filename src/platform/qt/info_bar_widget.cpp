@@ -71,7 +71,11 @@ void InfoBarWidget::paintEvent(QPaintEvent* event) {
 
 void InfoBarWidget::resizeEvent(QResizeEvent* event) {
     QFrame::resizeEvent(event);
-    FitHeight();
+    // The resize that showing the bar delivers comes while it is not visible yet; a new height
+    // set from there would be lost with it (Qt drops a resize that is pending at that moment),
+    // leaving the layout at the height the bar had while hidden. StateChanged fits it once it
+    // is shown.
+    if (isVisible()) FitHeight();
 }
 
 void InfoBarWidget::FitHeight() {
