@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QMenu>
 #include <QPushButton>
@@ -250,6 +251,23 @@ TEST_F(MainWindowTest, ASearchOrANarrowingThatFindsNothingSaysSoInTheEmptyList) 
     EXPECT_EQ(navigation->model()->rowCount(), 0);
     EXPECT_EQ(form.ListMode, lmSearchHits);
     EXPECT_EQ(navigation->Note(), QStringLiteral("見つかりませんでした"));
+}
+
+TEST_F(MainWindowTest, ScreenReadersNameTheListsByWhatTheyHoldAndTheViewerByItsHint) {
+    const std::pair<const platform::Control*, const char*> lists[] = {
+        {&form.DirectoryListBox1, "フォルダー一覧"},
+        {&form.FileListBox1, "ファイル一覧"},
+        {&form.ListBox1, "見出しと検索結果"}};
+    for (const auto& [control, name] : lists) {
+        EntryListView* view = ListViewOf(*control);
+        ASSERT_NE(view, nullptr) << name;
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(view);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->text(QAccessible::Name), QString::fromUtf8(name));
+    }
+    QAccessibleInterface* viewer = QAccessible::queryAccessibleInterface(&window->View());
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->text(QAccessible::Name), QStringLiteral("ここに選択したファイルの内容が表示されます"));
 }
 
 TEST_F(MainWindowTest, TheCaptionFollowsTheForm) {

@@ -29,7 +29,7 @@ class MenuTest : public ::testing::Test {
   protected:
     MenuTest() {
         edit = &root.Add(D{"Edit1", "編集(&E)"});
-        copy = &edit->Add(D{"Copy2", "コピー(&C)", CtrlShortCut('C'), 0, false, false});
+        copy = &edit->Add(D{"Copy2", "コピー(&C)     ", CtrlShortCut('C'), 0, false, false});
         all = &edit->Add(D{"All1", "すべて選択(&A)", CtrlShortCut('A')});
         edit->Add(D{"N1", "-"});
         small = &edit->Add(D{"Small", "小", 0, 1, true, true, true});
@@ -182,6 +182,9 @@ TEST_F(MenuTest, ScreenReadersSeeEveryItemOfAGroupAsCheckableAndNoHiddenItem) {
     EXPECT_TRUE(stateOf("大").checkable && !stateOf("大").checked);
     EXPECT_TRUE(stateOf("切替").checkable && !stateOf("切替").checked);
     EXPECT_FALSE(stateOf("すべて選択").checkable);
+    // The caption's padding is not read out.
+    EXPECT_FALSE(names().join('|').contains(QStringLiteral(" |")));
+    EXPECT_FALSE(names().join('|').contains(QStringLiteral("  ")));
     toggle->SetChecked(true);
     EXPECT_TRUE(stateOf("切替").checked);
 

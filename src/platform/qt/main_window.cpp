@@ -93,6 +93,8 @@ void MainWindow::BuildLeftPane() {
     new DriveComboBinding(form_.DriveComboBox1, *drives, guard);
 
     auto* folders = new EntryListView(panel1);
+    // Screen readers name each list by what it holds.
+    folders->setAccessibleName(QStringLiteral("フォルダー一覧"));
     auto* folderModel = new DirectoryListModel(form_.DirectoryListBox1, folders);
     folders->setModel(folderModel);
     new ControlGeometry(form_.DirectoryListBox1, *folders);
@@ -113,6 +115,7 @@ void MainWindow::BuildLeftPane() {
     folders->ShowItemIndex(form_.DirectoryListBox1.ItemIndex());
 
     auto* files = new EntryListView(panel1);
+    files->setAccessibleName(QStringLiteral("ファイル一覧"));
     auto* fileModel = new FileListModel(form_.FileListBox1, files);
     files->setModel(fileModel);
     new ControlGeometry(form_.FileListBox1, *files);
@@ -133,6 +136,7 @@ void MainWindow::BuildLeftPane() {
     new FilterComboBinding(form_.FilterComboBox1, *filters, guard);
 
     auto* navigation = new EntryListView(panel1);
+    navigation->setAccessibleName(QStringLiteral("見出しと検索結果"));
     auto* navigationModel = new NavigationListModel(form_.ListBox1, navigation);
     navigation->setModel(navigationModel);
     new ControlGeometry(form_.ListBox1, *navigation);
@@ -175,6 +179,8 @@ void MainWindow::BuildRightPane() {
     tabOrder_.append(&infoBar_->CloseButton());
 
     view_ = new TextView(form_.RichEdit1, panel2);
+    // The viewer's hint, as WelcomeText says it.
+    view_->setAccessibleName(QStringLiteral("ここに選択したファイルの内容が表示されます"));
     view_->SetHandlerInvoker(guard_.AsFunction());
     new ControlGeometry(form_.RichEdit1, *view_);
     tabOrder_.append(view_);

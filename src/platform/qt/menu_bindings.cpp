@@ -70,7 +70,10 @@ class MenuActionBinding final : public QObject, public platform::MenuItemPeer {
 
     void StateChanged() override {
         if (!action_.isSeparator()) {
+            // Spaces that pad a caption ("コピー(&C)     ") move nothing in a menu whose
+            // shortcuts stand in a column of their own; a screen reader would read them.
             QString text = QString::fromUtf8(item_.Caption());
+            while (text.endsWith(QLatin1Char(' '))) text.chop(1);
             // Text after a tab stands in the shortcut column of the menu.
             if (item_.ShortCut() != 0) text += QLatin1Char('\t') + ShortCutText(item_.ShortCut());
             action_.setText(text);
