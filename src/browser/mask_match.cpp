@@ -52,7 +52,8 @@ MaskPattern::MaskPattern(std::string_view pattern, paths::Style style) : style_(
 
 std::size_t MaskPattern::CharCount(std::string_view text) const {
     std::size_t count = 0;
-    for (std::size_t i = 0; i < text.size(); i += static_cast<std::size_t>(CharLength(text, i))) ++count;
+    for (std::size_t i = 0; i < text.size(); i += static_cast<std::size_t>(CharLength(text, i)))
+        ++count;
     return count;
 }
 

@@ -123,8 +123,9 @@ std::size_t SearchShownFileForPattern(TForm1& form, const LinePattern& pattern) 
 // goes on with the others; so does one whose search found no memory. Returns those files in
 // list order, each with why it was not searched. `test` tells whether a file is kept; without
 // one, no file is.
-std::vector<UnsearchedFile> NarrowFileList(FileListBox& files, const std::optional<FileTest>& test,
-                                        platform::Application& app) {
+std::vector<UnsearchedFile> NarrowFileList(FileListBox& files,
+                                           const std::optional<FileTest>& test,
+                                           platform::Application& app) {
     std::vector<std::string> names(files.Count());
     for (std::size_t j = 0; j < names.size(); ++j) names[j] = files.Item(j);
     std::vector<FileSearchResult> found(names.size(), FileSearchResult{.done = true, .holdsKey = false, .failure = {}});
@@ -138,7 +139,8 @@ std::vector<UnsearchedFile> NarrowFileList(FileListBox& files, const std::option
             if (!found[j].holdsKey) files.Delete(j);
         } catch (const FileOpenFailure& failure) {
             const bool lackOfMemory = failure.Refusal() == OpenRefusal::kNoMemory;
-            unreadable.push_back({names[j], lackOfMemory ? std::string() : failure.Cause(), lackOfMemory});
+            unreadable.push_back(
+                {names[j], lackOfMemory ? std::string() : failure.Cause(), lackOfMemory});
         } catch (const std::bad_alloc&) {
             unreadable.push_back({names[j], {}, true});
         } catch (const std::exception&) {

@@ -38,9 +38,11 @@ std::string UnreadableFilesMessage(const std::vector<UnsearchedFile>& files) {
         std::count_if(files.begin() + static_cast<std::ptrdiff_t>(named), files.end(),
                       [](const UnsearchedFile& file) { return !file.lackOfMemory; }));
     const std::size_t restLackingMemory = files.size() - named - restUnreadable;
-    if (restUnreadable > 0) addLine("ほか " + GroupedNumber(restUnreadable) + " 個のﾌｧｲﾙも開けません.");
+    if (restUnreadable > 0)
+        addLine("ほか " + GroupedNumber(restUnreadable) + " 個のﾌｧｲﾙも開けません.");
     if (restLackingMemory > 0)
-        addLine("ほか " + GroupedNumber(restLackingMemory) + " 個のﾌｧｲﾙもメモリが不足して検索できません.");
+        addLine("ほか " + GroupedNumber(restLackingMemory) +
+                " 個のﾌｧｲﾙもメモリが不足して検索できません.");
     return message;
 }
 

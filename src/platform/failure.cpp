@@ -11,8 +11,10 @@
 
 namespace velmora {
 
-FileOpenFailure::FileOpenFailure(const std::string& path, OpenRefusal refusal, const std::string& systemMessage)
-    : Failure(CannotOpenFileMessage(path), RefusalCause(refusal, systemMessage)), refusal_(refusal) {}
+FileOpenFailure::FileOpenFailure(const std::string& path, OpenRefusal refusal,
+                                 const std::string& systemMessage)
+    : Failure(CannotOpenFileMessage(path), RefusalCause(refusal, systemMessage)),
+      refusal_(refusal) {}
 
 std::string RefusalCause(OpenRefusal refusal, const std::string& systemMessage) {
     switch (refusal) {
@@ -52,7 +54,8 @@ FileOpenFailure FileOpenFailureFor(const std::string& path, int systemError) {
         case ERROR_OUTOFMEMORY:
             return FileOpenFailure(path, OpenRefusal::kNoMemory);
         default:
-            return FileOpenFailure(path, OpenRefusal::kSystem, std::system_category().message(systemError));
+            return FileOpenFailure(path, OpenRefusal::kSystem,
+                                   std::system_category().message(systemError));
     }
 #else
     switch (systemError) {
@@ -72,7 +75,8 @@ FileOpenFailure FileOpenFailureFor(const std::string& path, int systemError) {
         case ENOMEM:
             return FileOpenFailure(path, OpenRefusal::kNoMemory);
         default:
-            return FileOpenFailure(path, OpenRefusal::kSystem, std::generic_category().message(systemError));
+            return FileOpenFailure(path, OpenRefusal::kSystem,
+                                   std::generic_category().message(systemError));
     }
 #endif
 }
@@ -86,7 +90,8 @@ std::string CannotInsertLineMessage() { return "行を挿入できません"; }
 std::string ReportText(const std::exception& failure) {
     if (dynamic_cast<const std::bad_alloc*>(&failure)) return "メモリが不足しています.";
     std::string text = std::string(failure.what()) + ".";
-    if (const auto* withCause = dynamic_cast<const Failure*>(&failure); withCause && !withCause->Cause().empty())
+    if (const auto* withCause = dynamic_cast<const Failure*>(&failure);
+        withCause && !withCause->Cause().empty())
         text += "\n" + withCause->Cause();
     return text;
 }

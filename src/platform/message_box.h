@@ -19,7 +19,8 @@ class Application;
 
 // Runs an event handler the way the framework does: a failure that escapes it ends it and is
 // reported as ReportText gives it (its message, ".", then its cause), captioned with the
-// application's title. Both platforms call every handler through this, so no exception crosses the toolkit's loop.
+// application's title. Both platforms call every handler through this, so no exception crosses the
+// toolkit's loop.
 void InvokeHandler(Application& app, MessageBox& box, const std::function<void()>& handler);
 
 }  // namespace velmora::platform

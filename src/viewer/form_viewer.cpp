@@ -16,7 +16,8 @@ void TForm1::FileListBox1Click() {
 }
 
 void TForm1::ShowFile(const std::string& fileName) {
-    if (std::optional<LoadedFile> file = ReadFileToShow(fileName)) ShowReadFile(fileName, std::move(*file));
+    if (std::optional<LoadedFile> file = ReadFileToShow(fileName))
+        ShowReadFile(fileName, std::move(*file));
 }
 
 std::optional<LoadedFile> TForm1::ReadFileToShow(const std::string& fileName) {
@@ -27,7 +28,8 @@ std::optional<LoadedFile> TForm1::ReadFileToShow(const std::string& fileName) {
         // The document, the caption and the list stay as they were, while the file list may
         // show the new entry selected: without a word that would look like the file's own
         // content.
-        if (!services_.app.Terminating()) services_.messageBox.ShowError(VersionTitle, ReportText(failure));
+        if (!services_.app.Terminating())
+            services_.messageBox.ShowError(VersionTitle, ReportText(failure));
         return std::nullopt;
     }
 }

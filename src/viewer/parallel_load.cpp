@@ -162,7 +162,8 @@ std::vector<std::uint64_t> EvenCuts(std::uint64_t size, unsigned ranges) {
 DocumentText ReadTextInRanges(const std::string& path, std::uint64_t size, const ReadAt& readAt,
                               const std::vector<std::uint64_t>& cuts, const LoadProgress& progress) {
     const auto fail = [&] { return FileUnreadFailure(path); };
-    if (size > static_cast<std::uint64_t>(kMaxTextLength)) throw FileOpenFailure(path, OpenRefusal::kTooLarge);
+    if (size > static_cast<std::uint64_t>(kMaxTextLength))
+        throw FileOpenFailure(path, OpenRefusal::kTooLarge);
     if (size == 0) return DocumentText();
     std::vector<Range> ranges = RangesBetween(size, cuts);
     std::atomic<std::uint64_t> done = 0;
@@ -269,7 +270,8 @@ DocumentText ReadTextInRanges(const std::string& path, std::uint64_t size, const
         ++length;
         ++lines;
     }
-    if (length > static_cast<std::uint64_t>(kMaxTextLength)) throw FileOpenFailure(path, OpenRefusal::kTooLarge);
+    if (length > static_cast<std::uint64_t>(kMaxTextLength))
+        throw FileOpenFailure(path, OpenRefusal::kTooLarge);
 
     // The buffer is reused: the first reading has already put every page of it in place, on
     // all the ranges' threads at once.

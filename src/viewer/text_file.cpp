@@ -248,7 +248,9 @@ DocumentText LoadTextFile(const std::string& path, unsigned threads, const LoadP
         if (threads == 0) threads = LoadThreadsFor(file.Size());
         return ReadTextInRanges(
             path, size,
-            [&](char* into, std::size_t count, std::uint64_t offset) { return file.ReadAt(into, count, offset); },
+            [&](char* into, std::size_t count, std::uint64_t offset) {
+                return file.ReadAt(into, count, offset);
+            },
             EvenCuts(size, threads), progress);
     } catch (const std::bad_alloc&) {
         throw FileOpenFailure(path, OpenRefusal::kNoMemory);

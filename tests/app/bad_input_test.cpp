@@ -74,7 +74,8 @@ protected:
     }
     // A click on the entry was refused: its message with the cause only, and the view as it
     // was before.
-    void ExpectRefused(const std::string& name, const std::string& cause, const View& before) const {
+    void ExpectRefused(const std::string& name, const std::string& cause,
+                       const View& before) const {
         EXPECT_EQ(Messages(), CannotOpen(name, cause));
         EXPECT_EQ(Shown(), before);
     }
@@ -127,62 +128,61 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, BadFileClick,
-    ::testing::Values(BadInput{"MissingPath",
-                               [](BadInputTest&, const std::string& path) { Replace(path); },
-                               "見つかりません"},
-                      BadInput{"LockedByAnotherOpen",
-                               [](BadInputTest& test, const std::string& path) {
-                                   test.lock = ::open(path.c_str(), O_RDONLY);
-                                   ASSERT_EQ(::flock(test.lock, LOCK_EX), 0);
-                               },
-                               "他のプログラムが使用中です"},
-                      BadInput{
-                          "WithoutReadPermission",
-                          [](BadInputTest&, const std::string& path) { ::chmod(path.c_str(), 0); },
-                          "読み取りの権限がありません",
-                          {},
-                          true},
-                      BadInput{"FolderNamedLikeAFile",
-                               [](BadInputTest&, const std::string& path) {
-                                   Replace(path);
-                                   fs::create_directory(path);
-                               },
-                               "フォルダです"},
-                      BadInput{"Fifo",
-                               [](BadInputTest&, const std::string& path) {
-                                   Replace(path);
-                                   ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-                               },
-                               "通常のファイルではありません"},
-                      BadInput{"Device",
-                               [](BadInputTest&, const std::string& path) {
-                                   Replace(path);
-                                   fs::create_symlink("/dev/zero", path);
-                               },
-                               "通常のファイルではありません"},
-                      BadInput{"SymlinkLoop",
-                               [](BadInputTest&, const std::string& path) {
-                                   Replace(path);
-                                   fs::create_symlink("x.txt", path);
-                               },
-                               // Anything else: the system's own message.
-                               "Too many levels of symbolic links"},
-                      BadInput{"SparseFileOver2GiB",
-                               [](BadInputTest&, const std::string& path) {
-                                   WriteBytes(path, "A\r\n");
-                                   fs::resize_file(path, (std::uintmax_t{1} << 31) + 16);
-                               },
-                               "大きすぎます（2 GB まで）"},
-                      BadInput{"BinaryWithNuls",
-                               [](BadInputTest&, const std::string& path) {
-                                   WriteBytes(path, std::string("A\0B\r\n\0\0C", 8));
-                               },
-                               nullptr, "AB\r\nC"},
-                      BadInput{"InvalidCp932Bytes",
-                               [](BadInputTest&, const std::string& path) {
-                                   WriteBytes(path, "\x81\x20\xFF\xA0\x80\xFD\r\n\x82");
-                               },
-                               nullptr, "\x81\x20\xFF\xA0\x80\xFD\r\n\x82"}),
+    ::testing::Values(
+        BadInput{"MissingPath", [](BadInputTest&, const std::string& path) { Replace(path); },
+                 "見つかりません"},
+        BadInput{"LockedByAnotherOpen",
+                 [](BadInputTest& test, const std::string& path) {
+                     test.lock = ::open(path.c_str(), O_RDONLY);
+                     ASSERT_EQ(::flock(test.lock, LOCK_EX), 0);
+                 },
+                 "他のプログラムが使用中です"},
+        BadInput{"WithoutReadPermission",
+                 [](BadInputTest&, const std::string& path) { ::chmod(path.c_str(), 0); },
+                 "読み取りの権限がありません",
+                 {},
+                 true},
+        BadInput{"FolderNamedLikeAFile",
+                 [](BadInputTest&, const std::string& path) {
+                     Replace(path);
+                     fs::create_directory(path);
+                 },
+                 "フォルダです"},
+        BadInput{"Fifo",
+                 [](BadInputTest&, const std::string& path) {
+                     Replace(path);
+                     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+                 },
+                 "通常のファイルではありません"},
+        BadInput{"Device",
+                 [](BadInputTest&, const std::string& path) {
+                     Replace(path);
+                     fs::create_symlink("/dev/zero", path);
+                 },
+                 "通常のファイルではありません"},
+        BadInput{"SymlinkLoop",
+                 [](BadInputTest&, const std::string& path) {
+                     Replace(path);
+                     fs::create_symlink("x.txt", path);
+                 },
+                 // Anything else: the system's own message.
+                 "Too many levels of symbolic links"},
+        BadInput{"SparseFileOver2GiB",
+                 [](BadInputTest&, const std::string& path) {
+                     WriteBytes(path, "A\r\n");
+                     fs::resize_file(path, (std::uintmax_t{1} << 31) + 16);
+                 },
+                 "大きすぎます（2 GB まで）"},
+        BadInput{"BinaryWithNuls",
+                 [](BadInputTest&, const std::string& path) {
+                     WriteBytes(path, std::string("A\0B\r\n\0\0C", 8));
+                 },
+                 nullptr, "AB\r\nC"},
+        BadInput{"InvalidCp932Bytes",
+                 [](BadInputTest&, const std::string& path) {
+                     WriteBytes(path, "\x81\x20\xFF\xA0\x80\xFD\r\n\x82");
+                 },
+                 nullptr, "\x81\x20\xFF\xA0\x80\xFD\r\n\x82"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(BadInputTest, AFileNameThatIsNotUtf8OpensUnderItsOwnBytes) {
@@ -262,8 +262,8 @@ TEST_F(BadInputTest, AFolderThatVanishesWhileShownRefusesItsFilesAndKeepsTheView
 // cause; the window comes up in the no-file state.
 TEST_F(BadInputTest, AStartPathThatCannotBeOpenedIsReportedOnce) {
     ASSERT_EQ(::mkfifo(PathOf("pipe.txt").c_str(), 0600), 0);
-    const std::pair<const char*, const char*> cases[] = {{"missing.txt", "見つかりません"},
-                                                         {"pipe.txt", "通常のファイルではありません"}};
+    const std::pair<const char*, const char*> cases[] = {
+        {"missing.txt", "見つかりません"}, {"pipe.txt", "通常のファイルではありません"}};
     for (const auto& [name, cause] : cases) {
         // Started from elsewhere, as a program is: the browser enters the file's folder.
         fs::current_path("/");

@@ -101,7 +101,8 @@ TEST_F(StartupTest, APathOpensAsWhatItIsWithTheFileChosenInTheList) {
         {"missing with a dot", docs + "/missing.txt", "", std::nullopt,
          "ﾌｧｲﾙ " + docs + "/missing.txt は開けません.\n見つかりません", docs, ""},
         // Taken for a folder, so the folder's message.
-        {"missing without a dot", docs + "/missing", "", std::nullopt, "フォルダー " + docs + "/missing", "", ""},
+        {"missing without a dot", docs + "/missing", "", std::nullopt,
+         "フォルダー " + docs + "/missing", "", ""},
         {"FIFO", docs + "/pipe", "", std::nullopt,
          "ﾌｧｲﾙ " + docs + "/pipe は開けません.\n通常のファイルではありません", docs, ""},
         {"link to a file", docs + "/latest.txt", "", aText, "", docs, docs + "/latest.txt"},
@@ -117,7 +118,8 @@ TEST_F(StartupTest, APathOpensAsWhatItIsWithTheFileChosenInTheList) {
             EXPECT_EQ(form->Form1.Caption(), c.typed + " - Velmora ver.1.13");
         } else {
             ASSERT_EQ(fake.messageBox.shown.size(), 1u);
-            EXPECT_TRUE(fake.messageBox.shown[0].text.starts_with(c.boxStart)) << fake.messageBox.shown[0].text;
+            EXPECT_TRUE(fake.messageBox.shown[0].text.starts_with(c.boxStart))
+                << fake.messageBox.shown[0].text;
             EXPECT_EQ(form->Form1.Caption(), "Velmora ver.1.13");
             EXPECT_EQ(form->ListBox1.Count(), 0u);
         }
@@ -173,7 +175,8 @@ TEST_F(StartupTest, AFileThatCannotBeOpenedIsReportedAndTheRestOfShowIsSkipped) 
     fake.messageBox.shown.clear();
     auto form = Start({locked});
     ASSERT_EQ(fake.messageBox.shown.size(), 1u);
-    EXPECT_EQ(fake.messageBox.shown[0].text, "ﾌｧｲﾙ " + locked + " は開けません.\n他のプログラムが使用中です");
+    EXPECT_EQ(fake.messageBox.shown[0].text,
+              "ﾌｧｲﾙ " + locked + " は開けません.\n他のプログラムが使用中です");
     EXPECT_EQ(fake.messageBox.shown[0].caption, "Velmora ver.1.13");
     EXPECT_TRUE(fake.messageBox.shown[0].error);
     EXPECT_EQ(form->Form1.Caption(), "Velmora ver.1.13");

@@ -119,7 +119,8 @@ TEST_F(FileDropTest, NothingOrAnItemNotOnThisMachineDoesNothing) {
 }
 
 TEST_F(FileDropTest, SeveralItemsOpenTheFirstAndSayNothingOfTheRest) {
-    Drop(std::vector<DroppedItem>{{two + "/c.txt"}, {two + "/sub"}, {std::nullopt}, {two + "/missing.txt"}});
+    Drop(std::vector<DroppedItem>{
+        {two + "/c.txt"}, {two + "/sub"}, {std::nullopt}, {two + "/missing.txt"}});
     EXPECT_EQ(form.FileListBox1.FileName(), two + "/c.txt");
     EXPECT_EQ(form.RichEdit1.Text(), "C\r\n\r\nD\r\n");
     Drop({two + "/sub", one + "/a.txt"});

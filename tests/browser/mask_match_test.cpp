@@ -38,7 +38,8 @@ TEST(MaskMatch, PosixNames) {
         {"index.html", "i*.htm", true},
         {"a.html", "b*.htm", false},
         // Three characters, not three bytes: あいうえ begins with あいう.
-        {"a.\xE3\x81\x82\xE3\x81\x84\xE3\x81\x86\xE3\x81\x88", "*.\xE3\x81\x82\xE3\x81\x84\xE3\x81\x86", true},
+        {"a.\xE3\x81\x82\xE3\x81\x84\xE3\x81\x86\xE3\x81\x88",
+         "*.\xE3\x81\x82\xE3\x81\x84\xE3\x81\x86", true},
         // "*.*" matches every name, also one without a dot; a lone "*" too.
         {"Makefile", "*.*", true},
         {".profile", "*.*", true},

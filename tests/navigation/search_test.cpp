@@ -361,7 +361,8 @@ TEST_P(NarrowingFailure, KeepsTheUnreadableFileNarrowsTheRestAndSaysSoOnce) {
     // c.txt may or may not hold the text; the files before and after it are narrowed.
     EXPECT_EQ(Files(), (std::vector<std::string>{"a.txt", "b.txt", "c.txt", "d.txt"}));
     ASSERT_EQ(fake.messageBox.shown.size(), 1u);
-    EXPECT_EQ(fake.messageBox.shown[0].text, std::string("ﾌｧｲﾙ c.txt は開けません.\n") + testing::CauseOf(GetParam()));
+    EXPECT_EQ(fake.messageBox.shown[0].text,
+              std::string("ﾌｧｲﾙ c.txt は開けません.\n") + testing::CauseOf(GetParam()));
     EXPECT_EQ(fake.messageBox.shown[0].caption, "Velmora ver.1.13");
     EXPECT_TRUE(fake.messageBox.shown[0].error);
     EXPECT_EQ(fake.screen.history, (std::vector<int>{platform::crHourGlass, platform::crDefault}));
@@ -383,10 +384,11 @@ TEST_F(NarrowingTest, ManyUnreadableFilesAreNamedFirstFewThenCounted) {
     expected.insert(expected.end(), gone.begin(), gone.end());
     EXPECT_EQ(Files(), expected);
     ASSERT_EQ(fake.messageBox.shown.size(), 1u);
-    EXPECT_EQ(fake.messageBox.shown[0].text,
-              "ﾌｧｲﾙ u1.txt は開けません.\n見つかりません\nﾌｧｲﾙ u2.txt は開けません.\n見つかりません\n"
-              "ﾌｧｲﾙ u3.txt は開けません.\n見つかりません\nﾌｧｲﾙ u4.txt は開けません.\n見つかりません\n"
-              "ﾌｧｲﾙ u5.txt は開けません.\n見つかりません\nほか 2 個のﾌｧｲﾙも開けません.");
+    EXPECT_EQ(
+        fake.messageBox.shown[0].text,
+        "ﾌｧｲﾙ u1.txt は開けません.\n見つかりません\nﾌｧｲﾙ u2.txt は開けません.\n見つかりません\n"
+        "ﾌｧｲﾙ u3.txt は開けません.\n見つかりません\nﾌｧｲﾙ u4.txt は開けません.\n見つかりません\n"
+        "ﾌｧｲﾙ u5.txt は開けません.\n見つかりません\nほか 2 個のﾌｧｲﾙも開けません.");
 }
 
 TEST(UnreadableFilesMessage, SaysOfAFileThatFoundNoMemoryThatItWasNotSearched) {

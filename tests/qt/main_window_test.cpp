@@ -20,9 +20,9 @@
 #include "platform/qt/qt_application.h"
 #include "platform/qt/view/text_view.h"
 #include "platform/qt/window_placement.h"
+#include "qt/window_test.h"
 #include "support/fake_platform.h"
 #include "support/temp_folder.h"
-#include "qt/window_test.h"
 
 namespace velmora::qt {
 namespace {
@@ -267,7 +267,8 @@ TEST_F(MainWindowTest, ScreenReadersNameTheListsByWhatTheyHoldAndTheViewerByItsH
     }
     QAccessibleInterface* viewer = QAccessible::queryAccessibleInterface(&window->View());
     ASSERT_NE(viewer, nullptr);
-    EXPECT_EQ(viewer->text(QAccessible::Name), QStringLiteral("ここに選択したファイルの内容が表示されます"));
+    EXPECT_EQ(viewer->text(QAccessible::Name),
+              QStringLiteral("ここに選択したファイルの内容が表示されます"));
 }
 
 TEST_F(MainWindowTest, TheCaptionFollowsTheForm) {

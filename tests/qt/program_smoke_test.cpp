@@ -180,14 +180,16 @@ TEST_F(ProgramSmokeTest, AnUnknownOptionIsAnErrorWithoutADisplay) {
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     const QStringList commandLines[] = {
         {QStringLiteral("--bogus")},
-        {QStringLiteral("-style"), QStringLiteral("fusion"), QStringLiteral("-x"), QStringLiteral("a.txt")},
+        {QStringLiteral("-style"), QStringLiteral("fusion"), QStringLiteral("-x"),
+         QStringLiteral("a.txt")},
         {QStringLiteral("--reverse"), QStringLiteral("-platform=xcb"), QStringLiteral("--bogus")},
     };
     for (const QStringList& arguments : commandLines) {
         EXPECT_EQ(RunToEnd(arguments), "") << arguments.join(' ').toStdString();
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 1) << arguments.join(' ').toStdString();
-        EXPECT_NE(program.readAllStandardError().toStdString().find("Unknown option"), std::string::npos);
+        EXPECT_NE(program.readAllStandardError().toStdString().find("Unknown option"),
+                  std::string::npos);
     }
 }
 

@@ -41,7 +41,8 @@ TEST_P(FileClickFailure, IsReportedWithTheFullPathAndLeavesTheViewAsItWas) {
     form.FileListBox1.UserSelect(FileIndex("bad.txt"));
 
     ASSERT_EQ(fake.messageBox.shown.size(), 1u);
-    EXPECT_EQ(fake.messageBox.shown[0].text, "ﾌｧｲﾙ " + folder.path + "/bad.txt は開けません.\n" + testing::CauseOf(GetParam()));
+    EXPECT_EQ(fake.messageBox.shown[0].text,
+              "ﾌｧｲﾙ " + folder.path + "/bad.txt は開けません.\n" + testing::CauseOf(GetParam()));
     EXPECT_EQ(fake.messageBox.shown[0].caption, "Velmora ver.1.13");
     EXPECT_TRUE(fake.messageBox.shown[0].error);
     EXPECT_EQ(form.RichEdit1.Text(), "A\r\n\r\nB\r\n");

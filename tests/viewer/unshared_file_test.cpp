@@ -31,7 +31,8 @@ TEST_P(UnsharedFileRefuses, WithTheMessageNamingThePathAndTheCause) {
     } catch (const Failure& failure) {
         EXPECT_EQ(failure.what(), CannotOpenFileMessage(path));
         EXPECT_EQ(failure.Cause(), testing::CauseOf(GetParam()));
-        EXPECT_EQ(ReportText(failure), CannotOpenFileMessage(path) + ".\n" + testing::CauseOf(GetParam()));
+        EXPECT_EQ(ReportText(failure),
+                  CannotOpenFileMessage(path) + ".\n" + testing::CauseOf(GetParam()));
     }
 }
 
@@ -40,16 +41,21 @@ INSTANTIATE_TEST_SUITE_P(Ways, UnsharedFileRefuses, ::testing::ValuesIn(testing:
 
 TEST(FileOpenFailure, NamesTheCauseOfEverySystemErrorAndTheSystemsOwnMessageForTheRest) {
     const std::pair<int, const char*> cases[] = {
-        {ENOENT, "見つかりません"},       {ENOTDIR, "見つかりません"},
-        {EISDIR, "フォルダです"},         {EWOULDBLOCK, "他のプログラムが使用中です"},
-        {EACCES, "読み取りの権限がありません"}, {EPERM, "読み取りの権限がありません"},
-        {EFBIG, "大きすぎます（2 GB まで）"},    {ENOMEM, "メモリが不足しています"},
+        {ENOENT, "見つかりません"},
+        {ENOTDIR, "見つかりません"},
+        {EISDIR, "フォルダです"},
+        {EWOULDBLOCK, "他のプログラムが使用中です"},
+        {EACCES, "読み取りの権限がありません"},
+        {EPERM, "読み取りの権限がありません"},
+        {EFBIG, "大きすぎます（2 GB まで）"},
+        {ENOMEM, "メモリが不足しています"},
         {EIO, "Input/output error"},
     };
     for (const auto& [error, cause] : cases) {
         const FileOpenFailure failure = FileOpenFailureFor("/a", error);
         EXPECT_EQ(ReportText(failure), "ﾌｧｲﾙ /a は開けません.\n" + std::string(cause)) << error;
-        EXPECT_EQ(ReportText(failure.Naming("a")), "ﾌｧｲﾙ a は開けません.\n" + std::string(cause)) << error;
+        EXPECT_EQ(ReportText(failure.Naming("a")), "ﾌｧｲﾙ a は開けません.\n" + std::string(cause))
+            << error;
     }
     EXPECT_EQ(ReportText(Failure("行を挿入できません")), "行を挿入できません.");
     EXPECT_EQ(ReportText(std::bad_alloc()), "メモリが不足しています.");

@@ -4,8 +4,8 @@
 #include <QCoreApplication>
 #include <QStringList>
 #include <algorithm>
-#include <iterator>
 #include <cstdio>
+#include <iterator>
 #include <string_view>
 
 #include "app/command_line.h"
@@ -30,6 +30,7 @@ void Describe(QCommandLineParser& parser) {
 // The toolkit's own options (QGuiApplication's, QApplication's and the X11 platform's), which
 // it takes out of the arguments when the application object is made. Those of the first list
 // take a value, as the next argument or after "=".
+// clang-format off
 constexpr std::string_view kToolkitOptionsWithValue[] = {
     "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowicon",
     "qwindowtitle", "session", "display", "geometry", "style", "stylesheet", "qmljsdebugger",
@@ -37,6 +38,7 @@ constexpr std::string_view kToolkitOptionsWithValue[] = {
     "fn", "font", "bg", "background", "fg", "foreground", "btn", "button"};
 constexpr std::string_view kToolkitFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync",
                                               "testability", "qdevel"};
+// clang-format on
 
 bool IsListed(std::string_view name, const auto& list) {
     return std::find(std::begin(list), std::end(list), name) != std::end(list);
