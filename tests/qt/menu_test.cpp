@@ -187,6 +187,27 @@ TEST_F(MenuTest, ScreenReadersSeeEveryItemOfAGroupAsCheckableAndNoHiddenItem) {
     EXPECT_FALSE(names().join('|').contains(QStringLiteral("  ")));
     toggle->SetChecked(true);
     EXPECT_TRUE(stateOf("切替").checked);
+    // The items of a radio group are radio items; the toggle and the commands are menu items.
+    const auto roleOf = [&](const char* name) {
+        for (int i = 0; i < accessible->childCount(); ++i)
+            if (accessible->child(i)->text(QAccessible::Name) == QString::fromUtf8(name))
+                return accessible->child(i)->role();
+        ADD_FAILURE() << name;
+        return QAccessible::NoRole;
+    };
+    EXPECT_EQ(roleOf("小"), QAccessible::RadioButton);
+    EXPECT_EQ(roleOf("大"), QAccessible::RadioButton);
+    EXPECT_EQ(roleOf("切替"), QAccessible::MenuItem);
+    EXPECT_EQ(roleOf("すべて選択(A)"), QAccessible::MenuItem);
+    // Every item is found at its place and names its menu as its parent; the menu names the
+    // bar's item that opens it.
+    for (int i = 0; i < accessible->childCount(); ++i) {
+        EXPECT_EQ(accessible->indexOfChild(accessible->child(i)), i);
+        EXPECT_EQ(accessible->child(i)->parent(), accessible);
+    }
+    ASSERT_NE(accessible->parent(), nullptr);
+    EXPECT_EQ(accessible->parent()->text(QAccessible::Name), QString::fromUtf8("編集(E)"));
+    EXPECT_EQ(accessible->parent()->child(0), accessible);
 
     // Shown again, the item is back at its place: after the radio items, before the toggle.
     hidden->SetVisible(true);

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/qt/menu_accessible.h"
+
 namespace velmora::qt {
 namespace {
 
@@ -151,6 +153,7 @@ void AddItems(QWidget& menu, platform::MenuItem& parent, const HandlerGuard& gua
         } else if (!item.Items().empty()) {
             auto* submenu = new QMenu(&menu);
             submenu->setStyle(MenuStyle());
+            TellMenuItemsToScreenReaders(*submenu);
             action = submenu->menuAction();
             // The item's handler runs before the drop-down is drawn, so the states it sets
             // are the ones the user sees.
@@ -239,6 +242,7 @@ void BuildMainMenu(QMenuBar& bar, QWidget& window, platform::MenuItem& root,
 QMenu* BuildPopupMenu(QWidget& owner, platform::MenuItem& root, const HandlerGuard& guard) {
     auto* menu = new QMenu(&owner);
     menu->setStyle(MenuStyle());
+    TellMenuItemsToScreenReaders(*menu);
     RadioGroups groups;
     AddItems(*menu, root, guard, groups);
     return menu;
