@@ -13,9 +13,7 @@ namespace {
 
 constexpr char kToldProperty[] = "velmoraToldMenu";
 
-bool IsTold(const QObject* object) {
-    return object && object->property(kToldProperty).toBool();
-}
+bool IsTold(const QObject* object) { return object && object->property(kToldProperty).toBool(); }
 
 QMenu* ToldMenuOf(QObject* object) {
     auto* menu = qobject_cast<QMenu*>(object);
@@ -69,7 +67,9 @@ QAccessibleInterface* MenuAccessible::child(int index) const {
 }
 
 int MenuAccessible::indexOfChild(const QAccessibleInterface* child) const {
-    return child ? static_cast<int>(Menu()->actions().indexOf(qobject_cast<QAction*>(child->object()))) : -1;
+    return child ? static_cast<int>(
+                       Menu()->actions().indexOf(qobject_cast<QAction*>(child->object())))
+                 : -1;
 }
 
 QAccessibleInterface* MenuAccessible::childAt(int x, int y) const {
@@ -97,7 +97,8 @@ QString MenuAccessible::text(QAccessible::Text t) const {
     return text;
 }
 
-MenuItemAccessible::MenuItemAccessible(QMenu* menu, QAction* action) : menu_(menu), action_(action) {}
+MenuItemAccessible::MenuItemAccessible(QMenu* menu, QAction* action)
+    : menu_(menu), action_(action) {}
 
 bool MenuItemAccessible::isValid() const { return menu_ && action_; }
 
@@ -108,7 +109,9 @@ QWindow* MenuItemAccessible::window() const {
     return top ? top->windowHandle() : nullptr;
 }
 
-QAccessibleInterface* MenuItemAccessible::parent() const { return QAccessible::queryAccessibleInterface(menu_); }
+QAccessibleInterface* MenuItemAccessible::parent() const {
+    return QAccessible::queryAccessibleInterface(menu_);
+}
 
 QString MenuItemAccessible::text(QAccessible::Text t) const {
     // The text after a tab is the shortcut column.
@@ -140,7 +143,8 @@ QAccessible::State MenuItemAccessible::state() const {
     QAccessible::State state;
     if (!menu_->isVisible() || !action_->isVisible()) state.invisible = true;
     if (menu_->activeAction() == action_) state.focused = true;
-    if (menu_->style()->styleHint(QStyle::SH_Menu_MouseTracking, nullptr, menu_)) state.hotTracked = true;
+    if (menu_->style()->styleHint(QStyle::SH_Menu_MouseTracking, nullptr, menu_))
+        state.hotTracked = true;
     if (action_->isSeparator() || !action_->isEnabled()) state.disabled = true;
     state.checkable = action_->isCheckable();
     state.checked = action_->isChecked();
@@ -148,7 +152,8 @@ QAccessible::State MenuItemAccessible::state() const {
 }
 
 void* MenuItemAccessible::interface_cast(QAccessible::InterfaceType type) {
-    return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                : nullptr;
 }
 
 QStringList MenuItemAccessible::actionNames() const {
