@@ -88,8 +88,9 @@ std::vector<std::string> ReadFileList(const std::string& folder, std::string_vie
         bool isFile = false;
         bool kindKnown = false;
         const std::string_view name(entry->d_name);
+        const MaskName candidate(name);
         for (const MaskPattern& pattern : patterns) {
-            if (!pattern.Matches(name)) continue;
+            if (!pattern.Matches(candidate)) continue;
             // The kind is asked only of names that match, and only once.
             if (!kindKnown) {
                 isFile = KindOf(dir.get(), *entry) == EntryKind::File;

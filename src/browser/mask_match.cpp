@@ -22,7 +22,30 @@ int Utf8CharLength(std::string_view text, std::size_t pos) {
     return length == 0 ? 1 : length;
 }
 
+int CharLengthIn(paths::Style style, std::string_view text, std::size_t pos) {
+    return style == paths::Style::Posix ? Utf8CharLength(text, pos) : cp932::CharLength(text, pos);
+}
+
+// The name cut after the third character of its extension, or nothing when its extension is
+// not longer than that.
+std::optional<std::string_view> ShortFormOf(std::string_view name, paths::Style style) {
+    const std::size_t dot = name.rfind('.');
+    // Most names fail here: an extension of three bytes or fewer has no longer form.
+    if (dot == std::string_view::npos || name.size() - dot - 1 <= kShortExtensionLength)
+        return std::nullopt;
+    std::size_t end = dot + 1;
+    for (std::size_t chars = 0; chars < kShortExtensionLength; ++chars) {
+        if (end >= name.size()) return std::nullopt;
+        end += static_cast<std::size_t>(CharLengthIn(style, name, end));
+    }
+    if (end >= name.size()) return std::nullopt;
+    return name.substr(0, end);
+}
+
 }  // namespace
+
+MaskName::MaskName(std::string_view name, paths::Style style)
+    : name_(name), shortForm_(ShortFormOf(name, style)) {}
 
 MaskPattern::MaskPattern(std::string_view pattern, paths::Style style) : style_(style) {
     for (std::size_t i = 0; i < pattern.size();) {
@@ -57,20 +80,8 @@ std::size_t MaskPattern::CharCount(std::string_view text) const {
     return count;
 }
 
-std::optional<std::string_view> MaskPattern::ShortForm(std::string_view name) const {
-    const std::size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos) return std::nullopt;
-    std::size_t end = dot + 1;
-    for (std::size_t chars = 0; chars < kShortExtensionLength; ++chars) {
-        if (end >= name.size()) return std::nullopt;
-        end += static_cast<std::size_t>(CharLength(name, end));
-    }
-    if (end >= name.size()) return std::nullopt;
-    return name.substr(0, end);
-}
-
 int MaskPattern::CharLength(std::string_view text, std::size_t pos) const {
-    return style_ == paths::Style::Posix ? Utf8CharLength(text, pos) : cp932::CharLength(text, pos);
+    return CharLengthIn(style_, text, pos);
 }
 
 bool MaskPattern::CharacterMatches(std::string_view nameChar, std::string_view patternChar) {
@@ -80,11 +91,11 @@ bool MaskPattern::CharacterMatches(std::string_view nameChar, std::string_view p
     return nameChar == patternChar;
 }
 
-bool MaskPattern::Matches(std::string_view name) const {
-    if (matchesEverything_ || MatchesAsWritten(name)) return true;
-    if (!matchesLongerExtension_) return false;
-    const std::optional<std::string_view> shortForm = ShortForm(name);
-    return shortForm && MatchesAsWritten(*shortForm);
+bool MaskPattern::Matches(std::string_view name) const { return Matches(MaskName(name, style_)); }
+
+bool MaskPattern::Matches(const MaskName& name) const {
+    if (matchesEverything_ || MatchesAsWritten(name.Name())) return true;
+    return matchesLongerExtension_ && name.ShortForm() && MatchesAsWritten(*name.ShortForm());
 }
 
 bool MaskPattern::MatchesAsWritten(std::string_view name) const {

@@ -17,6 +17,23 @@
 // as a character of its own), so "?" matches "é" or "あ" as a whole.
 namespace velmora {
 
+// How many characters of an extension the short names keep.
+constexpr std::size_t kShortExtensionLength = 3;
+
+// A name to match against several patterns, with the short form of its extension (the name up
+// to the third character of an extension that is longer) found once for all of them.
+class MaskName {
+public:
+    explicit MaskName(std::string_view name, paths::Style style = paths::kNative);
+
+    std::string_view Name() const { return name_; }
+    const std::optional<std::string_view>& ShortForm() const { return shortForm_; }
+
+private:
+    std::string_view name_;
+    std::optional<std::string_view> shortForm_;
+};
+
 class MaskPattern {
 public:
     explicit MaskPattern(std::string_view pattern, paths::Style style = paths::kNative);
@@ -24,17 +41,14 @@ public:
     // Time is linear in the name's length for a given pattern (at most name × pattern steps:
     // a mismatch after a "*" only moves that "*" on, it never retries earlier ones).
     bool Matches(std::string_view name) const;
+    // The same for a name made with this pattern's style.
+    bool Matches(const MaskName& name) const;
 
 private:
-    static constexpr std::size_t kShortExtensionLength = 3;
-
     // The pattern against the whole name, without the short form of its extension.
     bool MatchesAsWritten(std::string_view name) const;
     bool MatchesFrom(std::string_view name) const;
     std::size_t CharCount(std::string_view text) const;
-    // The name cut after the third character of its extension, or nothing when its extension
-    // is not longer than that.
-    std::optional<std::string_view> ShortForm(std::string_view name) const;
     int CharLength(std::string_view text, std::size_t pos) const;
     // One character of the name against one of the pattern (already folded).
     static bool CharacterMatches(std::string_view nameChar, std::string_view patternChar);

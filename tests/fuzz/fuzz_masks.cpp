@@ -152,12 +152,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto split = SplitMaskList(maskList);
     fuzz::Check(split.size() == parts.size(), "mask list parts");
     const auto compiled = CompileMaskList(maskList, style);
+    const MaskName prepared(name, style);
     for (std::size_t i = 0; i < parts.size(); ++i) {
         fuzz::Check(split[i] == parts[i], "mask list part");
         const bool expected = ReferenceMatches(name, parts[i], style);
         fuzz::Check(compiled[i].Matches(name) == expected, "mask",
                     fuzz::Hex(parts[i]) + "against " + fuzz::Hex(name) +
                         (expected ? "should match" : "should not"));
+        fuzz::Check(compiled[i].Matches(prepared) == expected, "mask against a prepared name");
     }
 
     // Path rules on the name taken as a path.
