@@ -23,7 +23,8 @@ namespace {
 using platform::CtrlShortCut;
 using D = platform::MenuItem::Design;
 
-// A window with a main menu Edit (Copy Ctrl+C, All Ctrl+A, two radio items) and an edit
+// A window with a main menu Edit (Copy Ctrl+C, All Ctrl+A, two radio items, a hidden item, a
+// toggle, and a radio item of a group that is never checked, as the repairs are) and an edit
 // field that has the focus, as the search box may have it.
 class MenuTest : public ::testing::Test {
   protected:
@@ -36,6 +37,7 @@ class MenuTest : public ::testing::Test {
         large = &edit->Add(D{"Large", "大", 0, 1, true});
         hidden = &edit->Add(D{"Hidden", "隠し", 0, 0, false, true, false, false});
         toggle = &edit->Add(D{"Toggle", "切替", 0, 4});
+        edit->Add(D{"Repair", "変換", 0, 2, true});
         for (platform::MenuItem* item : {edit, copy, all, small, large})
             item->OnClick = [this, item] { ran.push_back(item->Name()); };
 
@@ -198,6 +200,7 @@ TEST_F(MenuTest, ScreenReadersSeeEveryItemOfAGroupAsCheckableAndNoHiddenItem) {
     EXPECT_EQ(roleOf("小"), QAccessible::RadioButton);
     EXPECT_EQ(roleOf("大"), QAccessible::RadioButton);
     EXPECT_EQ(roleOf("切替"), QAccessible::MenuItem);
+    EXPECT_EQ(roleOf("変換"), QAccessible::MenuItem);
     EXPECT_EQ(roleOf("すべて選択(A)"), QAccessible::MenuItem);
     // Every item is found at its place and names its menu as its parent; the menu names the
     // bar's item that opens it.
@@ -212,11 +215,11 @@ TEST_F(MenuTest, ScreenReadersSeeEveryItemOfAGroupAsCheckableAndNoHiddenItem) {
     // Shown again, the item is back at its place: after the radio items, before the toggle.
     hidden->SetVisible(true);
     const QList<QAction*> actions = menu->actions();
-    ASSERT_EQ(actions.size(), 7);
+    ASSERT_EQ(actions.size(), 8);
     EXPECT_EQ(actions[5]->text(), QString::fromUtf8("隠し"));
     EXPECT_EQ(actions[6]->text(), QString::fromUtf8("切替"));
     hidden->SetVisible(false);
-    EXPECT_EQ(menu->actions().size(), 6);
+    EXPECT_EQ(menu->actions().size(), 7);
 }
 
 }  // namespace

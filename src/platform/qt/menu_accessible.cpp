@@ -134,8 +134,10 @@ QRect MenuItemAccessible::rect() const {
 
 QAccessible::Role MenuItemAccessible::role() const {
     if (action_->isSeparator()) return QAccessible::Separator;
-    // Only the items of a radio group stand in an action group (menu_bindings.cpp).
-    if (action_->actionGroup()) return QAccessible::RadioButton;
+    // Only the items of a radio group stand in an action group (menu_bindings.cpp). A group
+    // of which no item ever carries the mark (the repairs of the Edit menu) holds commands.
+    if (const QActionGroup* group = action_->actionGroup(); group && group->checkedAction())
+        return QAccessible::RadioButton;
     return QAccessible::MenuItem;
 }
 
