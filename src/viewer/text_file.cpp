@@ -257,10 +257,12 @@ DocumentText LoadTextFile(const std::string& path, unsigned threads, const LoadP
     }
 }
 
-ByteBuffer ReadFileBytes(const std::string& path, std::size_t room, const LoadProgress& progress) {
+namespace {
+
+ByteBuffer ReadWholeFile(const std::string& path, std::size_t room, const LoadProgress& progress) {
     UnsharedFile file(path);
-    const auto fail = [&] { return Failure(CannotOpenFileMessage(path)); };
-    if (file.Size() > kMaxTextLength) throw fail();
+    const auto tooLarge = [&] { return FileOpenFailure(path, OpenRefusal::kTooLarge); };
+    if (file.Size() > kMaxTextLength) throw tooLarge();
     ByteBuffer bytes;
     if (file.Size() <= 0) {
         // A file whose size is unknown (0, as files of /proc give) is read up to its end.
@@ -269,7 +271,7 @@ ByteBuffer ReadFileBytes(const std::string& path, std::size_t room, const LoadPr
             const std::size_t got = file.Read(bytes.MutableData() + bytes.Size(), kPieceSize);
             if (got == 0) return bytes;
             bytes.SetSize(bytes.Size() + got);
-            if (bytes.Size() > static_cast<std::size_t>(kMaxTextLength)) throw fail();
+            if (bytes.Size() > static_cast<std::size_t>(kMaxTextLength)) throw tooLarge();
             if (progress) progress(bytes.Size(), 0);
         }
     }
@@ -287,7 +289,7 @@ ByteBuffer ReadFileBytes(const std::string& path, std::size_t room, const LoadPr
             const std::uint64_t end = i == cuts.size() ? size : cuts[i];
             for (std::uint64_t at = begin; at < end && !workers.Stopped(); at += kPieceSize) {
                 const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(kPieceSize, end - at));
-                if (file.ReadAt(bytes.MutableData() + at, count, at) != count) throw fail();
+                if (file.ReadAt(bytes.MutableData() + at, count, at) != count) throw FileUnreadFailure(path);
                 done += count;
             }
         },
@@ -296,6 +298,16 @@ ByteBuffer ReadFileBytes(const std::string& path, std::size_t room, const LoadPr
         });
     bytes.SetSize(size);
     return bytes;
+}
+
+}  // namespace
+
+ByteBuffer ReadFileBytes(const std::string& path, std::size_t room, const LoadProgress& progress) {
+    try {
+        return ReadWholeFile(path, room, progress);
+    } catch (const std::bad_alloc&) {
+        throw FileOpenFailure(path, OpenRefusal::kNoMemory);
+    }
 }
 
 }  // namespace velmora

@@ -119,7 +119,8 @@ TEST_P(Utf16CommandFailure, OnAFileThatCannotBeReadAgainSaysSoAndKeepsTheText) {
     const testing::UnreadableFile gone(GetParam(), path);
     Choose(&TForm1::UTF2);
     ASSERT_EQ(fake.messageBox.shown.size(), 1u);
-    EXPECT_EQ(fake.messageBox.shown[0].text, "ﾌｧｲﾙ " + path + " は開けません.");
+    EXPECT_EQ(fake.messageBox.shown[0].text,
+              "ﾌｧｲﾙ " + path + " は開けません.\n" + testing::CauseOf(GetParam()));
     EXPECT_EQ(form.RichEdit1.Text(), shown);
     EXPECT_EQ(Headings(), headings);
     EXPECT_EQ(fake.screen.history, (std::vector<int>{crHourGlass, crDefault}));
