@@ -289,7 +289,8 @@ ByteBuffer ReadWholeFile(const std::string& path, std::size_t room, const LoadPr
             const std::uint64_t end = i == cuts.size() ? size : cuts[i];
             for (std::uint64_t at = begin; at < end && !workers.Stopped(); at += kPieceSize) {
                 const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(kPieceSize, end - at));
-                if (file.ReadAt(bytes.MutableData() + at, count, at) != count) throw FileUnreadFailure(path);
+                if (file.ReadAt(bytes.MutableData() + at, count, at) != count)
+                    throw FileUnreadFailure(path);
                 done += count;
             }
         },

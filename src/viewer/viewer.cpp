@@ -11,7 +11,9 @@ namespace velmora {
 Viewer::Viewer(std::string name, platform::Bounds design, platform::Clipboard* clipboard)
     : Control(std::move(name), design), clipboard_(clipboard) {}
 
-void Viewer::LoadFromFile(const std::string& path, const LoadProgress& progress) { TakeFile(ReadFile(path, progress)); }
+void Viewer::LoadFromFile(const std::string& path, const LoadProgress& progress) {
+    TakeFile(ReadFile(path, progress));
+}
 
 void Viewer::TakeFile(LoadedFile file) {
     Load([&file] { return std::move(file.text); });
