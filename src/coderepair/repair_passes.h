@@ -288,6 +288,19 @@ typename Ahead::State RunPassAhead(Gate& gate, Ahead& ahead, typename Ahead::Sta
 // iteration is within reach, with room for the longest iteration and a block of sixteen.
 inline CopyIndex AheadEnd(CopyIndex bound, CopyIndex size) { return std::min(bound - 2, size - 1) - 32; }
 
+// Well before L's end and the text's, every iteration is within reach: takes as many of them
+// as the gate lets go by without a pump, from `at` on. True when it took any, so that the pass
+// looks at the gate again before it takes one iteration by itself.
+template <class Gate, class State, class Iterations>
+bool TakeFreeIterations(Gate& gate, const Iterations& iterations, State& at, CopyIndex size) {
+    const long free = gate.FreeIterations();
+    if (free <= 0) return false;
+    const auto [after, done] = iterations(at, gate.StretchEnd(size), free);
+    at = after;
+    gate.CountFree(done);
+    return done > 0;
+}
+
 }  // namespace detail
 
 // EUC-JP to Shift-JIS, from `source` into `target` (at least as long, not overlapping it).
@@ -309,13 +322,7 @@ std::size_t EucPass(std::string_view source, std::span<char> target, Hooks& hook
     detail::ReadWrite at =
         detail::RunPassAhead(gate, ahead, detail::ReadWrite{}, size, detail::AheadEnd(gate.Bound(), size));
     while (at.r < size) {
-        // Well before L's end and the text's, every iteration is within reach.
-        if (const long free = gate.FreeIterations(); free > 0) {
-            const auto [after, done] = iterations(at, gate.StretchEnd(size), free);
-            at = after;
-            gate.CountFree(done);
-            if (done > 0) continue;
-        }
+        if (detail::TakeFreeIterations(gate, iterations, at, size)) continue;
         const std::uint8_t c1 = s[at.r];
         if (c1 < 0x80) {
             if (!gate.Reaches(at.r, true, 1)) break;
@@ -496,14 +503,11 @@ void FirstJisPass(std::string_view source, std::span<char> target, Hooks& hooks)
     detail::FirstJisAhead ahead(s, t, size);
     detail::JisModeAt at =
         detail::RunPassAhead(gate, ahead, detail::JisModeAt{}, size, detail::AheadEnd(gate.Bound(), size));
+    const auto iterations = [s, t, size](detail::JisModeAt from, CopyIndex limit, long free) {
+        return detail::FirstJisIterations(s, t, size, from, limit, free);
+    };
     while (at.p < size) {
-        // Well before L's end and the text's, every iteration is within reach.
-        if (const long free = gate.FreeIterations(); free > 0) {
-            const auto [after, done] = detail::FirstJisIterations(s, t, size, at, gate.StretchEnd(size), free);
-            at = after;
-            gate.CountFree(done);
-            if (done > 0) continue;
-        }
+        if (detail::TakeFreeIterations(gate, iterations, at, size)) continue;
         if (s[at.p] == kEscape) {
             // A whole escape sequence is three bytes, so every one that the text holds starts
             // before L - 2: no valid character here that reaches further.

@@ -153,12 +153,7 @@ std::size_t Utf16Pass(std::span<char> text, Utf16Order order, Hooks& hooks) {
     detail::Utf16Ahead ahead(s, t, size, at.r, iterations, order);
     at = detail::RunPassAhead(gate, ahead, at, size, detail::AheadEnd(gate.Bound(), size));
     while (at.r < size) {
-        if (const long free = gate.FreeIterations(); free > 0) {
-            const auto [after, done] = iterations(at, gate.StretchEnd(size), free);
-            at = after;
-            gate.CountFree(done);
-            if (done > 0) continue;
-        }
+        if (detail::TakeFreeIterations(gate, iterations, at, size)) continue;
         if (!gate.Reaches(at.r, true, 2)) break;
         gate.Pump();
         at = iterations(at, size, 1).first;

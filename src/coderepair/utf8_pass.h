@@ -108,13 +108,7 @@ std::size_t Utf8Pass(std::string_view source, std::span<char> target, Hooks& hoo
     detail::AfterAsciiAhead ahead(s, t, size, iterations);
     at = detail::RunPassAhead(gate, ahead, at, size, detail::AheadEnd(gate.Bound(), size));
     while (at.r < size) {
-        // Well before L's end and the text's, every iteration is within reach.
-        if (const long free = gate.FreeIterations(); free > 0) {
-            const auto [after, done] = iterations(at, gate.StretchEnd(size), free);
-            at = after;
-            gate.CountFree(done);
-            if (done > 0) continue;
-        }
+        if (detail::TakeFreeIterations(gate, iterations, at, size)) continue;
         const utf8::Character u = s[at.r] < 0x80 ? utf8::Character{0, 0} : detail::DecodeUtf8(s, at.r, size);
         // A byte that stays as it is counts as a whole character of one byte.
         if (!gate.Reaches(at.r, true, u.length == 0 ? 1 : u.length)) break;
