@@ -5,6 +5,7 @@
 
 #include "navigation/case_fold.h"
 #include "navigation/line_pattern_regex.h"
+#include "viewer/byte_blocks.h"
 #include "viewer/cp932.h"
 #include "viewer/document_text.h"
 
@@ -193,6 +194,78 @@ std::string LiteralEveryMatchHolds(std::string_view pattern) {
     return longest;
 }
 
+// The bytes that every match begins with, when the pattern plainly starts with a character or a
+// class of characters (no escape, negation or nested class in it) that it needs at least once,
+// and holds no alternative; none when it does not say so. A set that holds a lead byte, or the
+// byte that stands in for a lone lead byte, is given up too: the search among those bytes
+// would need to tell characters apart from far back, and would stop at most Japanese text.
+FirstByteSet FirstBytesOfEveryMatch(std::string_view pattern, bool ignoreCase) {
+    FirstByteSet bytes{};
+    if (pattern.empty() || pattern.find('|') != std::string_view::npos) return {};
+    const auto add = [&](std::uint8_t from, std::uint8_t to) {
+        for (unsigned b = from; b <= to; ++b) {
+            const auto byte = static_cast<std::uint8_t>(b);
+            bytes[byte] = true;
+            if (ignoreCase) bytes[case_fold::Lower(0, byte)] = bytes[case_fold::Upper(0, byte)] = true;
+        }
+    };
+    // Whether the character at `at` can stand in a class as it is written.
+    const auto plain = [&](std::size_t at) {
+        return at < pattern.size() && std::string_view("\\[]&").find(pattern[at]) == std::string_view::npos &&
+               cp932::CharLength(pattern, at) == 1;
+    };
+    std::size_t at = 0;
+    if (pattern[0] == '[') {
+        if (pattern.substr(1, 1) == "^") return {};
+        for (at = 1; at >= pattern.size() || pattern[at] != ']';) {
+            if (!plain(at)) return {};
+            const auto from = static_cast<std::uint8_t>(pattern[at]);
+            std::uint8_t to = from;
+            if (pattern.substr(at + 1, 1) == "-" && pattern.substr(at + 2, 1) != "]") {
+                if (!plain(at + 2)) return {};
+                to = static_cast<std::uint8_t>(pattern[at + 2]);
+                if (to < from) return {};
+                at += 2;
+            }
+            add(from, to);
+            ++at;
+        }
+        if (at == 1) return {};
+        ++at;
+    } else {
+        if (cp932::CharLength(pattern, 0) != 1 ||
+            std::string_view("\\^$.?*+()[]{}").find(pattern[0]) != std::string_view::npos)
+            return {};
+        add(static_cast<std::uint8_t>(pattern[0]), static_cast<std::uint8_t>(pattern[0]));
+        at = 1;
+    }
+    const std::string_view after = pattern.substr(at);
+    if (after.starts_with('?') || after.starts_with('*')) return {};
+    if (IntervalLength(after) > 0 && (after[1] == ',' || after[1] == '0')) return {};
+    for (unsigned b = 0; b < bytes.size(); ++b)
+        if (bytes[b] && (cp932::IsLeadByte(static_cast<std::uint8_t>(b)) || b == static_cast<std::uint8_t>(kLoneLeadStandIn)))
+            return {};
+    return bytes;
+}
+
+// The set as ranges of byte values for the block scan; none when it needs more than it holds.
+blocks::ByteRanges RangesOf(const FirstByteSet& bytes) {
+    blocks::ByteRanges ranges;
+    for (unsigned b = 0; b < bytes.size();) {
+        if (!bytes[b]) {
+            ++b;
+            continue;
+        }
+        unsigned end = b;
+        while (end + 1 < bytes.size() && bytes[end + 1]) ++end;
+        if (ranges.count == blocks::ByteRanges::kMost) return {};
+        ranges.low[ranges.count] = static_cast<unsigned char>(b);
+        ranges.span[ranges.count++] = static_cast<unsigned char>(end - b);
+        b = end + 1;
+    }
+    return ranges;
+}
+
 }  // namespace
 
 std::variant<LinePattern, std::string> LinePattern::Compile(std::string_view pattern,
@@ -225,6 +298,10 @@ std::variant<LinePattern, std::string> LinePattern::Compile(std::string_view pat
             overLines->regex = nullptr;
     }
     compiled.literal_ = LiteralEveryMatchHolds(pattern);
+    compiled.firstBytes_ = FirstBytesOfEveryMatch(pattern, ignoreCase);
+    compiled.hasFirstBytes_ = std::find(compiled.firstBytes_.begin(), compiled.firstBytes_.end(), true) !=
+                              compiled.firstBytes_.end();
+    compiled.firstRanges_ = RangesOf(compiled.firstBytes_);
     if (ignoreCase && !compiled.literal_.empty())
         compiled.foldedLiteral_ = std::make_shared<const case_fold::FoldedKey>(compiled.literal_);
     compiled.ignoreCase_ = ignoreCase;
@@ -235,6 +312,25 @@ const char* LinePattern::FindLiteral(const char* first, const char* last) const 
     if (literal_.empty()) return first;
     return foldedLiteral_ ? foldedLiteral_->FindCandidate(first, last)
                           : FindBytes(first, last, literal_);
+}
+
+const char* LinePattern::FindFirstByte(const char* first, const char* last) const {
+    if (!hasFirstBytes_) return first;
+    // A byte that is no lead byte ends a character, alone or as its trail byte: the lead bytes
+    // between it and p pair up, the last one with p when they are odd in number.
+    const auto beginsCharacter = [first](const char* p) {
+        const char* run = p;
+        while (run > first && cp932::IsLeadByte(static_cast<std::uint8_t>(run[-1]))) --run;
+        return (p - run) % 2 == 0 || !cp932::IsTrailByte(static_cast<std::uint8_t>(*p));
+    };
+    const char* p = first;
+    if (firstRanges_.count > 0)
+        for (; last - p >= static_cast<std::ptrdiff_t>(blocks::kSize); p += blocks::kSize)
+            for (unsigned bits = blocks::RangeBits(p, firstRanges_); bits != 0; bits &= bits - 1)
+                if (const char* at = p + blocks::LowestBit(bits); beginsCharacter(at)) return at;
+    for (; p < last; ++p)
+        if (firstBytes_[static_cast<std::uint8_t>(*p)] && beginsCharacter(p)) return p;
+    return nullptr;
 }
 
 struct LineMatcher::State {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -8,6 +9,7 @@
 #include <variant>
 
 #include "navigation/case_fold.h"
+#include "viewer/byte_blocks.h"
 
 // Regular expressions over code page 932 text, matched one line at a time: Oniguruma with its
 // Shift_JIS encoding and its default (Ruby) syntax. No match begins or ends inside a
@@ -17,6 +19,9 @@
 namespace velmora {
 
 struct OnigRegexHolder;
+
+// For each byte value, whether a match may begin with it.
+using FirstByteSet = std::array<bool, 256>;
 
 // A compiled pattern. Immutable once made: one pattern serves several threads, each matching
 // with a LineMatcher of its own.
@@ -33,6 +38,11 @@ class LinePattern {
     // The first place in [first, last) where the required literal may stand (with either case
     // of each letter when case is ignored), or nullptr; `first` when there is no literal.
     const char* FindLiteral(const char* first, const char* last) const;
+    // Whether every match begins with one of a set of bytes that are no lead bytes, when
+    // the pattern plainly says so; and the first of them in [first, last) that begins a
+    // character, `first` being a character's start, or nullptr; `first` when there are none.
+    bool HasFirstBytes() const { return hasFirstBytes_; }
+    const char* FindFirstByte(const char* first, const char* last) const;
     bool IgnoresCase() const { return ignoreCase_; }
     const OnigRegexHolder& Regex() const { return *regex_; }
     // Whether runs of lines can be searched at once for the lines that may hold a match
@@ -49,6 +59,9 @@ class LinePattern {
     friend class LineMatcher;
     std::string literal_;
     std::shared_ptr<const case_fold::FoldedKey> foldedLiteral_;
+    FirstByteSet firstBytes_{};
+    blocks::ByteRanges firstRanges_;
+    bool hasFirstBytes_ = false;
     bool ignoreCase_ = false;
 };
 

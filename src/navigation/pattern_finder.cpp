@@ -16,6 +16,11 @@ using Clock = std::chrono::steady_clock;
 constexpr std::int64_t kSmallestPart = 64 << 10;
 // The bytes of a run of lines searched at once.
 constexpr std::int64_t kLinesRunBytes = 64 << 10;
+// A search by the first bytes of its matches gives way to the runs of lines once more than this
+// many of the lines it matched held no hit, and more than one in kFruitlessShare of the lines
+// walked.
+constexpr std::int64_t kFruitlessBeforeRuns = 64;
+constexpr std::int64_t kFruitlessShare = 16;
 // How many lines a part walks between two looks at the clock.
 constexpr std::int64_t kLinesPerClockLook = 64;
 
@@ -31,17 +36,22 @@ LineIndex LineAtOrAfter(const DocumentText& text, LineIndex first, LineIndex las
     return first;
 }
 
-// Looks for the pattern's required literal: the lines without it need no matching.
-class LiteralScan {
+// Looks for the lines where a match may stand: those that hold the pattern's required literal,
+// or else a byte that every match begins with; the other lines need no matching.
+class CandidateScan {
   public:
-    LiteralScan(const DocumentText& text, const LinePattern& pattern)
+    CandidateScan(const DocumentText& text, const LinePattern& pattern)
         : text_(text), pattern_(pattern) {}
+    // Whether the scan passes over any line.
+    bool Narrows() const { return !pattern_.RequiredLiteral().empty() || pattern_.HasFirstBytes(); }
     // The first line of [line, last) that may hold a match.
     LineIndex NextCandidate(LineIndex line, LineIndex last) const {
-        if (pattern_.RequiredLiteral().empty() || line >= last) return line;
+        if (!Narrows() || line >= last) return line;
         const char* const base = text_.Bytes().data();
-        const char* const found = pattern_.FindLiteral(base + text_.LineStart(line).get(),
-                                                       base + text_.LineEnd(last - 1).get());
+        const char* const first = base + text_.LineStart(line).get();
+        const char* const end = base + text_.LineEnd(last - 1).get();
+        const char* const found = pattern_.RequiredLiteral().empty() ? pattern_.FindFirstByte(first, end)
+                                                                     : pattern_.FindLiteral(first, end);
         if (!found) return last;
         return LineAtOrAfter(text_, line, last, Position(found - base));
     }
@@ -79,9 +89,10 @@ bool HoldsLoneLead(std::string_view bytes) {
 }
 
 // Matches the lines [first, last) in order, the first from `offset` bytes into it, until
-// `enough` says so after a line; no more than `cap` hits. A pattern without a required literal
-// that SearchesAmongLines has runs of lines searched at once first, and only the lines where a
-// match may begin matched one by one.
+// `enough` says so after a line; no more than `cap` hits. Only the lines that the candidate scan
+// finds are matched; a pattern without a required literal that SearchesAmongLines has runs of
+// lines searched at once first instead, where the scan cannot narrow or narrows too little, and
+// only the lines where a match may begin matched one by one.
 template <class Enough>
 LinesMatched MatchLines(const DocumentText& text, const LinePattern& pattern, LineIndex first,
                         std::int64_t offset, LineIndex last, std::size_t cap, Enough&& enough) {
@@ -121,11 +132,22 @@ LinesMatched MatchLines(const DocumentText& text, const LinePattern& pattern, Li
         if (matchLine(line)) return matched;
         ++line;
     }
-    if (!pattern.SearchesAmongLines() || !pattern.RequiredLiteral().empty()) {
-        const LiteralScan literal(text, pattern);
-        for (line = literal.NextCandidate(line, last); line < last; line = literal.NextCandidate(line + 1, last))
+    const CandidateScan candidates(text, pattern);
+    const bool amongLines = pattern.SearchesAmongLines() && pattern.RequiredLiteral().empty();
+    if (!amongLines || candidates.Narrows()) {
+        std::int64_t fruitless = 0;
+        for (line = candidates.NextCandidate(line, last); line < last;
+             line = candidates.NextCandidate(line + 1, last)) {
+            const std::size_t before = matched.hits.size();
             if (matchLine(line)) return matched;
-        return matched;
+            // Where the lines that may begin a match seldom do, Oniguruma's own search over
+            // runs of lines costs less than matching each of them.
+            if (amongLines && matched.hits.size() == before && ++fruitless > kFruitlessBeforeRuns &&
+                fruitless * kFruitlessShare > line - first) {
+                ++line;
+                break;
+            }
+        }
     }
     while (line < last) {
         const Position runStart = text.LineStart(line);

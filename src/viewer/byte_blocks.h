@@ -73,6 +73,24 @@ inline unsigned EqualBits(const char* block, char c) {
 #endif
 }
 
+// Up to four ranges of byte values: [low[i], low[i] + span[i]] for i below `count`.
+struct ByteRanges {
+    static constexpr unsigned kMost = 4;
+    unsigned count = 0;
+    unsigned char low[kMost] = {};
+    unsigned char span[kMost] = {};
+};
+
+// Bit i set where block[i] lies in one of the ranges.
+inline unsigned RangeBitsPlain(const char* block, const ByteRanges& ranges) {
+    unsigned bits = 0;
+    for (std::size_t i = 0; i < kSize; ++i)
+        for (unsigned r = 0; r < ranges.count; ++r)
+            if (static_cast<unsigned char>(static_cast<unsigned char>(block[i]) - ranges.low[r]) <= ranges.span[r])
+                bits |= 1u << i;
+    return bits;
+}
+
 // The bytes of a block by their part in code page 932 characters: those that can begin a
 // two-byte character, those that can end one, and the line-break bytes. Bit i stands for byte i.
 struct CharClassBits {
@@ -209,6 +227,15 @@ inline __m128i Within(__m128i bytes, unsigned char low, unsigned char high) {
     return AtMost(above, static_cast<char>(high - low));
 }
 
+inline unsigned RangeBitsSse2(const char* block, const ByteRanges& ranges) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+    __m128i within = _mm_setzero_si128();
+    for (unsigned r = 0; r < ranges.count; ++r)
+        within = _mm_or_si128(within, Within(bytes, ranges.low[r],
+                                             static_cast<unsigned char>(ranges.low[r] + ranges.span[r])));
+    return static_cast<unsigned>(_mm_movemask_epi8(within));
+}
+
 inline CharClassBits CharClassBitsSse2(const char* block) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
     const auto bitsOf = [](__m128i lanes) {
@@ -283,6 +310,14 @@ inline EucBlockStep EucBlockToShiftJis(const unsigned char* from, unsigned char*
     return EucBlockToShiftJisSse2(from, to);
 #else
     return EucBlockToShiftJisPlain(from, to);
+#endif
+}
+
+inline unsigned RangeBits(const char* block, const ByteRanges& ranges) {
+#if defined(__SSE2__)
+    return RangeBitsSse2(block, ranges);
+#else
+    return RangeBitsPlain(block, ranges);
 #endif
 }
 

@@ -32,6 +32,11 @@ TEST(ByteBlocks, ThePlainTestsGiveTheBitsOfTheSse2Ones) {
         ASSERT_EQ(BreakBitsPlain(block.data()), BreakBitsSse2(block.data()));
         for (char c : {'\n', '\x1B', '\0', '\xFF'}) ASSERT_EQ(EqualBitsPlain(block.data(), c), EqualBitsSse2(block.data(), c));
         ASSERT_EQ(CharClassBitsPlain(block.data()), CharClassBitsSse2(block.data()));
+        const ByteRanges none;
+        const ByteRanges letters{2, {'A', 'a'}, {25, 25}};
+        const ByteRanges edges{4, {0x00, 0x41, 0xA0, 0xFF}, {0, 0, 0x3F, 0}};
+        for (const ByteRanges& ranges : {none, letters, edges})
+            ASSERT_EQ(RangeBitsPlain(block.data(), ranges), RangeBitsSse2(block.data(), ranges));
     }
 }
 
