@@ -206,12 +206,14 @@ FirstByteSet FirstBytesOfEveryMatch(std::string_view pattern, bool ignoreCase) {
         for (unsigned b = from; b <= to; ++b) {
             const auto byte = static_cast<std::uint8_t>(b);
             bytes[byte] = true;
-            if (ignoreCase) bytes[case_fold::Lower(0, byte)] = bytes[case_fold::Upper(0, byte)] = true;
+            if (ignoreCase)
+                bytes[case_fold::Lower(0, byte)] = bytes[case_fold::Upper(0, byte)] = true;
         }
     };
     // Whether the character at `at` can stand in a class as it is written.
     const auto plain = [&](std::size_t at) {
-        return at < pattern.size() && std::string_view("\\[]&").find(pattern[at]) == std::string_view::npos &&
+        return at < pattern.size() &&
+               std::string_view("\\[]&").find(pattern[at]) == std::string_view::npos &&
                cp932::CharLength(pattern, at) == 1;
     };
     std::size_t at = 0;
@@ -243,7 +245,8 @@ FirstByteSet FirstBytesOfEveryMatch(std::string_view pattern, bool ignoreCase) {
     if (after.starts_with('?') || after.starts_with('*')) return {};
     if (IntervalLength(after) > 0 && (after[1] == ',' || after[1] == '0')) return {};
     for (unsigned b = 0; b < bytes.size(); ++b)
-        if (bytes[b] && (cp932::IsLeadByte(static_cast<std::uint8_t>(b)) || b == static_cast<std::uint8_t>(kLoneLeadStandIn)))
+        if (bytes[b] && (cp932::IsLeadByte(static_cast<std::uint8_t>(b)) ||
+                         b == static_cast<std::uint8_t>(kLoneLeadStandIn)))
             return {};
     return bytes;
 }
@@ -299,8 +302,8 @@ std::variant<LinePattern, std::string> LinePattern::Compile(std::string_view pat
     }
     compiled.literal_ = LiteralEveryMatchHolds(pattern);
     compiled.firstBytes_ = FirstBytesOfEveryMatch(pattern, ignoreCase);
-    compiled.hasFirstBytes_ = std::find(compiled.firstBytes_.begin(), compiled.firstBytes_.end(), true) !=
-                              compiled.firstBytes_.end();
+    compiled.hasFirstBytes_ = std::find(compiled.firstBytes_.begin(), compiled.firstBytes_.end(),
+                                        true) != compiled.firstBytes_.end();
     compiled.firstRanges_ = RangesOf(compiled.firstBytes_);
     if (ignoreCase && !compiled.literal_.empty())
         compiled.foldedLiteral_ = std::make_shared<const case_fold::FoldedKey>(compiled.literal_);

@@ -50,8 +50,9 @@ class CandidateScan {
         const char* const base = text_.Bytes().data();
         const char* const first = base + text_.LineStart(line).get();
         const char* const end = base + text_.LineEnd(last - 1).get();
-        const char* const found = pattern_.RequiredLiteral().empty() ? pattern_.FindFirstByte(first, end)
-                                                                     : pattern_.FindLiteral(first, end);
+        const char* const found = pattern_.RequiredLiteral().empty()
+                                      ? pattern_.FindFirstByte(first, end)
+                                      : pattern_.FindLiteral(first, end);
         if (!found) return last;
         return LineAtOrAfter(text_, line, last, Position(found - base));
     }

@@ -86,7 +86,8 @@ inline unsigned RangeBitsPlain(const char* block, const ByteRanges& ranges) {
     unsigned bits = 0;
     for (std::size_t i = 0; i < kSize; ++i)
         for (unsigned r = 0; r < ranges.count; ++r)
-            if (static_cast<unsigned char>(static_cast<unsigned char>(block[i]) - ranges.low[r]) <= ranges.span[r])
+            if (static_cast<unsigned char>(static_cast<unsigned char>(block[i]) - ranges.low[r]) <=
+                ranges.span[r])
                 bits |= 1u << i;
     return bits;
 }
@@ -231,8 +232,9 @@ inline unsigned RangeBitsSse2(const char* block, const ByteRanges& ranges) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
     __m128i within = _mm_setzero_si128();
     for (unsigned r = 0; r < ranges.count; ++r)
-        within = _mm_or_si128(within, Within(bytes, ranges.low[r],
-                                             static_cast<unsigned char>(ranges.low[r] + ranges.span[r])));
+        within = _mm_or_si128(within,
+                              Within(bytes, ranges.low[r],
+                                     static_cast<unsigned char>(ranges.low[r] + ranges.span[r])));
     return static_cast<unsigned>(_mm_movemask_epi8(within));
 }
 

@@ -119,9 +119,19 @@ INSTANTIATE_TEST_SUITE_P(
         PatternCase{
             "ALoneLeadByteIsOneCharacter", "a\x82 b\x82", "a.| b.", false, {{0, 2}, {2, 3}}},
         // Long lines and long runs of lines are searched whole, whatever Oniguruma scans for.
-        PatternCase{"BackslashGIsWhereTheSearchBegan", std::string(16 << 10, 'x') + "a", "\\Ga", false, {}},
-        PatternCase{"ALongLineIsSearchedWhole", std::string((16 << 10) - 3, 'x') + "ftps" + std::string(40, 'q') + "ftpsa", "[fF][tT][pP][sS][a-z]+|q.{30}f", false, {{16381, 49}}},
-        PatternCase{"ALongRunOfLinesIsSearchedWhole", std::string((16 << 10) - 5, 'x') + "\r\nxx" + "ftpsa\r\n" + std::string(3000, 'q') + "ftps", "[fF][tT][pP][sS][a-z]+|.*qftps", false, {{16383, 5}, {16390, 3004}}},
+        PatternCase{
+            "BackslashGIsWhereTheSearchBegan", std::string(16 << 10, 'x') + "a", "\\Ga", false, {}},
+        PatternCase{"ALongLineIsSearchedWhole",
+                    std::string((16 << 10) - 3, 'x') + "ftps" + std::string(40, 'q') + "ftpsa",
+                    "[fF][tT][pP][sS][a-z]+|q.{30}f",
+                    false,
+                    {{16381, 49}}},
+        PatternCase{"ALongRunOfLinesIsSearchedWhole",
+                    std::string((16 << 10) - 5, 'x') + "\r\nxx" + "ftpsa\r\n" +
+                        std::string(3000, 'q') + "ftps",
+                    "[fF][tT][pP][sS][a-z]+|.*qftps",
+                    false,
+                    {{16383, 5}, {16390, 3004}}},
         PatternCase{"AnchoredLiteralIgnoringCase", "x\r\nFOO", "^foo", true, {{3, 3}}},
         // The lines are found by the bytes a match begins with: 88 66 and 82 66 hold an f as
         // their trail byte, 82 82 ends before one; a lone lead stands before the !.
@@ -135,7 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
         PatternCase{"FruitlessFirstBytes",
                     [] {
                         std::string text;
-                        for (int line = 0; line < 300; ++line) text += line % 100 == 99 ? "aftps\r\n" : "af\r\n";
+                        for (int line = 0; line < 300; ++line)
+                            text += line % 100 == 99 ? "aftps\r\n" : "af\r\n";
                         return text;
                     }(),
                     "[fF][tT][pP][sS]",
@@ -208,11 +219,11 @@ TEST(LinePattern, TheRequiredLiteralIsOnlyWhatEveryMatchHolds) {
 
 TEST(LinePattern, FirstBytesAreKnownOnlyWhereEveryMatchPlainlyBeginsWithThem) {
     const std::vector<std::pair<std::string, bool>> cases = {
-        {"[fF][tT][pP]", true}, {"[a-z]+x", true},    {"[0-9a-]{2,}", true}, {"x", true},
-        {"[a-z]?x", false},     {"[a-z]*", false},    {"[a]{0,2}b", false},  {"[a]{,2}b", false},
-        {"[^a]b", false},       {"[\\d]b", false},  {"[[:alpha:]]", false}, {"[]a]", false},
-        {Sjis("[ぁ-ん]"), false}, {Sjis("あ"), false}, {".x", false},       {"(a)", false},
-        {"[a]|b", false},       {"\\x", false},     {"^x", false},
+        {"[fF][tT][pP]", true},   {"[a-z]+x", true},   {"[0-9a-]{2,}", true},  {"x", true},
+        {"[a-z]?x", false},       {"[a-z]*", false},   {"[a]{0,2}b", false},   {"[a]{,2}b", false},
+        {"[^a]b", false},         {"[\\d]b", false},   {"[[:alpha:]]", false}, {"[]a]", false},
+        {Sjis("[ぁ-ん]"), false}, {Sjis("あ"), false}, {".x", false},          {"(a)", false},
+        {"[a]|b", false},         {"\\x", false},      {"^x", false},
     };
     for (const auto& [pattern, known] : cases)
         EXPECT_EQ(Compiled(pattern, false).HasFirstBytes(), known) << pattern;
