@@ -4,6 +4,7 @@
 #include <optional>
 #include <thread>
 
+#include "viewer/byte_blocks.h"
 #include "viewer/cp932.h"
 #include "viewer/worker_threads.h"
 
@@ -75,17 +76,30 @@ Position RunEnd(const DocumentText& text, LineIndex last) {
     return last < text.LineCount() ? text.LineStart(last) : text.End() + 1;
 }
 
-// Whether the bytes hold a lead byte that no trail byte follows.
+// Whether the bytes hold a lead byte that no trail byte follows. Such a lead byte ends a run of
+// lead bytes that stands before a byte that is no trail byte (or the end), and the run is odd
+// in length: its bytes pair up from its start, since every lead byte may also be a trail byte.
+// The block scan finds the ends of such runs, and only there is the run measured.
 bool HoldsLoneLead(std::string_view bytes) {
-    for (std::size_t at = 0; at < bytes.size();) {
-        if (!cp932::IsLeadByte(static_cast<std::uint8_t>(bytes[at]))) {
-            ++at;
-            continue;
-        }
-        if (at + 1 == bytes.size() || !cp932::IsTrailByte(static_cast<std::uint8_t>(bytes[at + 1])))
-            return true;
-        at += 2;
+    const char* const first = bytes.data();
+    const char* const last = first + bytes.size();
+    const auto lead = [](const char* p) { return cp932::IsLeadByte(static_cast<std::uint8_t>(*p)); };
+    const auto alone = [&](const char* p) {
+        const char* run = p;
+        while (run > first && lead(run - 1)) --run;
+        return (p - run) % 2 == 0;
+    };
+    const char* p = first;
+    for (; last - p > static_cast<std::ptrdiff_t>(blocks::kSize); p += blocks::kSize) {
+        const blocks::CharClassBits bits = blocks::CharClassBitsOf(p);
+        const bool trailAfter = cp932::IsTrailByte(static_cast<std::uint8_t>(p[blocks::kSize]));
+        const unsigned trailNext = (bits.trail >> 1) | (trailAfter ? 1u << (blocks::kSize - 1) : 0u);
+        for (unsigned ends = bits.lead & ~trailNext; ends != 0; ends &= ends - 1)
+            if (alone(p + blocks::LowestBit(ends))) return true;
     }
+    for (; p < last; ++p)
+        if (lead(p) && (p + 1 == last || !cp932::IsTrailByte(static_cast<std::uint8_t>(p[1]))) && alone(p))
+            return true;
     return false;
 }
 

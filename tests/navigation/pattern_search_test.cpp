@@ -140,6 +140,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "[fF][tT][pP][sS]|[!-#]x",
                     false,
                     {{18, 4}, {25, 2}}},
+        // Runs of lines are searched at once only where they hold no lone lead byte.
+        PatternCase{"ALoneLeadAfterPairsInARun",
+                    std::string(30, 'a') + "\x82\x82\x82 x" + std::string(20, 'b'),
+                    ".[ ][x]",
+                    false,
+                    {{32, 3}}},
+        PatternCase{"PairedLeadBytesInARun",
+                    std::string(30, 'a') + "\x82\x82 x" + std::string(20, 'b'),
+                    ".[ ][x]",
+                    false,
+                    {{30, 4}}},
         PatternCase{"FirstBytesIgnoringCase", "xFtPs\r\nftp", "[f][t][p][s]", true, {{1, 4}}},
         // Lines that hold the first bytes but no match hand the search over to runs of lines.
         PatternCase{"FruitlessFirstBytes",
