@@ -83,7 +83,9 @@ Position RunEnd(const DocumentText& text, LineIndex last) {
 bool HoldsLoneLead(std::string_view bytes) {
     const char* const first = bytes.data();
     const char* const last = first + bytes.size();
-    const auto lead = [](const char* p) { return cp932::IsLeadByte(static_cast<std::uint8_t>(*p)); };
+    const auto lead = [](const char* p) {
+        return cp932::IsLeadByte(static_cast<std::uint8_t>(*p));
+    };
     const auto alone = [&](const char* p) {
         const char* run = p;
         while (run > first && lead(run - 1)) --run;
@@ -93,12 +95,14 @@ bool HoldsLoneLead(std::string_view bytes) {
     for (; last - p > static_cast<std::ptrdiff_t>(blocks::kSize); p += blocks::kSize) {
         const blocks::CharClassBits bits = blocks::CharClassBitsOf(p);
         const bool trailAfter = cp932::IsTrailByte(static_cast<std::uint8_t>(p[blocks::kSize]));
-        const unsigned trailNext = (bits.trail >> 1) | (trailAfter ? 1u << (blocks::kSize - 1) : 0u);
+        const unsigned trailNext =
+            (bits.trail >> 1) | (trailAfter ? 1u << (blocks::kSize - 1) : 0u);
         for (unsigned ends = bits.lead & ~trailNext; ends != 0; ends &= ends - 1)
             if (alone(p + blocks::LowestBit(ends))) return true;
     }
     for (; p < last; ++p)
-        if (lead(p) && (p + 1 == last || !cp932::IsTrailByte(static_cast<std::uint8_t>(p[1]))) && alone(p))
+        if (lead(p) && (p + 1 == last || !cp932::IsTrailByte(static_cast<std::uint8_t>(p[1]))) &&
+            alone(p))
             return true;
     return false;
 }
