@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <map>
+#include <mutex>
 #include <new>
 #include <random>
 #include <set>
@@ -141,9 +142,12 @@ TEST(ParallelLoad, AFailureInOneRangeReachesTheCallerAsItWasThrown) {
             if (file != &lf) continue;
             // A text that needs changes is read twice; here the file changes between the two
             // readings and holds more breaks than were counted.
+            // The ranges are read on several threads at once.
             std::map<std::uint64_t, int> reads;
+            std::mutex readsLock;
             ReadAt changing = [&](char* into, std::size_t count, std::uint64_t offset) {
                 const std::size_t got = ReaderOf(*file)(into, count, offset);
+                const std::lock_guard<std::mutex> lock(readsLock);
                 if (++reads[offset] > 1) std::fill_n(into, got, '\n');
                 return got;
             };
