@@ -20,6 +20,30 @@
 namespace velmora {
 namespace {
 
+// A search's hit list, emptied for its hits. A handler inside a pump that refilled or emptied
+// the list, or replaced the text, leaves the search with nothing it could still add to, so it
+// ends; the list and the table stay in step. So does the end of the program.
+class HitList {
+public:
+    explicit HitList(TForm1& form)
+        : generation_(form.ListBox1.Generation()), revision_(form.RichEdit1.Revision()) {}
+    bool Ended(TForm1& form) const {
+        return form.Services().app.Terminating() || form.ListBox1.Generation() != generation_ ||
+               form.RichEdit1.Revision() != revision_;
+    }
+
+private:
+    std::uint64_t generation_;
+    std::uint64_t revision_;
+};
+
+HitList StartHitList(TForm1& form) {
+    form.ListBox1.Clear();
+    form.ListMode = lmSearchHits;
+    form.HitLengths.clear();
+    return HitList(form);
+}
+
 // Lists every hit of the search box's text in the shown document, pumping messages once per
 // hit. The text is taken again from the box after every pump that dispatched something, since
 // only then can it have been edited. With `ignoreCase`, each letter matches in either case.
@@ -27,11 +51,7 @@ void SearchShownFile(TForm1& form, std::optional<std::string> key, bool ignoreCa
     platform::ListBox& list = form.ListBox1;
     Viewer& viewer = form.RichEdit1;
     platform::Application& app = form.Services().app;
-    list.Clear();
-    form.ListMode = lmSearchHits;
-    form.HitLengths.clear();
-    const std::uint64_t generation = list.Generation();
-    const std::uint64_t revision = viewer.Revision();
+    const HitList hits = StartHitList(form);
     std::size_t count = 0;
     Position start(0);
     // Finds the hits ahead on several threads; a new key gets a finder of its own.
@@ -39,12 +59,7 @@ void SearchShownFile(TForm1& form, std::optional<std::string> key, bool ignoreCa
     // The table's last entry ends the list.
     while (count < PositionTableCapacity) {
         if (app.ProcessMessages()) {
-            // A handler inside the pump that refilled or emptied the list, or replaced the
-            // text, leaves this search with nothing it could still add to, so it ends; the
-            // list and the table stay in step. So does the end of the program.
-            if (app.Terminating() || list.Generation() != generation ||
-                viewer.Revision() != revision)
-                return;
+            if (hits.Ended(form)) return;
             key = SearchKey(form.ComboBox1.Text());
         }
         // An emptied box ends the search, and a text without a code page 932 form has no hit.
@@ -78,20 +93,12 @@ std::size_t SearchShownFileForPattern(TForm1& form, const LinePattern& pattern) 
     platform::ListBox& list = form.ListBox1;
     Viewer& viewer = form.RichEdit1;
     platform::Application& app = form.Services().app;
-    list.Clear();
-    form.ListMode = lmSearchHits;
-    form.HitLengths.clear();
-    const std::uint64_t generation = list.Generation();
-    const std::uint64_t revision = viewer.Revision();
+    const HitList hits = StartHitList(form);
     PatternHitFinder finder(viewer.Document(), pattern);
     std::size_t count = 0;
     Position from(0);
     for (;;) {
-        // As in the plain search: a handler inside the pump that refilled or emptied the list,
-        // or replaced the text, ends this search, and so does the end of the program.
-        if (app.ProcessMessages() &&
-            (app.Terminating() || list.Generation() != generation || viewer.Revision() != revision))
-            return finder.LinesGivenUp();
+        if (app.ProcessMessages() && hits.Ended(form)) return finder.LinesGivenUp();
         const PatternStep step = finder.Next(from);
         // That took as long as many quick hits: the next pump looks at the clock.
         if (step.matched) app.CountPumps(app.PumpsWithoutCheck());

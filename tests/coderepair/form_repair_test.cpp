@@ -8,6 +8,7 @@
 #include "app/form1.h"
 #include "coderepair/repair_passes.h"
 #include "coderepair/repair_test_support.h"
+#include "coderepair/repair_window_test.h"
 #include "coderepair/utf8_pass.h"
 #include "platform/failure.h"
 #include "support/fake_platform.h"
@@ -44,7 +45,7 @@ long PassPumps(platform::MenuItem* TForm1::*command, std::string text) {
 }
 
 // The window with a folder of files shown in its lists.
-class RepairCommandTest : public ::testing::Test {
+class RepairCommandTest : public testing::RepairWindowTest {
 protected:
     void SetUp() override { form.DirectoryListBox1.SetDirectory(folder.path); }
 
@@ -78,21 +79,6 @@ protected:
         form.ListBox1.Add("hit two");
         form.ListMode = lmSearchHits;
     }
-    void Choose(platform::MenuItem* TForm1::*command) {
-        fake.screen.history.clear();
-        fake.Dispatch([&] { (form.*command)->Click(); });
-    }
-    std::vector<std::string> Headings() {
-        std::vector<std::string> entries;
-        for (std::size_t i = 0; i < form.ListBox1.Count(); ++i)
-            entries.push_back(ToHex(form.ListBox1.Item(i)));
-        return entries;
-    }
-    std::string Shown() { return ToHex(form.RichEdit1.Text()); }
-
-    testing::TempFolder folder;
-    testing::FakePlatform fake;
-    TForm1 form{fake.Services(), {}};
 };
 
 struct CommandCase {

@@ -9,6 +9,7 @@
 
 #include "app/form1.h"
 #include "coderepair/repair_test_support.h"
+#include "coderepair/repair_window_test.h"
 #include "platform/screen.h"
 #include "support/fake_platform.h"
 #include "support/iconv_converter.h"
@@ -33,28 +34,13 @@ const std::string kCrLf = "あい\r\n\r\n漢字\r\n";
 const std::string kLf = "あい\n\n漢字\n";
 const char* const kRepaired = "82 A0 82 A2 0D 0A 0D 0A 8A BF 8E 9A 0D 0A";
 
-class Utf16CommandTest : public ::testing::Test {
+class Utf16CommandTest : public testing::RepairWindowTest {
   protected:
     std::string Show(const std::string& name, const std::string& bytes) {
         const std::string path = folder.Write(name, bytes);
         fake.Dispatch([&] { form.ShowFile(path); });
         return path;
     }
-    void Choose(platform::MenuItem* TForm1::*command) {
-        fake.screen.history.clear();
-        fake.Dispatch([&] { (form.*command)->Click(); });
-    }
-    std::vector<std::string> Headings() {
-        std::vector<std::string> entries;
-        for (std::size_t i = 0; i < form.ListBox1.Count(); ++i)
-            entries.push_back(ToHex(form.ListBox1.Item(i)));
-        return entries;
-    }
-    std::string Shown() { return ToHex(form.RichEdit1.Text()); }
-
-    testing::TempFolder folder;
-    testing::FakePlatform fake;
-    TForm1 form{fake.Services(), {}};
 };
 
 TEST_F(Utf16CommandTest, AUtf16FileOffersTheRepairWhichReadsTheFileAgainAndListsItsHeadings) {
