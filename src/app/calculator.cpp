@@ -43,7 +43,7 @@ std::optional<std::string> SystemCalculator() {
 
 #else
 
-std::optional<std::string> SystemCalculator() { return std::string("CALC.EXE"); }
+std::optional<std::string> SystemCalculator() { return std::string("calc.exe"); }
 
 #endif
 

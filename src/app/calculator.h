@@ -13,7 +13,7 @@ namespace velmora {
 // the user browses, and a program found there is not the system's calculator. Not on Windows.
 std::optional<std::string> FindCalculator(std::string_view searchPath);
 
-// What the calculator command starts: "CALC.EXE" on Windows; elsewhere FindCalculator over the
+// What the calculator command starts: "calc.exe" on Windows; elsewhere FindCalculator over the
 // process's PATH.
 std::optional<std::string> SystemCalculator();
 

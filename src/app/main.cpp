@@ -15,7 +15,9 @@
 #include "platform/qt/timing_probe.h"
 #include "platform/qt/view/font_substitutes.h"
 #include "platform/qt/view/text_view_accessible.h"
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include "platform/qt/windows_arguments.h"
+#else
 #include "platform/qt/termination_signal.h"
 #endif
 
@@ -23,6 +25,11 @@ int main(int argc, char** argv) {
     using namespace velmora;
     QCoreApplication::setApplicationName(QStringLiteral("Velmora"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
+#if defined(_WIN32)
+    qt::WindowsArguments windowsArguments;
+    argc = windowsArguments.Count();
+    argv = windowsArguments.Values();
+#endif
     qt::CommandLineOptions options(argc, argv);
     options.AnswerHelpOrVersion();
     if (!options.CheckOptionsBeforeTheToolkit()) return 1;
@@ -67,7 +74,8 @@ int main(int argc, char** argv) {
     if (const QString script = qt::CommandScriptPath(); window && !script.isEmpty())
         qt::RunCommandScript(*window, script);
     // Only for the benchmark driver: off unless its environment variable is set.
-    const std::unique_ptr<qt::TimingProbe> probe = window ? qt::TimingProbe::FromEnvironment(form, *window) : nullptr;
+    const std::unique_ptr<qt::TimingProbe> probe =
+        window ? qt::TimingProbe::FromEnvironment(form, *window) : nullptr;
     if (probe) probe->Start();
     app.Run();
     delete window.data();

@@ -1,5 +1,3 @@
-#include <filesystem>
-
 #include "app/form1.h"
 #include "browser/filter_table.h"
 #include "browser/folder_reading.h"
@@ -15,9 +13,14 @@ namespace {
 // then is refused as a file. Only a path that does not exist goes by the dot in its last
 // component, so that it gets the message of what it looks like.
 bool StartPathNamesFile(const std::string& absolute, const std::string& typed) {
-    std::error_code error;
-    const auto status = std::filesystem::status(absolute, error);
-    if (std::filesystem::exists(status)) return !std::filesystem::is_directory(status);
+    switch (KindOfPath(absolute)) {
+        case PathKind::Folder:
+            return false;
+        case PathKind::Other:
+            return true;
+        case PathKind::Missing:
+            break;
+    }
     return paths::NamesFile(typed);
 }
 

@@ -8,36 +8,14 @@
 namespace velmora {
 namespace {
 
-bool SameFolder(const std::string& a, const std::string& b) {
-#if defined(_WIN32)
-    // Windows folder names do not depend on the case of the letters A to Z.
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto fold = [](char c) {
-            return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-        };
-        if (fold(a[i]) != fold(b[i])) return false;
-    }
-    return true;
-#else
-    return a == b;
-#endif
-}
-
 // The path of `folder` from the root down, one entry per level, then its sub-folders one level
 // deeper. `folder` is absolute and normal.
 std::vector<DirectoryListBox::Entry> BuildEntries(const std::string& folder,
                                                   const std::vector<std::string>& subFolders) {
     std::vector<DirectoryListBox::Entry> entries;
-    entries.push_back({"/", "/", 0, true});
-    std::size_t start = 1;
-    while (start < folder.size()) {
-        std::size_t end = folder.find('/', start);
-        if (end == std::string::npos) end = folder.size();
-        entries.push_back({folder.substr(0, end), folder.substr(start, end - start),
-                           entries.back().level + 1, true});
-        start = end + 1;
-    }
+    for (paths::PathLevel& level : paths::PathLevels(folder))
+        entries.push_back({std::move(level.path), std::move(level.name),
+                           entries.empty() ? 0 : entries.back().level + 1, true});
     const int subLevel = entries.back().level + 1;
     for (const std::string& name : subFolders)
         entries.push_back({paths::JoinFileName(folder, name), name, subLevel, false});
@@ -49,7 +27,7 @@ std::vector<DirectoryListBox::Entry> BuildEntries(const std::string& folder,
 void DirectoryListBox::SetDirectory(const std::string& directory) {
     const std::string folder =
         paths::NormalizePath(paths::MakeAbsolute(directory, CurrentDirectory()));
-    if (SameFolder(folder, directory_)) return;
+    if (paths::SameFolder(folder, directory_)) return;
     // Both steps that can fail come before any change, so a failure leaves the list, the
     // current directory and the file list as they were.
     const std::vector<std::string> subFolders = ReadSubFolders(folder);

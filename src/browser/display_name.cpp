@@ -39,6 +39,24 @@ bool IsValidUtf8(std::string_view bytes) {
     return true;
 }
 
+std::string DisplayTextUtf8(std::string_view text) {
+    if (IsValidUtf8(text)) return std::string(text);
+    const auto* b = reinterpret_cast<const std::uint8_t*>(text.data());
+    std::string shown;
+    shown.reserve(text.size() * 3 / 2);
+    for (std::size_t i = 0; i < text.size();) {
+        const utf8::Character c =
+            b[i] < 0x80 ? utf8::Character{} : utf8::DecodeSequence(b + i, text.size() - i);
+        const std::size_t length = c.length > 0
+                                       ? static_cast<std::size_t>(c.length)
+                                       : static_cast<std::size_t>(cp932::CharLength(text, i));
+        const std::string_view character = text.substr(i, length);
+        shown += c.length > 0 ? std::string(character) : cp932::DecodeToUtf8(character);
+        i += length;
+    }
+    return shown;
+}
+
 std::optional<std::string> DisplayNameUtf8(std::string_view name) {
     if (IsValidUtf8(name)) return std::string(name);
     if (DecodesAsCp932(name)) return cp932::DecodeToUtf8(name);

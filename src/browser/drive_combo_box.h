@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -14,9 +15,10 @@ namespace velmora {
 class DirectoryListBox;
 
 // The drive list. On Linux a drive is the mount point of a real file system ("/" always); the
-// drive of a folder is its longest mount-point prefix among the listed drives.
+// drive of a folder is its longest mount-point prefix among the listed drives. On Windows a
+// drive is a drive letter's root ("C:\"), and the drive of a folder is its root.
 class DriveComboBox : public platform::Control {
-public:
+  public:
     struct Drive {
         std::string mountPoint;
         std::string label;  // what the row shows
@@ -55,7 +57,7 @@ public:
 
     std::function<void()> OnChange;
 
-private:
+  private:
     std::vector<std::string> MountPoints() const;
     void ShowFolderOn(const std::string& mountPoint);
     void SetCurrent(const std::string& mountPoint);
@@ -78,5 +80,13 @@ std::vector<DriveComboBox::Drive> ReadMountedDrives();
 // time scratch such as /run and /dev/shm), container layers (overlay) and package images
 // (squashfs) are left out. A label is the mount point and the device's name: "/home [sda3]".
 std::vector<DriveComboBox::Drive> DrivesFromMountTable(std::string_view table);
+
+// The kinds of drive that Windows tells apart.
+enum class DriveKind { Removable, Fixed, Network, Optical, RamDisk, Unknown };
+
+// The drives of a mask of drive letters (bit 0 A:, bit 25 Z:), in letter order, each as its
+// root with its kind in the label: "C:\ [ローカル ディスク]".
+std::vector<DriveComboBox::Drive> DrivesFromLetters(
+    std::uint32_t letters, const std::function<DriveKind(char letter)>& kindOf);
 
 }  // namespace velmora

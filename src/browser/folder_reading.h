@@ -11,7 +11,7 @@ namespace velmora {
 std::string CurrentDirectory();
 
 // The input/output error for a folder that cannot be entered or read: names the folder and
-// the system's reason for `error` (an errno value).
+// the system's reason for `error` (an errno value; on Windows a GetLastError value).
 std::string FolderErrorMessage(const std::string& folder, int error);
 
 // Makes `folder` the process's current directory; fails with FolderErrorMessage.
@@ -29,5 +29,10 @@ std::vector<std::string> ReadFileList(const std::string& folder, std::string_vie
 // The names of the sub-folders of `folder` (symbolic links to folders included, dot-folders
 // too), sorted (SortNames). Fails with FolderErrorMessage when the folder cannot be read.
 std::vector<std::string> ReadSubFolders(const std::string& folder);
+
+// What a path names, following symbolic links: Missing also when the system cannot say (a
+// folder on the way that may not be searched).
+enum class PathKind { Missing, Folder, Other };
+PathKind KindOfPath(const std::string& path);
 
 }  // namespace velmora

@@ -1,4 +1,3 @@
-#include <filesystem>
 #include <optional>
 #include <utility>
 
@@ -9,10 +8,7 @@
 namespace velmora {
 namespace {
 
-bool IsFolder(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::is_directory(path, error);
-}
+bool IsFolder(const std::string& path) { return KindOfPath(path) == PathKind::Folder; }
 
 }  // namespace
 

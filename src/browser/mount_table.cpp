@@ -1,9 +1,6 @@
 // The drives of the drive list: the mount points of the machine's real file systems.
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 #include <set>
 
@@ -62,11 +59,6 @@ std::string LabelOf(const std::string& mountPoint, const std::string& device) {
     return deviceName.empty() ? mountPoint : mountPoint + " [" + deviceName + "]";
 }
 
-bool IsFolder(const std::string& path) {
-    struct stat status {};
-    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
 }  // namespace
 
 std::vector<DriveComboBox::Drive> DrivesFromMountTable(std::string_view table) {
@@ -102,19 +94,6 @@ std::vector<DriveComboBox::Drive> DrivesFromMountTable(std::string_view table) {
               });
     std::vector<DriveComboBox::Drive> drives{std::move(root)};
     std::move(others.begin(), others.end(), std::back_inserter(drives));
-    return drives;
-}
-
-std::vector<DriveComboBox::Drive> ReadMountedDrives() {
-    std::ifstream file("/proc/self/mounts");
-    const std::string table((std::istreambuf_iterator<char>(file)),
-                            std::istreambuf_iterator<char>());
-    std::vector<DriveComboBox::Drive> drives = DrivesFromMountTable(table);
-    // Containers bind single files (/etc/hosts) as mount points.
-    drives.erase(std::remove_if(
-                     drives.begin() + 1, drives.end(),
-                     [](const DriveComboBox::Drive& drive) { return !IsFolder(drive.mountPoint); }),
-                 drives.end());
     return drives;
 }
 

@@ -40,17 +40,39 @@ std::string FolderPart(std::string_view path, Style style = kNative);
 // with one (as a root does).
 std::string JoinFileName(std::string_view folder, std::string_view entry, Style style = kNative);
 
-// POSIX: a relative path resolved against `currentDirectory`, lexically (NormalizePath); an
-// absolute one unchanged.
-std::string MakeAbsolute(std::string_view path, std::string_view currentDirectory);
+// The root of an absolute path: "/" on POSIX; on Windows its drive ("C:\", the letter made
+// upper case, also from "c:" or "c:/") or its share ("\\server\share\"). Empty when the
+// path has none ("docs", and on Windows "\docs", which is rooted on the current drive).
+std::string RootOf(std::string_view path, Style style = kNative);
 
-// POSIX: an absolute path with "." and ".." resolved lexically, repeated and trailing "/"
-// dropped; "/" stays "/". Symbolic links are not followed: ".." goes back up the path as
+// A relative path resolved against `currentDirectory`, lexically (NormalizePath); an absolute
+// one unchanged. On Windows a path that begins with "\" is rooted on the drive of
+// `currentDirectory`, and "D:docs" is taken as "D:\docs" unless D: is that drive.
+std::string MakeAbsolute(std::string_view path, std::string_view currentDirectory,
+                         Style style = kNative);
+
+// An absolute path with "." and ".." resolved lexically, repeated and trailing separators
+// dropped; a root stays itself ("/", "C:\"). On Windows "/" separates as "\" does, and the
+// path is written with "\". Symbolic links are not followed: ".." goes back up the path as
 // written, as the folder list does.
-std::string NormalizePath(std::string_view absolutePath);
+std::string NormalizePath(std::string_view absolutePath, Style style = kNative);
 
-// POSIX: the mount point that holds an absolute path: its longest mount-point prefix ("/"
-// when no other matches).
-std::string DriveOf(std::string_view absolutePath, const std::vector<std::string>& mountPoints);
+// The folders from the root down to an absolute, normal path, the root first: each as its path
+// and its name (the root's name is the root).
+struct PathLevel {
+    std::string path;
+    std::string name;
+};
+std::vector<PathLevel> PathLevels(std::string_view absolutePath, Style style = kNative);
+
+// The drive that holds an absolute path. POSIX: its longest mount-point prefix ("/" when no
+// other matches). Windows: its root, spelt as the listed drive that matches it regardless of
+// case, or as RootOf gives it when none is listed.
+std::string DriveOf(std::string_view absolutePath, const std::vector<std::string>& mountPoints,
+                    Style style = kNative);
+
+// Whether two absolute, normal paths name the same folder: on Windows the letters A to Z
+// match regardless of case.
+bool SameFolder(std::string_view a, std::string_view b, Style style = kNative);
 
 }  // namespace velmora::paths

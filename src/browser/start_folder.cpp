@@ -8,6 +8,7 @@
 #include "browser/drive_combo_box.h"
 #include "browser/file_list_box.h"
 #include "browser/folder_reading.h"
+#include "browser/path_rules.h"
 #include "platform/failure.h"
 
 namespace velmora {
@@ -20,7 +21,8 @@ void ShowStartFolder(DriveComboBox& driveList, DirectoryListBox& folderList,
         std::function<void()> onChange = std::exchange(list.OnChange, nullptr);
         ~Silenced() { list.OnChange = std::move(onChange); }
     } silenced{folderList};
-    for (const std::string& folder : {CurrentDirectory(), std::string("/")}) {
+    const std::string current = CurrentDirectory();
+    for (const std::string& folder : {current, paths::RootOf(current)}) {
         try {
             folderList.SetDirectory(folder);
             fileList.SetDirectory(folderList.Directory());

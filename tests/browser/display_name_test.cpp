@@ -29,6 +29,18 @@ TEST(DisplayNameTest, ShowsUtf8AsItIsCodePage932DecodedAndLeavesTheRestToTheFile
     for (const NameCase& c : cases) EXPECT_EQ(DisplayNameUtf8(c.bytes), c.shown) << c.what;
 }
 
+TEST(DisplayNameTest, AMessageShowsItsOwnWordsAndTheNameWithinItEachInTheirEncoding) {
+    // "ﾌｧｲﾙ " and " は開けません" are the program's UTF-8; the name between is Shift-JIS "表.txt".
+    const std::string message =
+        "\xEF\xBE\x8C\xEF\xBD\xA7\xEF\xBD\xB2\xEF\xBE\x99 \x95\x5C.txt "
+        "\xE3\x81\xAF\xE9\x96\x8B\xE3\x81\x91\xE3\x81\xBE\xE3\x81\x9B\xE3\x82\x93";
+    EXPECT_EQ(DisplayTextUtf8(message),
+              "\xEF\xBE\x8C\xEF\xBD\xA7\xEF\xBD\xB2\xEF\xBE\x99 \xE8\xA1\xA8.txt "
+              "\xE3\x81\xAF\xE9\x96\x8B\xE3\x81\x91\xE3\x81\xBE\xE3\x81\x9B\xE3\x82\x93");
+    EXPECT_EQ(DisplayTextUtf8("plain"), "plain");
+    EXPECT_EQ(DisplayTextUtf8("a\x82"), "a\xEF\xBF\xBD");
+}
+
 TEST(DisplayNameTest, Utf8IsShortestFormWithoutSurrogates) {
     EXPECT_TRUE(IsValidUtf8("\xF0\x9F\x98\x80"));
     EXPECT_FALSE(IsValidUtf8("\xC0\xAF"));          // overlong

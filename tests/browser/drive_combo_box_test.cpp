@@ -36,6 +36,32 @@ TEST(MountTable, ListsRealFileSystemsOnceWithRootFirst) {
                    }));
 }
 
+TEST(DriveLetters, ListEachLetterInUseWithItsKind) {
+    // A:, C:, D:, Z: in use.
+    const std::uint32_t letters = 1u | 1u << 2 | 1u << 3 | 1u << 25;
+    const auto kindOf = [](char letter) {
+        switch (letter) {
+            case 'A':
+                return DriveKind::Removable;
+            case 'C':
+                return DriveKind::Fixed;
+            case 'D':
+                return DriveKind::Optical;
+            default:
+                return DriveKind::Network;
+        }
+    };
+    std::vector<std::pair<std::string, std::string>> got;
+    for (const auto& d : DrivesFromLetters(letters, kindOf))
+        got.emplace_back(d.mountPoint, d.label);
+    EXPECT_EQ(got, (std::vector<std::pair<std::string, std::string>>{
+                       {"A:\\", "A:\\ [リムーバブル ディスク]"},
+                       {"C:\\", "C:\\ [ローカル ディスク]"},
+                       {"D:\\", "D:\\ [CD ドライブ]"},
+                       {"Z:\\", "Z:\\ [ネットワーク ドライブ]"},
+                   }));
+}
+
 TEST(MountTable, RootIsListedEvenWhenTheTableLacksIt) {
     const auto drives = DrivesFromMountTable("proc /proc proc rw 0 0\n");
     ASSERT_EQ(drives.size(), 1u);
@@ -45,7 +71,7 @@ TEST(MountTable, RootIsListedEvenWhenTheTableLacksIt) {
 
 // Two temporary folders stand in for two mounted drives besides "/".
 class DriveComboBoxTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         usb = folder.MakeFolder("usb");
         nas = folder.MakeFolder("nas");

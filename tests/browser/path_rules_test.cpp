@@ -112,6 +112,64 @@ TEST(PathRules, DriveOfIsTheLongestMountPointOnComponentBoundaries) {
     EXPECT_EQ(DriveOf("/etc", {}), "/");
 }
 
+TEST(PathRules, WindowsFoldersResolveOnTheirDriveOrShare) {
+    struct Case {
+        std::string path;
+        std::string root;
+        std::string absolute;  // MakeAbsolute against C:\work\docs, then NormalizePath
+    };
+    const std::string cwd = "C:\\work\\docs";
+    const std::vector<Case> cases = {
+        {"c:\\", "C:\\", "C:\\"},
+        {"D:\\a\\.\\b\\..\\c\\", "D:\\", "D:\\a\\c"},
+        {"d:/a//b/", "D:\\", "D:\\a\\b"},
+        {"C:", "C:\\", "C:\\"},
+        {"notes.txt", "", "C:\\work\\docs\\notes.txt"},
+        {"..\\..\\..\\x", "", "C:\\x"},
+        {"\\top", "", "C:\\top"},
+        {"C:sub", "C:\\", "C:\\work\\docs\\sub"},
+        {"E:sub", "E:\\", "E:\\sub"},
+        {"\\\\server\\share\\a\\..\\b", "\\\\server\\share\\", "\\\\server\\share\\b"},
+        {"\\\\server\\share", "\\\\server\\share\\", "\\\\server\\share\\"},
+        // A backslash that is the second byte of a character separates nothing.
+        {"C:\\" + kHyo + "\\" + kSo + "\\..", "C:\\", "C:\\" + kHyo},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(RootOf(c.path, Style::Windows), c.root);
+        EXPECT_EQ(NormalizePath(MakeAbsolute(c.path, cwd, Style::Windows), Style::Windows),
+                  c.absolute);
+    }
+}
+
+TEST(PathRules, PathLevelsRunFromTheRootDown) {
+    const auto levels = [](std::string_view path, Style style) {
+        std::vector<std::string> shown;
+        for (const PathLevel& level : PathLevels(path, style))
+            shown.push_back(level.path + "|" + level.name);
+        return shown;
+    };
+    EXPECT_EQ(levels("/", Style::Posix), (std::vector<std::string>{"/|/"}));
+    EXPECT_EQ(levels("/home/me", Style::Posix),
+              (std::vector<std::string>{"/|/", "/home|home", "/home/me|me"}));
+    EXPECT_EQ(levels("C:\\", Style::Windows), (std::vector<std::string>{"C:\\|C:\\"}));
+    EXPECT_EQ(
+        levels("C:\\" + kSo + "\\b", Style::Windows),
+        (std::vector<std::string>{"C:\\|C:\\", "C:\\" + kSo + "|" + kSo, "C:\\" + kSo + "\\b|b"}));
+    EXPECT_EQ(levels("\\\\nas\\docs\\a", Style::Windows),
+              (std::vector<std::string>{"\\\\nas\\docs\\|\\\\nas\\docs\\", "\\\\nas\\docs\\a|a"}));
+}
+
+TEST(PathRules, WindowsDrivesAndFoldersMatchRegardlessOfTheLettersCase) {
+    const std::vector<std::string> drives = {"C:\\", "D:\\"};
+    EXPECT_EQ(DriveOf("d:\\games", drives, Style::Windows), "D:\\");
+    EXPECT_EQ(DriveOf("Z:\\x", drives, Style::Windows), "Z:\\");
+    EXPECT_TRUE(SameFolder("C:\\Docs", "c:\\DOCS", Style::Windows));
+    EXPECT_FALSE(SameFolder("/Docs", "/docs", Style::Posix));
+    // "ヂ" is 83 61 and "ア" 83 41: their second bytes are "a" and "A", which do not fold there.
+    EXPECT_FALSE(SameFolder("C:\\\x83\x61", "C:\\\x83\x41", Style::Windows));
+}
+
 TEST(PathRules, CutNameNeverSplitsACharacter) {
     const std::string a = "\xE3\x81\x82";  // "あ" in UTF-8
     struct CutCase {

@@ -5,6 +5,11 @@
 #include <QMimeData>
 #include <QWidget>
 #include <utility>
+#if defined(_WIN32)
+#include <QDir>
+
+#include "platform/wide_names.h"
+#endif
 
 namespace velmora::qt {
 namespace {
@@ -54,7 +59,7 @@ std::optional<std::string> LocalPathOf(const QUrl& url) {
     if (!host.isEmpty() && host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) != 0)
         return std::nullopt;
 #if defined(_WIN32)
-    return QFile::encodeName(url.toLocalFile()).toStdString();
+    return wide::ToCp932(QDir::toNativeSeparators(url.toLocalFile()).toStdWString());
 #else
     return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
 #endif

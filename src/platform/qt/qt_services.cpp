@@ -14,8 +14,8 @@
 #endif
 
 #if defined(_WIN32)
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 #undef MessageBox
 #endif
 
@@ -52,7 +52,7 @@ void QtMessageBox::ShowMessage(const std::string& caption, const std::string& te
 }
 
 void QtMessageBox::Show(bool error, const std::string& caption, const std::string& text) {
-    QString body = QString::fromUtf8(text);
+    QString body = DisplayMessage(text);
     body.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     // A hidden window (the start, before the window is shown) would hide its box too.
     QWidget* parent = parent_ && parent_->isVisible() ? parent_.data() : nullptr;
@@ -74,10 +74,12 @@ QtClipboard::~QtClipboard() = default;
 void QtClipboard::SetText(std::shared_ptr<const platform::TextSource> text) {
     // The clipboard takes the data over and deletes it when it is replaced or another program
     // takes the clipboard.
-    QGuiApplication::clipboard()->setMimeData(LazyTextMimeData::Holding(std::move(text)), QClipboard::Clipboard);
+    QGuiApplication::clipboard()->setMimeData(LazyTextMimeData::Holding(std::move(text)),
+                                              QClipboard::Clipboard);
 }
 
-void QtClipboard::OfferSelection(std::function<std::shared_ptr<const platform::TextSource>()> selection) {
+void QtClipboard::OfferSelection(
+    std::function<std::shared_ptr<const platform::TextSource>()> selection) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard->supportsSelection()) return;
     clipboard->setMimeData(new LazyTextMimeData(std::move(selection)), QClipboard::Selection);
@@ -86,8 +88,13 @@ void QtClipboard::OfferSelection(std::function<std::shared_ptr<const platform::T
 #if defined(_WIN32)
 
 void QtShell::OpenWithAssociatedApplication(const std::string& path) {
+    if (path.empty()) return;
+    if (launcher_) {
+        launcher_(QUrl::fromLocalFile(DecodeFileName(path)));
+        return;
+    }
     const HWND owner = parent_ ? reinterpret_cast<HWND>(parent_->winId()) : nullptr;
-    ShellExecuteA(owner, "OPEN", path.c_str(), "", "", SW_SHOW);
+    ShellExecuteW(owner, L"open", wide::PathOf(path).c_str(), nullptr, nullptr, SW_SHOW);
 }
 
 void QtShell::StartProgram(const std::string& program) { WinExec(program.c_str(), SW_SHOW); }
@@ -103,7 +110,9 @@ void QtShell::OpenWithAssociatedApplication(const std::string& path) {
         QDesktopServices::openUrl(url);
 }
 
-void QtShell::StartProgram(const std::string& program) { QProcess::startDetached(DecodeFileName(program), {}); }
+void QtShell::StartProgram(const std::string& program) {
+    QProcess::startDetached(DecodeFileName(program), {});
+}
 
 #endif
 

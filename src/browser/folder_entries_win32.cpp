@@ -1,0 +1,130 @@
+// Folders on Windows: FindFirstFileExW and its kin, names converted to code page 932.
+
+#include <windows.h>
+
+#include <string>
+
+#include "browser/folder_entries.h"
+#include "browser/folder_reading.h"
+#include "platform/failure.h"
+#include "platform/wide_names.h"
+
+namespace velmora {
+
+struct FolderEntries::State {
+    HANDLE search = INVALID_HANDLE_VALUE;
+    WIN32_FIND_DATAW found{};
+    bool pending = false;  // `found` holds an entry that Next has not given yet
+    std::wstring folder;
+    std::string folderForMessage;
+    std::string name;
+};
+
+FolderEntries::FolderEntries(const std::string& path, const std::string& folderForMessage)
+    : state_(std::make_unique<State>()) {
+    State& s = *state_;
+    s.folderForMessage = folderForMessage;
+    s.folder = wide::PathOf(path);
+    std::wstring pattern = s.folder;
+    if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';
+    pattern += L'*';
+    s.search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &s.found, FindExSearchNameMatch,
+                                nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    if (s.search == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        // An empty root (a new drive) has not even "."; that is an empty folder, not a failure.
+        if (error == ERROR_FILE_NOT_FOUND) return;
+        throw Failure(FolderErrorMessage(folderForMessage, static_cast<int>(error)));
+    }
+    s.pending = true;
+}
+
+FolderEntries::~FolderEntries() {
+    if (state_->search != INVALID_HANDLE_VALUE) FindClose(state_->search);
+}
+
+std::optional<std::string_view> FolderEntries::Next() {
+    State& s = *state_;
+    if (s.search == INVALID_HANDLE_VALUE) return std::nullopt;
+    for (;;) {
+        if (!s.pending) {
+            if (!FindNextFileW(s.search, &s.found)) {
+                const DWORD error = GetLastError();
+                if (error != ERROR_NO_MORE_FILES)
+                    throw Failure(FolderErrorMessage(s.folderForMessage, static_cast<int>(error)));
+                return std::nullopt;
+            }
+        }
+        s.pending = false;
+        const wchar_t* name = s.found.cFileName;
+        const bool dotOrDotDot =
+            name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'));
+        if (dotOrDotDot) continue;
+        s.name = wide::ToCp932(name);
+        return std::string_view(s.name);
+    }
+}
+
+EntryKind FolderEntries::Kind() {
+    DWORD attributes = state_->found.dwFileAttributes;
+    // A symbolic link or junction is what it leads to.
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        std::wstring path = state_->folder;
+        if (!path.empty() && path.back() != L'\\' && path.back() != L'/') path += L'\\';
+        path += state_->found.cFileName;
+        const HANDLE target =
+            CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (target == INVALID_HANDLE_VALUE) return EntryKind::Other;
+        BY_HANDLE_FILE_INFORMATION information{};
+        const bool known = GetFileInformationByHandle(target, &information);
+        CloseHandle(target);
+        if (!known) return EntryKind::Other;
+        attributes = information.dwFileAttributes;
+    }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return EntryKind::Folder;
+    if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0) return EntryKind::Other;
+    return EntryKind::File;
+}
+
+std::string FolderErrorText(int error) {
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, static_cast<DWORD>(error), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring message =
+        length > 0 ? std::wstring(text, length) : L"error " + std::to_wstring(error);
+    LocalFree(text);
+    // The system ends its texts with a full stop and a line break; the message adds its own.
+    while (!message.empty() &&
+           (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' ' ||
+            message.back() == L'.' || message.back() == L'\u3002'))
+        message.pop_back();
+    return wide::ToCp932(message);
+}
+
+std::string CurrentDirectory() {
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(buffer.size()), buffer.data());
+        if (length == 0) return "C:\\";
+        if (length < buffer.size()) {
+            buffer.resize(length);
+            return wide::ToCp932(buffer);
+        }
+        buffer.resize(length);
+    }
+}
+
+void EnterFolder(const std::string& folder) {
+    if (!SetCurrentDirectoryW(wide::PathOf(folder).c_str()))
+        throw Failure(FolderErrorMessage(folder, static_cast<int>(GetLastError())));
+}
+
+PathKind KindOfPath(const std::string& path) {
+    const DWORD attributes = GetFileAttributesW(wide::PathOf(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::Missing;
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? PathKind::Folder : PathKind::Other;
+}
+
+}  // namespace velmora
