@@ -74,7 +74,7 @@ apt_options=(-o "Dir::Etc::SourceParts=$cache/apt/sources.list.d" -o "Dir::Etc::
 cd "$work"
 if [ ! -f sources.fetched ]; then
   apt-get "${apt_options[@]}" update -qq
-  apt-get "${apt_options[@]}" source -qq --only-source "${sources[@]}"
+  apt-get "${apt_options[@]}" source -qq --only-source "${sources[@]}" >/dev/null
   touch sources.fetched
 fi
 srcdir() { find "$work" -maxdepth 1 -mindepth 1 -type d -name "$1-*" | head -n 1; }
@@ -90,13 +90,13 @@ icu=$(srcdir icu)/source
 if [ ! -f "$work/icu.done" ]; then
   rm -rf "$work/icu-host" "$work/icu-win"
   mkdir -p "$work/icu-host" "$work/icu-win"
-  (cd "$work/icu-host" && "$icu/configure" --disable-tests --disable-samples >/dev/null && make -s -j"$jobs" >/dev/null)
+  (cd "$work/icu-host" && "$icu/configure" --disable-tests --disable-samples >/dev/null &&
+    make -s -j"$jobs" >/dev/null 2>"$work/icu-host.log")
   (cd "$work/icu-win" &&
-    "$icu/configure" --host=$triple --with-cross-build="$work/icu-host" --prefix="$prefix" \
-      --disable-tests --disable-samples --disable-extras --disable-tools-dummy 2>/dev/null >/dev/null ||
-    "$icu/configure" --host=$triple --with-cross-build="$work/icu-host" --prefix="$prefix" \
-      --disable-tests --disable-samples --disable-extras >/dev/null)
-  (cd "$work/icu-win" && make -s -j"$jobs" CC=$triple-gcc-posix CXX=$triple-g++-posix >/dev/null && make -s install >/dev/null)
+    CC=$triple-gcc-posix CXX=$triple-g++-posix "$icu/configure" --host=$triple \
+      --with-cross-build="$work/icu-host" --prefix="$prefix" --disable-tests --disable-samples \
+      --disable-extras >/dev/null)
+  (cd "$work/icu-win" && make -s -j"$jobs" >/dev/null 2>"$work/icu-win.log" && make -s install >/dev/null 2>&1)
   touch "$work/icu.done"
 fi
 
@@ -138,6 +138,14 @@ if [ ! -f "$work/qt.done" ]; then
   cmake --install "$work/qt-win" >/dev/null
   touch "$work/qt.done"
 fi
+
+# The licence texts of what the Windows zip ships, from the same sources.
+licences="$prefix/share/licenses"
+mkdir -p "$licences/qt6-base" "$licences/icu" "$licences/oniguruma"
+cp "$(srcdir qt6-base)"/LICENSES/LGPL-3.0-only.txt "$(srcdir qt6-base)"/LICENSES/GPL-3.0-only.txt \
+  "$(srcdir qt6-base)"/debian/copyright "$licences/qt6-base/"
+cp "$icu/../LICENSE" "$licences/icu/LICENSE"
+cp "$(srcdir libonig)"/COPYING "$licences/oniguruma/COPYING"
 
 touch "$prefix/.complete"
 echo "$prefix" >"$cache/current"

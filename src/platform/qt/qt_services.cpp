@@ -14,8 +14,9 @@
 #endif
 
 #if defined(_WIN32)
-#include <shellapi.h>
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <shellapi.h>
 #undef MessageBox
 #endif
 

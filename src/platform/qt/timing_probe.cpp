@@ -20,6 +20,7 @@
 #include "platform/qt/entry_list_view.h"
 #include "platform/qt/list_models.h"
 #include "platform/qt/main_window.h"
+#include "viewer/cp932.h"
 
 namespace velmora::qt {
 namespace {
@@ -34,9 +35,11 @@ double SecondsSince(Clock::time_point start) {
 void Click(QWidget& widget, QPoint at) {
     const QPointF local(at);
     const QPointF global(widget.mapToGlobal(at));
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(&widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
     QApplication::sendEvent(&widget, &release);
 }
 
@@ -77,7 +80,8 @@ void TimingProbe::FinishScreen() {
     // Until the loop finds nothing more to do: the queued list announcements, the repaints they
     // ask for and whatever those post in turn, as the window goes idle after a user's command.
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-    for (int pass = 0; pass < 100000 && dispatcher && dispatcher->processEvents(QEventLoop::AllEvents); ++pass) {
+    for (int pass = 0;
+         pass < 100000 && dispatcher && dispatcher->processEvents(QEventLoop::AllEvents); ++pass) {
     }
 }
 
@@ -101,6 +105,16 @@ void TimingProbe::RunStep(const QString& step) {
     if (!window_) return;
     if (step == QLatin1String("quit")) {
         window_->close();
+        return;
+    }
+    if (step == QLatin1String("shown")) {
+        const std::string first = form_.ListBox1.Count() > 0
+                                      ? cp932::DecodeToUtf8(form_.ListBox1.Item(0))
+                                      : std::string();
+        std::printf("probe shown caption=%s first=%s\n",
+                    window_->windowTitle().toUtf8().constData(), first.c_str());
+        std::fflush(stdout);
+        RunNextStep();
         return;
     }
     const QString kind = step.section(QLatin1Char('='), 0, 0);
@@ -134,13 +148,16 @@ void TimingProbe::RunStep(const QString& step) {
         // The search box is the window's one editable combo box.
         for (QComboBox* box : window_->findChildren<QComboBox*>())
             if (box->isEditable()) box->setEditText(argument);
-        if (QWidget* button = Control(QStringLiteral("BitBtn1"))) Click(*button, button->rect().center());
-        entries = form_.FileListBox1.FileName().empty() ? form_.FileListBox1.Count() : form_.ListBox1.Count();
+        if (QWidget* button = Control(QStringLiteral("BitBtn1")))
+            Click(*button, button->rect().center());
+        entries = form_.FileListBox1.FileName().empty() ? form_.FileListBox1.Count()
+                                                        : form_.ListBox1.Count();
     } else if (kind == QLatin1String("click")) {
         for (EntryListView* list : window_->findChildren<EntryListView*>()) {
             auto* files = qobject_cast<FileListModel*>(list->model());
             if (!files) continue;
-            const QModelIndexList rows = files->match(files->index(0, 0), Qt::DisplayRole, argument, 1, Qt::MatchExactly);
+            const QModelIndexList rows =
+                files->match(files->index(0, 0), Qt::DisplayRole, argument, 1, Qt::MatchExactly);
             // Moving the current entry is what the arrow keys do: the file opens.
             if (!rows.isEmpty()) list->setCurrentIndex(rows.first());
         }
@@ -162,8 +179,9 @@ void TimingProbe::RunStep(const QString& step) {
         auto* list = static_cast<EntryListView*>(control);
         const QModelIndex top = list->indexAt(QPoint(2, 2));
         const int last = list->model() ? list->model()->rowCount() - 1 : -1;
-        const QModelIndex row =
-            top.isValid() ? top.siblingAtRow(std::min(top.row() + what.toInt(), last)) : QModelIndex();
+        const QModelIndex row = top.isValid()
+                                    ? top.siblingAtRow(std::min(top.row() + what.toInt(), last))
+                                    : QModelIndex();
         if (row.isValid()) Click(*list->viewport(), list->visualRect(row).center());
     } else if (kind == QLatin1String("menu") && argument.contains(QLatin1Char(','))) {
         // As a shortcut does: each menu's handler runs, then the item's.
@@ -185,8 +203,10 @@ void TimingProbe::RunStep(const QString& step) {
         QTimer::singleShot(static_cast<int>(argument.toDouble() * 1000), &idle, &QEventLoop::quit);
         idle.exec();
     } else if (auto* action = window_->findChild<QAction*>(
-                   kind == QLatin1String("menu") ? argument
-                   : step.toUpper() + (step.back().isDigit() ? QString() : QStringLiteral("1")))) {
+                   kind == QLatin1String("menu")
+                       ? argument
+                       : step.toUpper() +
+                             (step.back().isDigit() ? QString() : QStringLiteral("1")))) {
         action->trigger();
         entries = form_.ListBox1.Count();
     } else {
@@ -196,8 +216,10 @@ void TimingProbe::RunStep(const QString& step) {
     FinishScreen();
     const double seconds = SecondsSince(start);
     longestGap = std::max(longestGap, SecondsSince(lastTick));
-    const QString name = kind == QLatin1String("search") || kind == QLatin1String("click") ? kind : step;
-    std::printf("probe %s %.4f entries=%zu gap=%.3f", name.toUtf8().constData(), seconds, entries, longestGap);
+    const QString name =
+        kind == QLatin1String("search") || kind == QLatin1String("click") ? kind : step;
+    std::printf("probe %s %.4f entries=%zu gap=%.3f", name.toUtf8().constData(), seconds, entries,
+                longestGap);
     if (firstEntry >= 0) std::printf(" first=%.3f", firstEntry);
     std::printf("\n");
     std::fflush(stdout);

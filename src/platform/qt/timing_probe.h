@@ -32,6 +32,9 @@ namespace velmora::qt {
 //                  control named CONTROL
 //   row=CONTROL:N  clicks the entry on the N-th row from the top of the list CONTROL as shown
 //                  (the last entry when the list ends above it)
+//   shown          prints "probe shown caption=CAPTION first=ENTRY": the window's caption and
+//                  the first entry of the navigation list (a heading), both UTF-8, so that a
+//                  check from outside knows what the window shows
 //   quit           closes the window
 // After each step it prints "probe STEP SECONDS entries=N gap=SECONDS" (STEP is "search" and
 // "click" for those, else the step as given): the time from the command's start until the

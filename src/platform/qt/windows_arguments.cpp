@@ -1,7 +1,8 @@
 #include "platform/qt/windows_arguments.h"
 
-#include <shellapi.h>
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <shellapi.h>
 
 #include "platform/wide_names.h"
 
