@@ -3,7 +3,7 @@
 #   scripts/build-windows-zip.sh [build-folder]    (build-windows unless told)
 # prints the path of velmora-<version>-windows-x64.zip, which holds velmora.exe, every DLL it
 # loads that Windows itself lacks (Qt's, its platform and style plugins, ICU's code and data,
-# the mingw-w64 runtime), the README and the licence texts of what it ships. Unpacked anywhere,
+# libarchive's, the mingw-w64 runtime), the README and the licence texts of what it ships. Unpacked anywhere,
 # it runs as it is: Qt finds its plugins in the folders beside the program.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -48,7 +48,7 @@ copy_with_dependencies "$(ls "$prefix"/bin/icudt*.dll)" "$stage"
 
 cp "$here/README.md" "$stage/README.md"
 cp "$here/desktop/copyright" "$stage/licenses/velmora.txt"
-for package in qt6-base icu oniguruma; do
+for package in qt6-base icu oniguruma libarchive xz-utils bzip2; do
   mkdir -p "$stage/licenses/$package"
   cp "$prefix/share/licenses/$package/"* "$stage/licenses/$package/"
 done
