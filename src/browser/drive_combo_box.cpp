@@ -57,9 +57,7 @@ void DriveComboBox::SetCurrent(const std::string& mountPoint) {
     if (peer_) peer_->ItemIndexChanged();
 }
 
-std::string DriveComboBox::DriveOf(const std::string& path) const {
-    return paths::DriveOf(path, MountPoints());
-}
+std::string DriveComboBox::DriveOf(const std::string& path) const { return paths::DriveOf(path, MountPoints()); }
 
 std::vector<std::string> DriveComboBox::MountPoints() const {
     std::vector<std::string> mountPoints;

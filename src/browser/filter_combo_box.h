@@ -13,7 +13,7 @@ class FileListBox;
 // The file-type filter box: entries of a description and a mask list, held as one filter
 // string "description|masks|description|masks...".
 class FilterComboBox : public platform::Control {
-  public:
+public:
     using Control::Control;
 
     void SetFileList(FileListBox* fileList) { fileList_ = fileList; }
@@ -33,7 +33,7 @@ class FilterComboBox : public platform::Control {
 
     void SetPeer(platform::BrowserControlPeer* peer) { peer_ = peer; }
 
-  private:
+private:
     void Apply();
 
     std::string filter_;

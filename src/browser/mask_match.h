@@ -23,19 +23,19 @@ constexpr std::size_t kShortExtensionLength = 3;
 // A name to match against several patterns, with the short form of its extension (the name up
 // to the third character of an extension that is longer) found once for all of them.
 class MaskName {
-  public:
+public:
     explicit MaskName(std::string_view name, paths::Style style = paths::kNative);
 
     std::string_view Name() const { return name_; }
     const std::optional<std::string_view>& ShortForm() const { return shortForm_; }
 
-  private:
+private:
     std::string_view name_;
     std::optional<std::string_view> shortForm_;
 };
 
 class MaskPattern {
-  public:
+public:
     explicit MaskPattern(std::string_view pattern, paths::Style style = paths::kNative);
 
     // Time is linear in the name's length for a given pattern (at most name × pattern steps:
@@ -44,7 +44,7 @@ class MaskPattern {
     // The same for a name made with this pattern's style.
     bool Matches(const MaskName& name) const;
 
-  private:
+private:
     // The pattern against the whole name, without the short form of its extension.
     bool MatchesAsWritten(std::string_view name) const;
     bool MatchesFrom(std::string_view name) const;
@@ -56,8 +56,7 @@ class MaskPattern {
     std::string pattern_;  // single-byte letters folded to lower case, runs of "*" made one
     paths::Style style_;
     bool matchesEverything_ = false;
-    // The extension is three characters without a wildcard: a longer one matches by its first
-    // three.
+    // The extension is three characters without a wildcard: a longer one matches by its first three.
     bool matchesLongerExtension_ = false;
     // "*" followed by ASCII characters only: a test of the name's end. In UTF-8 an ASCII byte
     // always begins a character, so the byte test gives the character test's answer.

@@ -39,7 +39,7 @@ std::string FoldedBytes(const std::string& name) {
 
 // The collation key of one name; the UTF-16 buffer is reused from name to name.
 class KeyMaker {
-  public:
+public:
     explicit KeyMaker(const UCollator* collator) : collator_(collator) {}
 
     std::string KeyOf(const std::string& name) {
@@ -66,7 +66,7 @@ class KeyMaker {
         return key;
     }
 
-  private:
+private:
     const UCollator* collator_;
     std::vector<UChar> utf16_;
 };
