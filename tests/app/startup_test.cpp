@@ -248,5 +248,24 @@ TEST(CommandLine, PathArgumentsLeaveOutOptionsUntilTheDoubleDash) {
     for (const Case& c : cases) EXPECT_EQ(PathArguments(c.arguments), c.paths);
 }
 
+TEST(CommandLine, AWindowsCommandLineSplitsAtBlanksOutsideQuotesAndKeepsBackslashes) {
+    struct Case {
+        std::string line;
+        std::vector<std::string> arguments;
+    };
+    const Case cases[] = {
+        {"velmora.exe", {"velmora.exe"}},
+        {"\"C:\\Program Files\\velmora.exe\"  C:\\a.txt", {"C:\\Program Files\\velmora.exe", "C:\\a.txt"}},
+        {"v \"C:\\My Docs\\\"", {"v", "C:\\My Docs\\"}},
+        {"v C:\\My\" \"Docs\\x.txt", {"v", "C:\\My Docs\\x.txt"}},
+        {"v\ta\r\nb", {"v", "a", "b"}},
+        {"v \"\"", {"v", ""}},
+        {"v \"open", {"v", "open"}},
+        // "ソ" is 83 5C: its second byte is a backslash, which nothing here takes apart.
+        {"v C:\\\x83\x5C.txt", {"v", "C:\\\x83\x5C.txt"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SplitWindowsCommandLine(c.line), c.arguments) << c.line;
+}
+
 }  // namespace
 }  // namespace velmora

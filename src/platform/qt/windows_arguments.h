@@ -7,7 +7,7 @@ namespace velmora::qt {
 
 // The program's arguments on Windows, as code page 932 bytes like every name the logic keeps:
 // read from the wide command line, since main's argv holds them in the machine's ANSI code
-// page, which loses what that code page lacks.
+// page, which loses what that code page lacks, and split as SplitWindowsCommandLine says.
 class WindowsArguments {
   public:
     WindowsArguments();
