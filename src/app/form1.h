@@ -29,7 +29,7 @@ constexpr std::size_t PositionTableCapacity = 1000000;
 // The main window: its components with their design, the run state, and every handler. The
 // handlers are defined in the folder of the subsystem they belong to.
 class TForm1 {
-public:
+  public:
     // Builds the window's components from the design and fills RichEdit1 with WelcomeText.
     // `arguments` are the command-line arguments after the program's name.
     TForm1(platform::Services services, std::vector<std::string> arguments);
@@ -38,7 +38,8 @@ public:
 
     // --- Components (design geometry at 96 dpi) ---
     platform::Window Form1{"Form1", {0, 0, 520, 390}, 512, 344};
-    platform::Panel Panel1{"Panel1", {0, 0, 161, 344}, platform::Bevel::None, platform::Bevel::Raised};
+    platform::Panel Panel1{
+        "Panel1", {0, 0, 161, 344}, platform::Bevel::None, platform::Bevel::Raised};
     DriveComboBox DriveComboBox1{"DriveComboBox1", {8, 8, 145, 18}};
     DirectoryListBox DirectoryListBox1{"DirectoryListBox1", {8, 32, 145, 105}};
     FileListBox FileListBox1{"FileListBox1", {8, 170, 145, 89}};
@@ -60,9 +61,11 @@ public:
     platform::MenuItem PopupMenu1{{"PopupMenu1", ""}};
     platform::MenuItem *File1, *Show1, *Exit1;
     platform::MenuItem *Edit1, *Copy2, *N6, *All1, *N8, *EUC1, *JIS1, *UTF1, *UTF2;
-    platform::MenuItem *N9, *Regex1, *IgnoreCase1, *N10, *FindNext1, *FindPrev1;
+    platform::MenuItem *N9, *Regex1, *IgnoreCase1, *N10, *Find1, *FindNext1, *FindPrev1, *N11,
+        *GoToLine1;
     platform::MenuItem *View1, *Pitch1, *Pitch2, *N1, *Name11, *Name21, *N2;
-    platform::MenuItem *FSize0, *FSize1, *FSize2, *FSize3, *FSize4, *FSize5, *N3, *Wrap1;
+    platform::MenuItem *FSize0, *FSize1, *FSize2, *FSize3, *FSize4, *FSize5, *N3, *Wrap1,
+        *LineNumbers1;
     platform::MenuItem *Help1, *Appli1, *Calc1, *N5, *About1;
     platform::MenuItem *Copy1, *N7, *All2;
 
@@ -164,6 +167,7 @@ public:
     void FSize4Click();
     void FSize5Click();
     void Wrap1Click();
+    void LineNumbers1Click();
 
     // --- Navigation lists ---
     void SetList1();
@@ -178,6 +182,11 @@ public:
     void FindNext1Click();
     void FindPrev1Click();
     void EnableListSteps();
+    // Puts the focus in the search box with its text selected.
+    void Find1Click();
+    // Asks for a line number and brings that line to the top of the view, as a heading's click
+    // does, with the caret at its start; enabled while a file is shown.
+    void GoToLine1Click();
 
     // --- Character-code repair ---
     void EUC1Click();
@@ -198,7 +207,7 @@ public:
     platform::Services& Services() { return services_; }
     const std::vector<std::string>& Arguments() const { return arguments_; }
 
-private:
+  private:
     // Panel1 and Panel3 dock to the window's left edge, Panel2 fills the rest, RichEdit1 fills
     // Panel2.
     void DockPanes();

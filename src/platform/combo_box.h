@@ -8,15 +8,17 @@
 namespace velmora::platform {
 
 class ComboBoxPeer {
-public:
+  public:
     virtual ~ComboBoxPeer() = default;
     virtual void TextChanged() = 0;
     virtual void ItemsChanged() = 0;
+    // Take the keyboard focus with the whole text selected.
+    virtual void FocusText() {}
 };
 
 // An edit field with a drop-down list (the search box). Text and items are display text.
 class ComboBox : public Control {
-public:
+  public:
     using Control::Control;
 
     const std::string& Text() const { return text_; }
@@ -28,9 +30,14 @@ public:
     const std::string& Item(std::size_t index) const { return items_.at(index); }
     void Insert(std::size_t index, const std::string& item);
 
+    // Takes the keyboard focus with its whole text selected, so that typing replaces it.
+    void FocusText() {
+        if (peer_) peer_->FocusText();
+    }
+
     void SetPeer(ComboBoxPeer* peer) { peer_ = peer; }
 
-private:
+  private:
     std::string text_;
     std::vector<std::string> items_;
     ComboBoxPeer* peer_ = nullptr;

@@ -37,7 +37,8 @@ std::optional<LoadedFile> TForm1::ReadFileToShow(const std::string& fileName) {
 void TForm1::ShowReadFile(const std::string& fileName, LoadedFile file) {
     TakeDocument(fileName, std::move(file));
     try {
-        Form1.SetCaption(std::string(paths::CutName(paths::LastComponent(fileName), 255)) + " - " + VersionTitle);
+        Form1.SetCaption(std::string(paths::CutName(paths::LastComponent(fileName), 255)) + " - " +
+                         VersionTitle);
         SuggestRepair();
         SetList1();
     } catch (const Failure&) {
@@ -61,6 +62,7 @@ void TForm1::LoadDocument(const std::string& path) { TakeDocument(path, ReadDocu
 void TForm1::SetShownFile(std::string path) {
     shownFile_ = std::move(path);
     UTF2->SetEnabled(!shownFile_.empty());
+    GoToLine1->SetEnabled(!shownFile_.empty());
 }
 
 void TForm1::NoSelectedFile() {
@@ -70,6 +72,7 @@ void TForm1::NoSelectedFile() {
     Form1.SetCaption(VersionTitle);
     InfoBar1.Hide();
     ListBox1.Clear();
+    RichEdit1.ClearMarks();
 }
 
 void TForm1::RichEdit1Change() { RichEdit1.Refresh(); }

@@ -11,6 +11,7 @@
 #include "platform/control.h"
 #include "platform/viewer_peer.h"
 #include "viewer/document_text.h"
+#include "viewer/hit_spans.h"
 #include "viewer/parallel_load.h"
 
 namespace velmora {
@@ -25,7 +26,7 @@ struct LoadedFile {
 // window's logic uses, with their contracts. Every position is a byte offset. The view on
 // screen (its peer) keeps only view state and reads the document from here.
 class Viewer : public platform::Control {
-public:
+  public:
     Viewer(std::string name, platform::Bounds design, platform::Clipboard* clipboard);
 
     // Replaces the whole document with the file's content and raises OnChange. Fails with a
@@ -70,7 +71,9 @@ public:
     // scrolls by the least amount that shows it.
     void SetSelStart(Position position);
     // The number of bytes selected.
-    std::int64_t SelLength() const { return caret_ > anchor_ ? caret_ - anchor_ : anchor_ - caret_; }
+    std::int64_t SelLength() const {
+        return caret_ > anchor_ ? caret_ - anchor_ : anchor_ - caret_;
+    }
     // Selects n bytes from the selection's lower end; the caret goes to the other end.
     void SetSelLength(std::int64_t n);
 
@@ -91,6 +94,15 @@ public:
     void SetFontSize(int points);
     bool WordWrap() const { return wordWrap_; }
     void SetWordWrap(bool wrap);
+    // A margin left of the text numbers its lines; off at construction.
+    bool LineNumbers() const { return lineNumbers_; }
+    void SetLineNumbers(bool shown);
+
+    // The hits that the view marks; none at construction, and none once the text is replaced.
+    // They change neither the text nor the selection.
+    const HitSpans& Marks() const { return marks_; }
+    void SetMarks(const HitSpans& marks);
+    void ClearMarks() { SetMarks({}); }
 
     // The document and the selection, for the view and for slicing without a copy.
     const DocumentText& Document() const { return document_; }
@@ -108,7 +120,7 @@ public:
     // Any mouse button released over the viewer.
     std::function<void()> OnMouseUp;
 
-private:
+  private:
     void Replace(DocumentText document);
     // Shows `text` and raises OnChange, unless it is the text shown.
     void TakeText(DocumentBytes text);
@@ -123,6 +135,8 @@ private:
     std::string fontName_ = "ＭＳ Ｐゴシック";
     int fontSize_ = 9;
     bool wordWrap_ = false;
+    bool lineNumbers_ = false;
+    HitSpans marks_;
     platform::Clipboard* clipboard_;
     bool offersPrimarySelection_ = false;
     // What an offered selection reaches the viewer through: it may be asked for after the

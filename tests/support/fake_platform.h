@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,7 +16,7 @@ namespace velmora::testing {
 // action for the next pump; PostAtPump queues it for the pump with the given number (1 is the
 // first pump after the call). This makes what happens inside a long operation's pump exact.
 class FakeApplication : public platform::Application {
-public:
+  public:
     bool CheckAndDispatch() override;
     void Terminate() override { ++terminateCount; }
     bool Terminating() const override { return terminateCount > 0; }
@@ -40,14 +41,14 @@ public:
     int terminateCount = 0;
     bool destroyRequested = false;
 
-private:
+  private:
     std::string title_;
     std::multimap<long, std::function<void()>> queued_;
     std::multimap<long, std::function<void()>> queuedForExitLooks_;
 };
 
 class FakeScreen : public platform::Screen {
-public:
+  public:
     void SetCursor(int cursor) override {
         cursor_ = cursor;
         history.push_back(cursor);
@@ -55,12 +56,12 @@ public:
     int Cursor() const override { return cursor_; }
     std::vector<int> history;
 
-private:
+  private:
     int cursor_ = platform::crDefault;
 };
 
 class FakeMessageBox : public platform::MessageBox {
-public:
+  public:
     struct Shown {
         std::string caption;
         std::string text;
@@ -72,18 +73,37 @@ public:
     void ShowMessage(const std::string& caption, const std::string& text) override {
         shown.push_back({caption, text, false});
     }
+    // Types the queued answers one by one, each confirmed with OK, until one is taken; cancels
+    // the box when none is left. Records the prompt and each refusal's word.
+    std::optional<std::string> AskText(
+        const std::string& caption, const std::string& prompt,
+        const std::function<std::string(const std::string&)>& refusal) override {
+        asked.push_back({caption, prompt, false});
+        while (!answers.empty()) {
+            std::string answer = answers.front();
+            answers.erase(answers.begin());
+            std::string word = refusal(answer);
+            if (word.empty()) return answer;
+            refusals.push_back(std::move(word));
+        }
+        return std::nullopt;
+    }
     std::vector<Shown> shown;
+    std::vector<Shown> asked;
+    std::vector<std::string> answers;
+    std::vector<std::string> refusals;
 };
 
 // Keeps the clipboard's text as UTF-8, so that tests compare it with plain literals.
 class FakeClipboard : public platform::Clipboard {
-public:
+  public:
     void SetText(std::shared_ptr<const platform::TextSource> source) override {
         text = cp932::Utf16ToUtf8(platform::WholeText(*source));
         held = std::move(source);
         ++writes;
     }
-    void OfferSelection(std::function<std::shared_ptr<const platform::TextSource>()> selection) override {
+    void OfferSelection(
+        std::function<std::shared_ptr<const platform::TextSource>()> selection) override {
         offered = std::move(selection);
         ++offers;
     }
@@ -101,7 +121,7 @@ public:
 };
 
 class FakeShell : public platform::Shell {
-public:
+  public:
     void OpenWithAssociatedApplication(const std::string& path) override { opened.push_back(path); }
     void StartProgram(const std::string& program) override { started.push_back(program); }
     std::vector<std::string> opened;
@@ -117,7 +137,9 @@ struct FakePlatform {
     FakeShell shell;
     platform::Services Services() { return {app, screen, messageBox, clipboard, shell}; }
     // Runs a handler as the framework would: a failure that escapes it is reported.
-    void Dispatch(const std::function<void()>& handler) { platform::InvokeHandler(app, messageBox, handler); }
+    void Dispatch(const std::function<void()>& handler) {
+        platform::InvokeHandler(app, messageBox, handler);
+    }
 };
 
 }  // namespace velmora::testing

@@ -89,4 +89,9 @@ void SearchBoxBinding::ItemsChanged() {
     combo_.setEditText(QString::fromUtf8(box_.Text()));
 }
 
+void SearchBoxBinding::FocusText() {
+    combo_.setFocus(Qt::ShortcutFocusReason);
+    if (QLineEdit* field = combo_.lineEdit()) field->selectAll();
+}
+
 }  // namespace velmora::qt

@@ -48,6 +48,7 @@ class SearchBoxBinding final : public QObject, public platform::ComboBoxPeer {
     ~SearchBoxBinding() override;
     void TextChanged() override;
     void ItemsChanged() override;
+    void FocusText() override;
 
   private:
     platform::ComboBox& box_;

@@ -9,13 +9,14 @@
 
 #include "platform/qt/file_names.h"
 #include "platform/qt/lazy_text_mime_data.h"
+#include "platform/qt/text_input_box.h"
 #if defined(VELMORA_HAVE_XCB)
 #include "platform/qt/x11_clipboard.h"
 #endif
 
 #if defined(_WIN32)
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 #undef MessageBox
 #endif
 
@@ -51,13 +52,22 @@ void QtMessageBox::ShowMessage(const std::string& caption, const std::string& te
     Show(false, caption, text);
 }
 
+QWidget* QtMessageBox::Owner() const {
+    // A hidden window (the start, before the window is shown) would hide its box too.
+    return parent_ && parent_->isVisible() ? parent_.data() : nullptr;
+}
+
+std::optional<std::string> QtMessageBox::AskText(
+    const std::string& caption, const std::string& prompt,
+    const std::function<std::string(const std::string&)>& refusal) {
+    return AskInTextBox(Owner(), caption, prompt, refusal);
+}
+
 void QtMessageBox::Show(bool error, const std::string& caption, const std::string& text) {
     QString body = QString::fromUtf8(text);
     body.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    // A hidden window (the start, before the window is shown) would hide its box too.
-    QWidget* parent = parent_ && parent_->isVisible() ? parent_.data() : nullptr;
     QMessageBox box(error ? QMessageBox::Critical : QMessageBox::NoIcon, QString::fromUtf8(caption),
-                    body, QMessageBox::Ok, parent);
+                    body, QMessageBox::Ok, Owner());
     // Paths and file texts are shown as they are, never read as markup.
     box.setTextFormat(Qt::PlainText);
     box.exec();
@@ -74,10 +84,12 @@ QtClipboard::~QtClipboard() = default;
 void QtClipboard::SetText(std::shared_ptr<const platform::TextSource> text) {
     // The clipboard takes the data over and deletes it when it is replaced or another program
     // takes the clipboard.
-    QGuiApplication::clipboard()->setMimeData(LazyTextMimeData::Holding(std::move(text)), QClipboard::Clipboard);
+    QGuiApplication::clipboard()->setMimeData(LazyTextMimeData::Holding(std::move(text)),
+                                              QClipboard::Clipboard);
 }
 
-void QtClipboard::OfferSelection(std::function<std::shared_ptr<const platform::TextSource>()> selection) {
+void QtClipboard::OfferSelection(
+    std::function<std::shared_ptr<const platform::TextSource>()> selection) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard->supportsSelection()) return;
     clipboard->setMimeData(new LazyTextMimeData(std::move(selection)), QClipboard::Selection);
@@ -103,7 +115,9 @@ void QtShell::OpenWithAssociatedApplication(const std::string& path) {
         QDesktopServices::openUrl(url);
 }
 
-void QtShell::StartProgram(const std::string& program) { QProcess::startDetached(DecodeFileName(program), {}); }
+void QtShell::StartProgram(const std::string& program) {
+    QProcess::startDetached(DecodeFileName(program), {});
+}
 
 #endif
 

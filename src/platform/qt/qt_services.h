@@ -33,8 +33,13 @@ class QtMessageBox final : public platform::MessageBox {
     void SetParentWindow(QWidget* window) { parent_ = window; }
     void ShowError(const std::string& caption, const std::string& text) override;
     void ShowMessage(const std::string& caption, const std::string& text) override;
+    std::optional<std::string> AskText(
+        const std::string& caption, const std::string& prompt,
+        const std::function<std::string(const std::string&)>& refusal) override;
 
   private:
+    // The window that owns the boxes, while it is shown.
+    QWidget* Owner() const;
     void Show(bool error, const std::string& caption, const std::string& text);
     QPointer<QWidget> parent_;
 };
@@ -46,7 +51,8 @@ class QtClipboard final : public platform::Clipboard {
     QtClipboard();
     ~QtClipboard() override;
     void SetText(std::shared_ptr<const platform::TextSource> text) override;
-    void OfferSelection(std::function<std::shared_ptr<const platform::TextSource>()> selection) override;
+    void OfferSelection(
+        std::function<std::shared_ptr<const platform::TextSource>()> selection) override;
 
   private:
     // Null off X11.

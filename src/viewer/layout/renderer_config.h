@@ -20,6 +20,8 @@ struct ViewColours {
     Rgba background{255, 255, 255};
     Rgba selectedText{255, 255, 255};
     Rgba selectedBackground{0, 0, 128};
+    // Behind the hits of a search, apart from the selection's colour, under the text's colour.
+    Rgba markedBackground{255, 255, 128};
 };
 
 // Everything the layout and the painting read about how the text is drawn: the face, its
@@ -27,7 +29,7 @@ struct ViewColours {
 // is one call here; the layouts made before it see from FontRevision and WrapWidth what of
 // them is stale. The metrics source must outlive the configuration.
 class RendererConfig {
-public:
+  public:
     RendererConfig(const FontMetricsSource& source, FontSpec font, bool wrap);
     RendererConfig(const RendererConfig&) = delete;
     RendererConfig& operator=(const RendererConfig&) = delete;
@@ -56,7 +58,7 @@ public:
     // Counts the font changes: a layout made under an older count is stale.
     std::uint64_t FontRevision() const { return fontRevision_; }
 
-private:
+  private:
     void Measure();
 
     const FontMetricsSource* source_;

@@ -7,9 +7,9 @@
 #include <unordered_map>
 #include <utility>
 
+#include "viewer/document_text.h"
 #include "viewer/layout/line_layout.h"
 #include "viewer/layout/renderer_config.h"
-#include "viewer/document_text.h"
 
 namespace velmora {
 
@@ -43,7 +43,7 @@ struct RowPoint {
 // that wrap or do not fit the new width. The document and the configuration must outlive it;
 // call TextReplaced whenever the document's text changes.
 class ViewLayout {
-public:
+  public:
     ViewLayout(const DocumentText& document, const RendererConfig& config);
     ViewLayout(const ViewLayout&) = delete;
     ViewLayout& operator=(const ViewLayout&) = delete;
@@ -85,6 +85,9 @@ public:
     // that no line has to be laid out to place the bar.
     std::int64_t ScrollValueOf(RowPos top) const;
     RowPos RowAtScrollValue(std::int64_t value) const;
+    // The first line whose first row stands at or after the scroll value, LineCount() when
+    // none does.
+    LineIndex FirstLineAtScrollValue(std::int64_t value) const;
 
     // The width of the widest line: first estimated from the longest line in bytes times the
     // half-width advance, then refined by every line laid out.
@@ -98,7 +101,7 @@ public:
     // class around it, at most a few thousand characters each way.
     std::pair<CharIndex, CharIndex> WordAt(LineChar at) const;
 
-private:
+  private:
     std::int64_t EstimatedRowsBefore(LineIndex line) const;
     // Drops what was laid out in an older font.
     void FollowFont() const;
