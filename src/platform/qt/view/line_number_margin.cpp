@@ -10,6 +10,7 @@
 namespace velmora::qt {
 
 LineNumberMargin::LineNumberMargin(TextView& view) : QWidget(&view), view_(view) {
+    setObjectName(QStringLiteral("LineNumberMargin"));
     setCursor(Qt::ArrowCursor);
     hide();
 }

@@ -11,6 +11,7 @@
 namespace velmora::qt {
 
 ScrollMarkStrip::ScrollMarkStrip(TextView& view) : QWidget(view.verticalScrollBar()), view_(view) {
+    setObjectName(QStringLiteral("ScrollMarkStrip"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     view.verticalScrollBar()->installEventFilter(this);
