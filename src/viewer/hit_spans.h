@@ -26,6 +26,9 @@ struct HitSpans {
     Position End(std::size_t i) const { return Start(i) + (lengths ? lengths[i] : length); }
 };
 
+// The first hit that starts at or after `p` (count when none does).
+std::size_t FirstHitFrom(const HitSpans& hits, Position p);
+
 // The hits [first, last) that cover a byte of [from, to), by two binary searches: the view finds
 // the hits of a screen without walking the list.
 struct HitRange {

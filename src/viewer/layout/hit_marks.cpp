@@ -3,23 +3,6 @@
 #include <algorithm>
 
 namespace velmora {
-namespace {
-
-// The first hit that starts at or after `p`.
-std::size_t FirstHitFrom(const HitSpans& hits, Position p) {
-    std::size_t low = 0;
-    std::size_t high = hits.count;
-    while (low < high) {
-        const std::size_t middle = low + (high - low) / 2;
-        if (hits.Start(middle) < p)
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    return low;
-}
-
-}  // namespace
 
 std::vector<CharRun> MarkedRuns(const LineLayout& line, Position lineStart, CharIndex first,
                                 CharIndex end, const HitSpans& hits) {
