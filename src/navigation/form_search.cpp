@@ -24,7 +24,7 @@ namespace {
 // the list, or replaced the text, leaves the search with nothing it could still add to, so it
 // ends; the list and the table stay in step. So does the end of the program.
 class HitList {
-  public:
+public:
     explicit HitList(TForm1& form)
         : generation_(form.ListBox1.Generation()), revision_(form.RichEdit1.Revision()) {}
     bool Ended(TForm1& form) const {
@@ -32,7 +32,7 @@ class HitList {
                form.RichEdit1.Revision() != revision_;
     }
 
-  private:
+private:
     std::uint64_t generation_;
     std::uint64_t revision_;
 };
@@ -143,12 +143,12 @@ std::size_t SearchShownFileForPattern(TForm1& form, const LinePattern& pattern) 
 // goes on with the others; so does one whose search found no memory. Returns those files in
 // list order, each with why it was not searched. `test` tells whether a file is kept; without
 // one, no file is.
-std::vector<UnsearchedFile> NarrowFileList(FileListBox& files, const std::optional<FileTest>& test,
+std::vector<UnsearchedFile> NarrowFileList(FileListBox& files,
+                                           const std::optional<FileTest>& test,
                                            platform::Application& app) {
     std::vector<std::string> names(files.Count());
     for (std::size_t j = 0; j < names.size(); ++j) names[j] = files.Item(j);
-    std::vector<FileSearchResult> found(
-        names.size(), FileSearchResult{.done = true, .holdsKey = false, .failure = {}});
+    std::vector<FileSearchResult> found(names.size(), FileSearchResult{.done = true, .holdsKey = false, .failure = {}});
     if (test) found = SearchFiles(names, *test, [&app] { return !app.LookForExit(); });
     std::vector<UnsearchedFile> unreadable;
     for (std::size_t j = names.size(); j-- > 0;) {

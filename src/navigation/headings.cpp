@@ -62,9 +62,8 @@ void CopyHeadingBytes(const DocumentText& text, std::size_t budget, HeadingsFoun
 
 }  // namespace
 
-std::vector<HeadingsFound> FindHeadingsInParts(const DocumentText& text, LineIndex first,
-                                               LineIndex last, std::size_t capacity,
-                                               unsigned parts) {
+std::vector<HeadingsFound> FindHeadingsInParts(const DocumentText& text, LineIndex first, LineIndex last,
+                                               std::size_t capacity, unsigned parts) {
     parts = std::max(parts, 1u);
     const std::int64_t lines = last - first;
     const auto firstLineOf = [&](std::size_t part) {
@@ -95,25 +94,21 @@ std::vector<HeadingsFound> FindHeadingsInParts(const DocumentText& text, LineInd
                          own.ends.push_back(end);
                      });
         const Position begin = text.LineStart(firstLineOf(part));
-        const Position end = firstLineOf(part + 1) == text.LineCount()
-                                 ? text.End()
-                                 : text.LineStart(firstLineOf(part + 1));
+        const Position end = firstLineOf(part + 1) == text.LineCount() ? text.End() : text.LineStart(firstLineOf(part + 1));
         CopyHeadingBytes(text, static_cast<std::size_t>(end - begin) / 8, own);
     });
     return found;
 }
 
 HeadingScanPlan HeadingScanPlanFor(const DocumentText& text) {
-    const auto hardware =
-        static_cast<std::int64_t>(std::max(1u, std::thread::hardware_concurrency()));
+    const auto hardware = static_cast<std::int64_t>(std::max(1u, std::thread::hardware_concurrency()));
     const std::int64_t threads = std::min(text.Length() / kHeadingPartSize, hardware);
     if (threads < 2) return {};
     const std::int64_t lines = text.LineCount().get();
     const std::int64_t stretchBytes = threads * kStretchBytesPerThread;
     // The lines of about that many bytes, as the text's lines average.
-    const auto stretchLines =
-        static_cast<std::int64_t>(static_cast<double>(lines) * static_cast<double>(stretchBytes) /
-                                  static_cast<double>(text.Length()));
+    const auto stretchLines = static_cast<std::int64_t>(static_cast<double>(lines) * static_cast<double>(stretchBytes) /
+                                                        static_cast<double>(text.Length()));
     return {static_cast<unsigned>(threads), std::max<std::int64_t>(stretchLines, threads)};
 }
 

@@ -37,9 +37,8 @@ struct HeadingsFound {
 // the first line of a run follows a blank one is read from the line before it. The copies of
 // each run's headings take at most an eighth of its bytes: a text of many long headings costs
 // no second text's worth of memory.
-std::vector<HeadingsFound> FindHeadingsInParts(const DocumentText& text, LineIndex first,
-                                               LineIndex last, std::size_t capacity,
-                                               unsigned parts);
+std::vector<HeadingsFound> FindHeadingsInParts(const DocumentText& text, LineIndex first, LineIndex last,
+                                               std::size_t capacity, unsigned parts);
 
 // How ScanHeadings walks a text: with one thread, line by line; with more, its lines taken in
 // stretches of `stretchLines`, the headings of each found ahead by that many threads.
@@ -54,16 +53,15 @@ HeadingScanPlan HeadingScanPlanFor(const DocumentText& text);
 // Walks the text's lines as ScanHeadings does, a stretch of lines at a time, their headings
 // found ahead by FindHeadingsInParts: the same calls of `nextLine` and `add` in the same order.
 template <class NextLine, class Add>
-std::size_t ScanHeadingsInStretches(const DocumentText& text, std::size_t capacity,
-                                    const HeadingScanPlan& plan, NextLine&& nextLine, Add&& add) {
+std::size_t ScanHeadingsInStretches(const DocumentText& text, std::size_t capacity, const HeadingScanPlan& plan,
+                                    NextLine&& nextLine, Add&& add) {
     if (capacity == 0) return 0;
     std::size_t count = 0;
     LineIndex line(0);
     const LineIndex lines = text.LineCount();
     for (LineIndex first(0); first < lines;) {
         const LineIndex last = std::min(first + plan.stretchLines, lines);
-        for (HeadingsFound& part :
-             FindHeadingsInParts(text, first, last, capacity - count, plan.threads)) {
+        for (HeadingsFound& part : FindHeadingsInParts(text, first, last, capacity - count, plan.threads)) {
             // Freed once listed: the copies and the list they fill do not take memory twice.
             const HeadingsFound listed = std::move(part);
             std::size_t copyAt = 0;
@@ -72,9 +70,8 @@ std::size_t ScanHeadingsInStretches(const DocumentText& text, std::size_t capaci
                     if (!nextLine()) return count;
                 const Position start = listed.starts[i];
                 const auto length = static_cast<std::size_t>(listed.ends[i] - start);
-                const std::string_view bytes =
-                    i < listed.copied ? std::string_view(listed.bytes).substr(copyAt, length)
-                                      : text.Slice(start, listed.ends[i] - start);
+                const std::string_view bytes = i < listed.copied ? std::string_view(listed.bytes).substr(copyAt, length)
+                                                                 : text.Slice(start, listed.ends[i] - start);
                 copyAt += length;
                 add(Heading{bytes, count == 0 ? start : start - 2});
                 if (++count == capacity) return count;
@@ -95,8 +92,7 @@ std::size_t ScanHeadingsInStretches(const DocumentText& text, std::size_t capaci
 // text's headings are found ahead on several threads (their bytes lie far apart, and reading
 // them one after another would wait for memory at each); the calls stay the same.
 template <class NextLine, class Add>
-std::size_t ScanHeadings(const DocumentText& text, std::size_t capacity, NextLine&& nextLine,
-                         Add&& add) {
+std::size_t ScanHeadings(const DocumentText& text, std::size_t capacity, NextLine&& nextLine, Add&& add) {
     if (const HeadingScanPlan plan = HeadingScanPlanFor(text); plan.threads > 1)
         return ScanHeadingsInStretches(text, capacity, plan, nextLine, add);
     std::size_t count = 0;

@@ -15,8 +15,8 @@
 #endif
 
 #if defined(_WIN32)
-#include <shellapi.h>
 #include <windows.h>
+#include <shellapi.h>
 #undef MessageBox
 #endif
 
@@ -84,12 +84,10 @@ QtClipboard::~QtClipboard() = default;
 void QtClipboard::SetText(std::shared_ptr<const platform::TextSource> text) {
     // The clipboard takes the data over and deletes it when it is replaced or another program
     // takes the clipboard.
-    QGuiApplication::clipboard()->setMimeData(LazyTextMimeData::Holding(std::move(text)),
-                                              QClipboard::Clipboard);
+    QGuiApplication::clipboard()->setMimeData(LazyTextMimeData::Holding(std::move(text)), QClipboard::Clipboard);
 }
 
-void QtClipboard::OfferSelection(
-    std::function<std::shared_ptr<const platform::TextSource>()> selection) {
+void QtClipboard::OfferSelection(std::function<std::shared_ptr<const platform::TextSource>()> selection) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard->supportsSelection()) return;
     clipboard->setMimeData(new LazyTextMimeData(std::move(selection)), QClipboard::Selection);
@@ -115,9 +113,7 @@ void QtShell::OpenWithAssociatedApplication(const std::string& path) {
         QDesktopServices::openUrl(url);
 }
 
-void QtShell::StartProgram(const std::string& program) {
-    QProcess::startDetached(DecodeFileName(program), {});
-}
+void QtShell::StartProgram(const std::string& program) { QProcess::startDetached(DecodeFileName(program), {}); }
 
 #endif
 

@@ -51,8 +51,7 @@ class QtClipboard final : public platform::Clipboard {
     QtClipboard();
     ~QtClipboard() override;
     void SetText(std::shared_ptr<const platform::TextSource> text) override;
-    void OfferSelection(
-        std::function<std::shared_ptr<const platform::TextSource>()> selection) override;
+    void OfferSelection(std::function<std::shared_ptr<const platform::TextSource>()> selection) override;
 
   private:
     // Null off X11.

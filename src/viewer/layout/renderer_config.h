@@ -29,7 +29,7 @@ struct ViewColours {
 // is one call here; the layouts made before it see from FontRevision and WrapWidth what of
 // them is stale. The metrics source must outlive the configuration.
 class RendererConfig {
-  public:
+public:
     RendererConfig(const FontMetricsSource& source, FontSpec font, bool wrap);
     RendererConfig(const RendererConfig&) = delete;
     RendererConfig& operator=(const RendererConfig&) = delete;
@@ -58,7 +58,7 @@ class RendererConfig {
     // Counts the font changes: a layout made under an older count is stale.
     std::uint64_t FontRevision() const { return fontRevision_; }
 
-  private:
+private:
     void Measure();
 
     const FontMetricsSource* source_;

@@ -17,6 +17,7 @@ namespace {
 // along a line.
 constexpr std::size_t kMaxRun = 32;
 
+
 QColor ToQColor(Rgba c) { return QColor(c.r, c.g, c.b, c.a); }
 
 }  // namespace
@@ -46,15 +47,13 @@ void TextView::paintEvent(QPaintEvent* /*event*/) {
 
     if (hasFocus()) {
         if (const auto caret = PointOfPosition(viewer_.Caret(), caretAtRowEnd_))
-            painter.fillRect(caret->x(), caret->y(), kCaretWidth, LineHeight(),
-                             ToQColor(colours.text));
+            painter.fillRect(caret->x(), caret->y(), kCaretWidth, LineHeight(), ToQColor(colours.text));
     }
     // Lines laid out for this paint may be wider than the horizontal range knew.
     if (!layout_.Wraps() && layout_.ContentWidth() > scrolledContentWidth_) UpdateScrollBars();
 }
 
-void TextView::PaintRow(QPainter& painter, RowPos row, int y, LineChar selFirst,
-                        LineChar selEnd) const {
+void TextView::PaintRow(QPainter& painter, RowPos row, int y, LineChar selFirst, LineChar selEnd) const {
     const ViewColours& colours = config_.Colours();
     const int lineHeight = LineHeight();
     const LineLayout& line = layout_.Line(row.line);
@@ -86,20 +85,17 @@ void TextView::PaintRow(QPainter& painter, RowPos row, int y, LineChar selFirst,
         if (runMarks) pen.setAlphaF(0.5f);
         painter.setPen(pen);
         painter.drawText(QPointF(runX + shift, y + config_.Ascent()),
-                         QString(reinterpret_cast<const QChar*>(run.data()),
-                                 static_cast<qsizetype>(run.size())));
+                         QString(reinterpret_cast<const QChar*>(run.data()), static_cast<qsizetype>(run.size())));
         run.clear();
     };
     for (; !walker.AtEnd() && walker.Current().index < end; walker.Next()) {
         const LineLayout::Step& s = walker.Current();
         if (s.x > right) break;
         const bool isSelected = selected(s.index);
-        if (s.ch.tab || isSelected != runSelected || s.ch.mark != runMarks || run.size() >= kMaxRun)
-            flush();
+        if (s.ch.tab || isSelected != runSelected || s.ch.mark != runMarks || run.size() >= kMaxRun) flush();
         if (s.ch.tab) {
             if (isSelected)
-                painter.fillRect(QRectF(s.x + shift, y, s.advance, lineHeight),
-                                 ToQColor(colours.selectedBackground));
+                painter.fillRect(QRectF(s.x + shift, y, s.advance, lineHeight), ToQColor(colours.selectedBackground));
             continue;
         }
         if (run.empty()) {
