@@ -48,6 +48,23 @@ TEST_F(TextViewMarginTest, NumbersTakeTheirWidthFromTheTextAndPressesThereSelect
     EXPECT_EQ(view->viewport()->width(), fullWidth);
 }
 
+// The margin's width changes with the text and the font, wherever the view stands.
+TEST_F(TextViewMarginTest, TheMarginFollowsANewTextOrFontFromTheEndOfALongText) {
+    Show(NumberedLines(5000, " and some more words to wrap"), 300, 200);
+    viewer.SetLineNumbers(true);
+    viewer.SetWordWrap(true);
+    viewer.SetSelStart(viewer.Document().End());
+    QCoreApplication::processEvents();
+    ASSERT_GT(view->TopRow().line, LineIndex(4900));
+    viewer.SetFontSize(36);
+    QCoreApplication::processEvents();
+    EXPECT_GT(view->TopRow().line, LineIndex(4900));
+    viewer.SetText(NumberedLines(20));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->TopRow(), RowPos{});
+    view->viewport()->repaint();
+}
+
 // The strip lies over the bar's groove and lets every press through: the bar pages as before.
 TEST_F(TextViewMarginTest, TheMarkStripLetsTheScrollBarWorkAsItDid) {
     Show(NumberedLines(1000), 400, 300);

@@ -203,12 +203,16 @@ void TextView::PutOnTop(LineChar at) {
 
 void TextView::TextReplaced() {
     layout_.TextReplaced();
-    // Another count of lines may need another count of digits.
-    if (viewer_.LineNumbers()) UpdateMargin();
-    strip_->update();
     offsets_.reset();
     top_ = {};
     topAnchor_.reset();
+    // Another count of lines may need another count of digits, and the text another width; the
+    // resize that causes lays the new text out from its first row.
+    if (viewer_.LineNumbers()) {
+        UpdateMargin();
+        ApplyTextWidth();
+    }
+    strip_->update();
     left_ = 0;
     caretAtRowEnd_ = false;
     goalX_.reset();
@@ -289,6 +293,9 @@ void TextView::Relayout(const std::function<void()>& change) {
     // the new font or wrapping. Only the lines near it are laid out.
     const LineChar top = TopChar();
     change();
+    PutOnTop(top);
+    // The margin follows the font, and the text's width the margin's; a resize it causes finds
+    // the top row on the same text.
     UpdateMargin();
     ApplyTextWidth();
     PutOnTop(top);
