@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/qt/text_input_box.h"
+#include "platform/qt/application/text_input_box.h"
 #include "qt/window_test.h"
 
 namespace velmora::qt {

@@ -1,7 +1,7 @@
 #include "platform/qt/view/text_view.h"
 
 #include "browser/path_rules.h"
-#include "platform/qt/file_names.h"
+#include "platform/qt/window/file_names.h"
 
 #include <QAccessible>
 #include <QLocale>
