@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -33,6 +34,14 @@ struct QuietPlatform : platform::Application, platform::Screen, platform::Messag
     int Cursor() const override { return cursor; }
     void ShowError(const std::string&, const std::string& text) override { std::fprintf(stderr, "error: %s\n", text.c_str()); }
     void ShowMessage(const std::string&, const std::string&) override {}
+    // The answer that a box asking for a text gets.
+    std::optional<std::string> AskText(
+        const std::string&, const std::string&,
+        const std::function<std::string(const std::string&)>& refusal) override {
+        if (!answer || !refusal(*answer).empty()) return std::nullopt;
+        return answer;
+    }
+    std::optional<std::string> answer;
     void SetText(std::shared_ptr<const platform::TextSource>) override {}
     void OfferSelection(std::function<std::shared_ptr<const platform::TextSource>()>) override {}
     void OpenWithAssociatedApplication(const std::string&) override {}

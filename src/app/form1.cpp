@@ -59,9 +59,13 @@ void TForm1::BuildMenus() {
     Regex1 = &Edit1->Add(D{"Regex1", "正規表現で検索(&R)", 0, 2});
     IgnoreCase1 = &Edit1->Add(D{"IgnoreCase1", "大文字と小文字を区別しない(&I)", 0, 2});
     N10 = &Edit1->Add(D{"N10", "-"});
+    Find1 = &Edit1->Add(D{"Find1", "検索(&F)", CtrlShortCut('F')});
     FindNext1 = &Edit1->Add(D{"FindNext1", "次を検索(&N)", platform::FunctionKeyShortCut(3)});
     FindPrev1 = &Edit1->Add(
         D{"FindPrev1", "前を検索(&P)", platform::scShift + platform::FunctionKeyShortCut(3)});
+    N11 = &Edit1->Add(D{"N11", "-"});
+    GoToLine1 =
+        &Edit1->Add(D{"GoToLine1", "指定行へ移動(&G)...", CtrlShortCut('G'), 0, false, false});
 
     View1 = &MainMenu1.Add(D{"View1", "表示(&V)"});
     Pitch1 = &View1->Add(D{"Pitch1", "可変幅フォント", 0, 1, true, true, true});
@@ -78,6 +82,7 @@ void TForm1::BuildMenus() {
     FSize5 = &View1->Add(D{"FSize5", "３６ポイント", 0, 3, true});
     N3 = &View1->Add(D{"N3", "-", 0, 3});
     Wrap1 = &View1->Add(D{"Wrap1", "右端で折り返す(&W)", 0, 4});
+    LineNumbers1 = &View1->Add(D{"LineNumbers1", "行番号を表示(&L)", 0, 4});
 
     Help1 = &MainMenu1.Add(D{"Help1", "ヘルプ(&H)"});
     Appli1 = &Help1->Add(D{"Appli1", "ファイルを関連ソフトで開く", CtrlShortCut('O')});
@@ -122,6 +127,7 @@ void TForm1::WireEvents() {
     FSize4->OnClick = [this] { FSize4Click(); };
     FSize5->OnClick = [this] { FSize5Click(); };
     Wrap1->OnClick = [this] { Wrap1Click(); };
+    LineNumbers1->OnClick = [this] { LineNumbers1Click(); };
     UTF1->OnClick = [this] { UTF1Click(); };
     UTF2->OnClick = [this] { UTF2Click(); };
     InfoBar1.OnButtonClick = [this] { InfoBar1ButtonClick(); };
@@ -142,6 +148,8 @@ void TForm1::WireEvents() {
     IgnoreCase1->OnClick = [this] { IgnoreCase1Click(); };
     FindNext1->OnClick = [this] { FindNext1Click(); };
     FindPrev1->OnClick = [this] { FindPrev1Click(); };
+    Find1->OnClick = [this] { Find1Click(); };
+    GoToLine1->OnClick = [this] { GoToLine1Click(); };
 }
 
 }  // namespace velmora

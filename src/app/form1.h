@@ -60,9 +60,11 @@ public:
     platform::MenuItem PopupMenu1{{"PopupMenu1", ""}};
     platform::MenuItem *File1, *Show1, *Exit1;
     platform::MenuItem *Edit1, *Copy2, *N6, *All1, *N8, *EUC1, *JIS1, *UTF1, *UTF2;
-    platform::MenuItem *N9, *Regex1, *IgnoreCase1, *N10, *FindNext1, *FindPrev1;
+    platform::MenuItem *N9, *Regex1, *IgnoreCase1, *N10, *Find1, *FindNext1, *FindPrev1, *N11,
+        *GoToLine1;
     platform::MenuItem *View1, *Pitch1, *Pitch2, *N1, *Name11, *Name21, *N2;
-    platform::MenuItem *FSize0, *FSize1, *FSize2, *FSize3, *FSize4, *FSize5, *N3, *Wrap1;
+    platform::MenuItem *FSize0, *FSize1, *FSize2, *FSize3, *FSize4, *FSize5, *N3, *Wrap1,
+        *LineNumbers1;
     platform::MenuItem *Help1, *Appli1, *Calc1, *N5, *About1;
     platform::MenuItem *Copy1, *N7, *All2;
 
@@ -164,6 +166,7 @@ public:
     void FSize4Click();
     void FSize5Click();
     void Wrap1Click();
+    void LineNumbers1Click();
 
     // --- Navigation lists ---
     void SetList1();
@@ -178,6 +181,11 @@ public:
     void FindNext1Click();
     void FindPrev1Click();
     void EnableListSteps();
+    // Puts the focus in the search box with its text selected.
+    void Find1Click();
+    // Asks for a line number and brings that line to the top of the view, as a heading's click
+    // does, with the caret at its start; enabled while a file is shown.
+    void GoToLine1Click();
 
     // --- Character-code repair ---
     void EUC1Click();

@@ -6,19 +6,19 @@
 #include <vector>
 
 #include "app/form1.h"
-#include "platform/qt/command_line_options.h"
-#include "platform/qt/command_script.h"
-#include "platform/qt/handler_guard.h"
-#include "platform/qt/main_window.h"
-#include "platform/qt/qt_application.h"
-#include "platform/qt/qt_services.h"
-#include "platform/qt/timing_probe.h"
+#include "platform/qt/application/command_line_options.h"
+#include "platform/qt/application/command_script.h"
+#include "platform/qt/application/handler_guard.h"
+#include "platform/qt/window/main_window.h"
+#include "platform/qt/application/qt_application.h"
+#include "platform/qt/application/qt_services.h"
+#include "platform/qt/application/timing_probe.h"
 #include "platform/qt/view/font_substitutes.h"
 #include "platform/qt/view/text_view_accessible.h"
 #if defined(_WIN32)
-#include "platform/qt/windows_arguments.h"
+#include "platform/qt/application/windows_arguments.h"
 #else
-#include "platform/qt/termination_signal.h"
+#include "platform/qt/application/termination_signal.h"
 #endif
 
 int main(int argc, char** argv) {

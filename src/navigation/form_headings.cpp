@@ -6,6 +6,7 @@ namespace velmora {
 
 void TForm1::SetList1() {
     ListBox1.Clear();
+    RichEdit1.ClearMarks();
     ListMode = lmHeadings;
     const std::uint64_t generation = ListBox1.Generation();
     const std::uint64_t revision = RichEdit1.Revision();
@@ -40,9 +41,7 @@ void TForm1::ListBox1Click() {
     if (i < 0 || static_cast<std::size_t>(i) >= ListBox1.Count()) return;
     const auto entry = static_cast<std::size_t>(i);
     if (ListMode == lmHeadings) {
-        const Position value(PositionTable[entry]);
-        RichEdit1.SetSelStart(value + ScrollOvershoot);
-        RichEdit1.SetSelStart(HeadingJumpTarget(entry, value));
+        JumpTo(RichEdit1, HeadingJumpTarget(entry, Position(PositionTable[entry])));
     } else if (ListMode == lmSearchHits) {
         SelectSearchHit(entry);
     }

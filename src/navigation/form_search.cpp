@@ -41,7 +41,18 @@ HitList StartHitList(TForm1& form) {
     form.ListBox1.Clear();
     form.ListMode = lmSearchHits;
     form.HitLengths.clear();
+    form.RichEdit1.ClearMarks();
     return HitList(form);
+}
+
+// The view marks the `count` hits listed so far: a regular expression's matches each over its
+// own length, the plain hits over `length` bytes.
+void MarkListedHits(TForm1& form, std::size_t count, std::int64_t length) {
+    form.RichEdit1.SetMarks({.starts = form.PositionTable.get(),
+                             .count = count,
+                             .length = length,
+                             .lengths = form.HitLengths.empty() ? nullptr : form.HitLengths.data(),
+                             .current = std::nullopt});
 }
 
 // Lists every hit of the search box's text in the shown document, pumping messages once per
@@ -75,6 +86,7 @@ void SearchShownFile(TForm1& form, std::optional<std::string> key, bool ignoreCa
         list.Add(HitExcerpt(viewer.Document(), hit));
         form.PositionTable[count] = static_cast<std::int32_t>(hit.get());
         ++count;
+        MarkListedHits(form, count, static_cast<std::int64_t>(key->size()));
         start = hit + HitStep;
     }
     // The list says what its entries cannot: that there is no hit, or that it stops short.
@@ -116,6 +128,7 @@ std::size_t SearchShownFileForPattern(TForm1& form, const LinePattern& pattern) 
         form.PositionTable[count] = static_cast<std::int32_t>(step.hit.start.get());
         form.HitLengths.push_back(static_cast<std::int32_t>(step.hit.length));
         ++count;
+        MarkListedHits(form, count, 0);
         from = step.hit.start + step.hit.length;
     }
     if (count == 0) list.SetNote(NoHitsNote());
@@ -228,6 +241,10 @@ void TForm1::BitBtn1Click() {
 }
 
 void TForm1::SelectSearchHit(std::size_t entry) {
+    if (HitSpans marks = RichEdit1.Marks(); entry < marks.count) {
+        marks.current = entry;
+        RichEdit1.SetMarks(marks);
+    }
     RichEdit1.SetSelStart(Position(PositionTable[entry]));
     // A regular expression's match covers what it matched; a plain hit, the box's text.
     RichEdit1.SetSelLength(entry < HitLengths.size() ? HitLengths[entry]

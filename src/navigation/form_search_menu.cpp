@@ -24,6 +24,8 @@ void Toggle(platform::MenuItem& item) { item.SetChecked(!item.Checked()); }
 
 void TForm1::Regex1Click() { Toggle(*Regex1); }
 
+void TForm1::Find1Click() { ComboBox1.FocusText(); }
+
 void TForm1::IgnoreCase1Click() { Toggle(*IgnoreCase1); }
 
 void TForm1::EnableListSteps() {

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "viewer/byte_blocks.h"
+#include "viewer/viewer.h"
 #include "viewer/worker_threads.h"
 
 namespace velmora {
@@ -109,6 +110,11 @@ HeadingScanPlan HeadingScanPlanFor(const DocumentText& text) {
     const auto stretchLines = static_cast<std::int64_t>(static_cast<double>(lines) * static_cast<double>(stretchBytes) /
                                                         static_cast<double>(text.Length()));
     return {static_cast<unsigned>(threads), std::max<std::int64_t>(stretchLines, threads)};
+}
+
+void JumpTo(Viewer& viewer, Position target) {
+    viewer.SetSelStart(target + ScrollOvershoot);
+    viewer.SetSelStart(target);
 }
 
 }  // namespace velmora

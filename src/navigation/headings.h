@@ -11,6 +11,8 @@
 
 namespace velmora {
 
+class Viewer;
+
 // Where a heading stands in the text.
 struct Heading {
     std::string_view text;  // the line's bytes, without its CR LF
@@ -120,5 +122,7 @@ constexpr std::int64_t ScrollOvershoot = 100000;
 constexpr Position HeadingJumpTarget(std::size_t entry, Position tableValue) {
     return tableValue + (entry == 0 ? 0 : 2);
 }
+// The jump itself: the caret to `target` by way of ScrollOvershoot past it.
+void JumpTo(Viewer& viewer, Position target);
 
 }  // namespace velmora

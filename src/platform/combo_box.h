@@ -12,6 +12,8 @@ public:
     virtual ~ComboBoxPeer() = default;
     virtual void TextChanged() = 0;
     virtual void ItemsChanged() = 0;
+    // Take the keyboard focus with the whole text selected.
+    virtual void FocusText() {}
 };
 
 // An edit field with a drop-down list (the search box). Text and items are display text.
@@ -27,6 +29,11 @@ public:
     std::size_t Count() const { return items_.size(); }
     const std::string& Item(std::size_t index) const { return items_.at(index); }
     void Insert(std::size_t index, const std::string& item);
+
+    // Takes the keyboard focus with its whole text selected, so that typing replaces it.
+    void FocusText() {
+        if (peer_) peer_->FocusText();
+    }
 
     void SetPeer(ComboBoxPeer* peer) { peer_ = peer; }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace velmora::platform {
@@ -13,6 +14,12 @@ public:
     virtual void ShowError(const std::string& caption, const std::string& text) = 0;
     // ShowMessage: no icon.
     virtual void ShowMessage(const std::string& caption, const std::string& text) = 0;
+    // A modal box that asks for one line of text under `prompt`, with OK and Cancel. OK hands
+    // the text to `refusal`: a non-empty word refuses it, and the box stays open showing that
+    // word; an empty one takes it. Gives the text taken, or nullopt when the box was cancelled.
+    virtual std::optional<std::string> AskText(
+        const std::string& caption, const std::string& prompt,
+        const std::function<std::string(const std::string&)>& refusal) = 0;
 };
 
 class Application;

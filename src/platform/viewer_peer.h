@@ -19,6 +19,9 @@ public:
     virtual void RepaintNow() = 0;
     // Face, size or wrapping changed: lay the text out anew.
     virtual void SettingsChanged() = 0;
+    // The hits to mark changed; called once per hit while a search fills its list, so a peer
+    // only takes note and repaints later.
+    virtual void MarksChanged() {}
     // A long load of the file at `path` has read `read` of its `size` bytes: show it at once,
     // painting directly, since no message is dispatched during a load.
     virtual void LoadProgress(const std::string& /*path*/, std::uint64_t /*read*/, std::uint64_t /*size*/) {}

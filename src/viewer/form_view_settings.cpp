@@ -59,4 +59,10 @@ void TForm1::Wrap1Click() {
     Wrap1->SetChecked(wrap);
 }
 
+void TForm1::LineNumbers1Click() {
+    const bool shown = !LineNumbers1->Checked();
+    RichEdit1.SetLineNumbers(shown);
+    LineNumbers1->SetChecked(shown);
+}
+
 }  // namespace velmora

@@ -61,6 +61,7 @@ void TForm1::LoadDocument(const std::string& path) { TakeDocument(path, ReadDocu
 void TForm1::SetShownFile(std::string path) {
     shownFile_ = std::move(path);
     UTF2->SetEnabled(!shownFile_.empty());
+    GoToLine1->SetEnabled(!shownFile_.empty());
 }
 
 void TForm1::NoSelectedFile() {
@@ -70,6 +71,7 @@ void TForm1::NoSelectedFile() {
     Form1.SetCaption(VersionTitle);
     InfoBar1.Hide();
     ListBox1.Clear();
+    RichEdit1.ClearMarks();
 }
 
 void TForm1::RichEdit1Change() { RichEdit1.Refresh(); }

@@ -73,6 +73,8 @@ void Viewer::Replace(DocumentText document) {
     loadedHead_.clear();
     ++revision_;
     anchor_ = caret_ = Position(0);
+    // The hits were positions of the text that is gone.
+    marks_ = {};
     if (peer_) peer_->TextReplaced();
 }
 
@@ -138,6 +140,17 @@ void Viewer::SetWordWrap(bool wrap) {
     if (wrap == wordWrap_) return;
     wordWrap_ = wrap;
     if (peer_) peer_->SettingsChanged();
+}
+
+void Viewer::SetLineNumbers(bool shown) {
+    if (shown == lineNumbers_) return;
+    lineNumbers_ = shown;
+    if (peer_) peer_->SettingsChanged();
+}
+
+void Viewer::SetMarks(const HitSpans& marks) {
+    marks_ = marks;
+    if (peer_) peer_->MarksChanged();
 }
 
 }  // namespace velmora

@@ -11,6 +11,7 @@
 #include "platform/control.h"
 #include "platform/viewer_peer.h"
 #include "viewer/document_text.h"
+#include "viewer/hit_spans.h"
 #include "viewer/parallel_load.h"
 
 namespace velmora {
@@ -91,6 +92,15 @@ public:
     void SetFontSize(int points);
     bool WordWrap() const { return wordWrap_; }
     void SetWordWrap(bool wrap);
+    // A margin left of the text numbers its lines; off at construction.
+    bool LineNumbers() const { return lineNumbers_; }
+    void SetLineNumbers(bool shown);
+
+    // The hits that the view marks; none at construction, and none once the text is replaced.
+    // They change neither the text nor the selection.
+    const HitSpans& Marks() const { return marks_; }
+    void SetMarks(const HitSpans& marks);
+    void ClearMarks() { SetMarks({}); }
 
     // The document and the selection, for the view and for slicing without a copy.
     const DocumentText& Document() const { return document_; }
@@ -123,6 +133,8 @@ private:
     std::string fontName_ = "ＭＳ Ｐゴシック";
     int fontSize_ = 9;
     bool wordWrap_ = false;
+    bool lineNumbers_ = false;
+    HitSpans marks_;
     platform::Clipboard* clipboard_;
     bool offersPrimarySelection_ = false;
     // What an offered selection reaches the viewer through: it may be asked for after the

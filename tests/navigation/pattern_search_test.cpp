@@ -320,7 +320,8 @@ TEST_F(PatternSearchTest, TheOptionsAreCheckItemsAfterTheRepairsOffAtStart) {
     const auto at = std::find(names.begin(), names.end(), "N9");
     ASSERT_NE(at, names.end());
     EXPECT_EQ(std::vector<std::string>(at, names.end()),
-              (std::vector<std::string>{"N9", "Regex1", "IgnoreCase1", "N10", "FindNext1", "FindPrev1"}));
+              (std::vector<std::string>{"N9", "Regex1", "IgnoreCase1", "N10", "Find1", "FindNext1",
+                                        "FindPrev1", "N11", "GoToLine1"}));
     // Below the repairs, the radio items of group 1.
     const platform::MenuItem& before = *items[static_cast<std::size_t>(at - names.begin()) - 1];
     EXPECT_TRUE(before.RadioItem() && before.GroupIndex() == 1) << before.Name();

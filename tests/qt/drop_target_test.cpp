@@ -1,4 +1,4 @@
-#include "platform/qt/drop_target.h"
+#include "platform/qt/window/drop_target.h"
 
 #include <gtest/gtest.h>
 

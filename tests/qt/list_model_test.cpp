@@ -9,8 +9,8 @@
 #include <string>
 
 #include "platform/list_box.h"
-#include "platform/qt/entry_list_view.h"
-#include "platform/qt/list_models.h"
+#include "platform/qt/lists/entry_list_view.h"
+#include "platform/qt/lists/list_models.h"
 
 namespace velmora::qt {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/qt/main_window.h"
+#include "platform/qt/window/main_window.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "app/form1.h"
-#include "platform/qt/entry_list_view.h"
-#include "platform/qt/handler_guard.h"
-#include "platform/qt/info_bar_widget.h"
-#include "platform/qt/qt_application.h"
+#include "platform/qt/lists/entry_list_view.h"
+#include "platform/qt/application/handler_guard.h"
+#include "platform/qt/window/info_bar_widget.h"
+#include "platform/qt/application/qt_application.h"
 #include "platform/qt/view/text_view.h"
-#include "platform/qt/window_placement.h"
+#include "platform/qt/window/window_placement.h"
 #include "qt/window_test.h"
 #include "support/fake_platform.h"
 #include "support/temp_folder.h"

@@ -12,9 +12,9 @@
 
 #include "platform/failure.h"
 #include "platform/menu_item.h"
-#include "platform/qt/handler_guard.h"
-#include "platform/qt/menu_bindings.h"
-#include "platform/qt/qt_application.h"
+#include "platform/qt/application/handler_guard.h"
+#include "platform/qt/menus/menu_bindings.h"
+#include "platform/qt/application/qt_application.h"
 #include "support/fake_platform.h"
 
 namespace velmora::qt {

@@ -12,11 +12,11 @@
 #include <chrono>
 #include <vector>
 
-#include "platform/qt/handler_guard.h"
-#include "platform/qt/lazy_text_mime_data.h"
-#include "platform/qt/qt_application.h"
-#include "platform/qt/qt_services.h"
-#include "platform/qt/selection_server.h"
+#include "platform/qt/application/handler_guard.h"
+#include "platform/qt/clipboard/lazy_text_mime_data.h"
+#include "platform/qt/application/qt_application.h"
+#include "platform/qt/application/qt_services.h"
+#include "platform/qt/clipboard/selection_server.h"
 #include "viewer/clipboard_text.h"
 #include "viewer/viewer.h"
 #include "platform/screen.h"

@@ -1,4 +1,4 @@
-#include "platform/qt/window_icon.h"
+#include "platform/qt/window/window_icon.h"
 
 #include <gtest/gtest.h>
 

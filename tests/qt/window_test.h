@@ -5,9 +5,9 @@
 #include <QCoreApplication>
 
 #include "app/form1.h"
-#include "platform/qt/handler_guard.h"
-#include "platform/qt/main_window.h"
-#include "platform/qt/qt_application.h"
+#include "platform/qt/application/handler_guard.h"
+#include "platform/qt/window/main_window.h"
+#include "platform/qt/application/qt_application.h"
 #include "support/fake_platform.h"
 
 namespace velmora::qt {

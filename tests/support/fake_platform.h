@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -72,7 +73,25 @@ public:
     void ShowMessage(const std::string& caption, const std::string& text) override {
         shown.push_back({caption, text, false});
     }
+    // Types the queued answers one by one, each confirmed with OK, until one is taken; cancels
+    // the box when none is left. Records the prompt and each refusal's word.
+    std::optional<std::string> AskText(
+        const std::string& caption, const std::string& prompt,
+        const std::function<std::string(const std::string&)>& refusal) override {
+        asked.push_back({caption, prompt, false});
+        while (!answers.empty()) {
+            std::string answer = answers.front();
+            answers.erase(answers.begin());
+            std::string word = refusal(answer);
+            if (word.empty()) return answer;
+            refusals.push_back(std::move(word));
+        }
+        return std::nullopt;
+    }
     std::vector<Shown> shown;
+    std::vector<Shown> asked;
+    std::vector<std::string> answers;
+    std::vector<std::string> refusals;
 };
 
 // Keeps the clipboard's text as UTF-8, so that tests compare it with plain literals.

@@ -20,6 +20,8 @@ struct ViewColours {
     Rgba background{255, 255, 255};
     Rgba selectedText{255, 255, 255};
     Rgba selectedBackground{0, 0, 128};
+    // Behind the hits of a search, apart from the selection's colour, under the text's colour.
+    Rgba markedBackground{255, 255, 128};
 };
 
 // Everything the layout and the painting read about how the text is drawn: the face, its

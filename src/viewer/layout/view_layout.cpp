@@ -163,6 +163,21 @@ RowPos ViewLayout::RowAtScrollValue(std::int64_t value) const {
     return {low, RowIndex(row)};
 }
 
+LineIndex ViewLayout::FirstLineAtScrollValue(std::int64_t value) const {
+    const LineIndex count = document_->LineCount();
+    if (!Wraps()) return std::clamp(LineIndex(value), LineIndex(0), count);
+    LineIndex low(0);
+    LineIndex high = count;
+    while (low < high) {
+        const LineIndex middle = low + (high - low) / 2;
+        if (EstimatedRowsBefore(middle) < value)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
 double ViewLayout::ContentWidth() const {
     FollowFont();
     if (!longestLineBytes_) {

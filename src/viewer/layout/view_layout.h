@@ -85,6 +85,9 @@ public:
     // that no line has to be laid out to place the bar.
     std::int64_t ScrollValueOf(RowPos top) const;
     RowPos RowAtScrollValue(std::int64_t value) const;
+    // The first line whose first row stands at or after the scroll value, LineCount() when
+    // none does.
+    LineIndex FirstLineAtScrollValue(std::int64_t value) const;
 
     // The width of the widest line: first estimated from the longest line in bytes times the
     // half-width advance, then refined by every line laid out.

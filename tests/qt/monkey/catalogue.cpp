@@ -6,7 +6,7 @@
 #include <QMenu>
 #include <algorithm>
 
-#include "platform/qt/entry_list_view.h"
+#include "platform/qt/lists/entry_list_view.h"
 
 namespace velmora::monkey {
 namespace {

@@ -13,8 +13,8 @@
 #include <QWheelEvent>
 #include <algorithm>
 
-#include "platform/qt/entry_list_view.h"
-#include "platform/qt/file_names.h"
+#include "platform/qt/lists/entry_list_view.h"
+#include "platform/qt/window/file_names.h"
 
 namespace velmora::monkey {
 namespace {

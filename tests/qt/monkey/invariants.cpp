@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "browser/path_rules.h"
-#include "platform/qt/entry_list_view.h"
-#include "platform/qt/file_names.h"
+#include "platform/qt/lists/entry_list_view.h"
+#include "platform/qt/window/file_names.h"
 #include "qt/monkey/test_folder.h"
 
 namespace velmora::monkey {

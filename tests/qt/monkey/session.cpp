@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <filesystem>
 
-#include "platform/qt/entry_list_view.h"
+#include "platform/qt/lists/entry_list_view.h"
 #include "qt/monkey/input.h"
 #include "qt/monkey/invariants.h"
 #include "qt/monkey/pump_landing.h"

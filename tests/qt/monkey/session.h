@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "app/form1.h"
-#include "platform/qt/handler_guard.h"
-#include "platform/qt/main_window.h"
-#include "platform/qt/qt_application.h"
-#include "platform/qt/qt_services.h"
+#include "platform/qt/application/handler_guard.h"
+#include "platform/qt/window/main_window.h"
+#include "platform/qt/application/qt_application.h"
+#include "platform/qt/application/qt_services.h"
 #include "qt/monkey/run_log.h"
 #include "qt/monkey/stand_ins.h"
 #include "qt/monkey/steps.h"

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,7 +20,25 @@ class RecordingMessageBox final : public platform::MessageBox {
     void ShowMessage(const std::string& caption, const std::string& text) override {
         shown.push_back("message: " + caption + ": " + text);
     }
+    // A box that asks for a text (the line to go to) gets answers in turn from a few that a
+    // person types, good and bad; after two refusals it is cancelled.
+    std::optional<std::string> AskText(
+        const std::string& caption, const std::string& prompt,
+        const std::function<std::string(const std::string&)>& refusal) override {
+        static const char* const answers[] = {"1", "0", "x", "１２", "-3", "", "99999999999", "2"};
+        for (int tries = 0; tries < 2; ++tries) {
+            const std::string answer = answers[asked_++ % std::size(answers)];
+            const std::string word = refusal(answer);
+            shown.push_back("asked: " + caption + ": " + prompt + ": \"" + answer + "\"" +
+                            (word.empty() ? "" : " refused: " + word));
+            if (word.empty()) return answer;
+        }
+        return std::nullopt;
+    }
     std::vector<std::string> shown;
+
+  private:
+    std::size_t asked_ = 0;
 };
 
 // The launcher and the calculator of the Help menu: what they were asked to start is recorded,

@@ -1,7 +1,7 @@
 #include "platform/qt/view/text_view.h"
 
 #include "browser/path_rules.h"
-#include "platform/qt/file_names.h"
+#include "platform/qt/window/file_names.h"
 
 #include <QAccessible>
 #include <QLocale>
@@ -14,7 +14,10 @@
 #include <climits>
 #include <cmath>
 
+#include "platform/qt/view/line_number_margin.h"
+#include "platform/qt/view/scroll_mark_strip.h"
 #include "platform/qt/view/text_view_accessible.h"
+#include "viewer/layout/line_numbers.h"
 #include "viewer/layout/scroll_math.h"
 
 namespace velmora::qt {
@@ -38,7 +41,9 @@ TextView::TextView(Viewer& viewer, QWidget* parent)
       fontSource_(logicalDpiY()),
       config_(fontSource_, FontOf(viewer), viewer.WordWrap()),
       font_(fontSource_.Font(config_.Font())),
-      layout_(viewer.Document(), config_) {
+      layout_(viewer.Document(), config_),
+      margin_(new LineNumberMargin(*this)),
+      strip_(new ScrollMarkStrip(*this)) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setFocusPolicy(Qt::StrongFocus);
@@ -49,6 +54,7 @@ TextView::TextView(Viewer& viewer, QWidget* parent)
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TextView::OnVerticalScroll);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &TextView::OnHorizontalScroll);
     ApplyColours();
+    UpdateMargin();
     ApplyTextWidth();
     UpdateScrollBars();
     viewer_.SetPeer(this);
@@ -70,8 +76,37 @@ void TextView::ApplyTextWidth() { config_.SetTextWidth(viewport()->width() - kLe
 void TextView::ApplyColours() {
     const QPalette& colors = palette();
     const auto color = [&](QPalette::ColorRole role) { return ToRgba(colors.color(QPalette::Active, role)); };
+    // The hits take the selection's hue a third of the way over the text's background, so the
+    // text's own colour stays readable on them in a light and in a dark palette alike.
+    const QColor highlight = colors.color(QPalette::Active, QPalette::Highlight);
+    const QColor base = colors.color(QPalette::Active, QPalette::ToolTipBase);
+    const auto mix = [](int a, int b) { return (2 * a + b) / 3; };
+    const QColor marked(mix(base.red(), highlight.red()), mix(base.green(), highlight.green()),
+                        mix(base.blue(), highlight.blue()));
     config_.SetColours({color(QPalette::ToolTipText), color(QPalette::ToolTipBase), color(QPalette::HighlightedText),
-                        color(QPalette::Highlight)});
+                        color(QPalette::Highlight), ToRgba(marked)});
+}
+
+void TextView::UpdateMargin() {
+    const int width =
+        viewer_.LineNumbers() ? static_cast<int>(std::ceil(LineNumberMarginWidth(layout_))) : 0;
+    setViewportMargins(width, 0, 0, 0);
+    const QRect area = contentsRect();
+    margin_->setGeometry(area.left(), area.top(), width, viewport()->height());
+    margin_->setVisible(width > 0);
+}
+
+void TextView::MarksChanged() {
+    if (marksRepaintPending_) return;
+    marksRepaintPending_ = true;
+    viewport()->update();
+    strip_->update();
+}
+
+bool TextView::viewportEvent(QEvent* event) {
+    // The margin shows the numbers of the rows the viewport is about to paint.
+    if (event->type() == QEvent::Paint && margin_->isVisible()) margin_->update();
+    return QAbstractScrollArea::viewportEvent(event);
 }
 
 void TextView::changeEvent(QEvent* event) {
@@ -149,6 +184,7 @@ void TextView::resizeEvent(QResizeEvent* event) {
     // Rows wrap anew at the new width; the text that began the top row stays on it.
     const LineChar top = TopChar();
     QAbstractScrollArea::resizeEvent(event);
+    margin_->resize(margin_->width(), viewport()->height());
     ApplyTextWidth();
     PutOnTop(top);
     UpdateScrollBars();
@@ -170,6 +206,13 @@ void TextView::TextReplaced() {
     offsets_.reset();
     top_ = {};
     topAnchor_.reset();
+    // Another count of lines may need another count of digits, and the text another width; the
+    // resize that causes lays the new text out from its first row.
+    if (viewer_.LineNumbers()) {
+        UpdateMargin();
+        ApplyTextWidth();
+    }
+    strip_->update();
     left_ = 0;
     caretAtRowEnd_ = false;
     goalX_.reset();
@@ -250,6 +293,11 @@ void TextView::Relayout(const std::function<void()>& change) {
     // the new font or wrapping. Only the lines near it are laid out.
     const LineChar top = TopChar();
     change();
+    PutOnTop(top);
+    // The margin follows the font, and the text's width the margin's; a resize it causes finds
+    // the top row on the same text.
+    UpdateMargin();
+    ApplyTextWidth();
     PutOnTop(top);
     if (layout_.Wraps()) left_ = 0;
     caretAtRowEnd_ = false;

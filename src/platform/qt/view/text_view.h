@@ -19,6 +19,9 @@ class QPainter;
 
 namespace velmora::qt {
 
+class LineNumberMargin;
+class ScrollMarkStrip;
+
 // The read-only text view over a Viewer (RichEdit1). The document, the selection and the
 // settings live in the Viewer, which the caller owns and which must outlive the view; the view
 // keeps only view state: the top row, the horizontal offset, the renderer configuration and
@@ -43,6 +46,7 @@ public:
     void EnsureCaretVisible() override;
     void RepaintNow() override;
     void SettingsChanged() override;
+    void MarksChanged() override;
     void LoadProgress(const std::string& path, std::uint64_t read, std::uint64_t size) override;
     void LoadEnded() override;
 
@@ -89,6 +93,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     // While a long load runs: the file's name and how much is read, shown instead of the text.
@@ -104,6 +109,8 @@ private:
     void Relayout(const std::function<void()>& change);
     void ApplyTextWidth();
     void ApplyColours();
+    // Shows the line number margin as wide as the line count and the font need, or hides it.
+    void UpdateMargin();
     void UpdateScrollBars();
     void SetTop(RowPos top);
     // The character that the top row begins with, and the top row put back on it after the
@@ -128,6 +135,9 @@ private:
     Position PreviousCharPosition(Position p) const;
 
     void PaintRow(QPainter& painter, RowPos row, int y, LineChar selFirst, LineChar selEnd) const;
+    // The hit marks' background behind the characters [first, end) of a row, as one box.
+    void PaintMarks(QPainter& painter, const LineLayout& line, RowPos row, CharIndex first,
+                    CharIndex end, int y, double shift) const;
     void NotifyAccessibleSelection();
 
     Viewer& viewer_;
@@ -149,6 +159,11 @@ private:
     bool syncingScrollBars_ = false;
     double scrolledContentWidth_ = 0;
     int wheelRemainder_ = 0;
+
+    LineNumberMargin* margin_;
+    ScrollMarkStrip* strip_;
+    // The marks changed since the last paint: the repaint is already asked for.
+    bool marksRepaintPending_ = false;
 
     bool selecting_ = false;
     QPoint dragPoint_;

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/qt/view/text_view.h"
+#include "viewer/layout/hit_marks.h"
 
 namespace velmora::qt {
 namespace {
@@ -22,6 +23,7 @@ QColor ToQColor(Rgba c) { return QColor(c.r, c.g, c.b, c.a); }
 }  // namespace
 
 void TextView::paintEvent(QPaintEvent* /*event*/) {
+    marksRepaintPending_ = false;
     QPainter painter(viewport());
     const ViewColours& colours = config_.Colours();
     painter.fillRect(viewport()->rect(), ToQColor(colours.background));
@@ -65,6 +67,8 @@ void TextView::PaintRow(QPainter& painter, RowPos row, int y, LineChar selFirst,
 
     // Start one character left of the view's edge, so that a character cut by it is drawn.
     const CharIndex first = std::max(line.RowBegin(row.row), line.CharAtX(row.row, -shift) - 1);
+    PaintMarks(painter, line, row, first, std::min(end, line.CharAtX(row.row, right) + 1), y,
+               shift);
     LineLayout::Walker walker = line.WalkFrom(first);
     std::u16string run;
     double runX = 0;
@@ -109,6 +113,21 @@ void TextView::PaintRow(QPainter& painter, RowPos row, int y, LineChar selFirst,
         const double x = line.RowEndX(row.row) + shift;
         const double width = std::max(3.0, layout_.GetAdvances().HalfWidth());
         painter.fillRect(QRectF(x, y, width, lineHeight), ToQColor(colours.selectedBackground));
+    }
+}
+
+void TextView::PaintMarks(QPainter& painter, const LineLayout& line, RowPos row, CharIndex first,
+                          CharIndex end, int y, double shift) const {
+    const HitSpans& hits = viewer_.Marks();
+    if (hits.Empty()) return;
+    const QColor colour = ToQColor(config_.Colours().markedBackground);
+    for (const CharRun& run :
+         MarkedRuns(line, layout_.Document().LineStart(row.line), first, end, hits)) {
+        const double left = line.XOfChar(run.first);
+        // The end of a run that closes a wrapped row is that row's end, not the next row's start.
+        const double right =
+            line.RowOfChar(run.end) == row.row ? line.XOfChar(run.end) : line.RowEndX(row.row);
+        painter.fillRect(QRectF(left + shift, y, right - left, LineHeight()), colour);
     }
 }
 
