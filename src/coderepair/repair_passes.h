@@ -207,7 +207,7 @@ inline std::pair<ReadWrite, long> EucIterations(const std::uint8_t* s, std::uint
             if (step.bytes > 0) {
                 r += step.bytes;
                 w += step.bytes;
-                done += step.iterations;
+                done += static_cast<long>(step.iterations);
                 continue;
             }
         }
@@ -431,14 +431,14 @@ inline std::pair<JisModeAt, long> FirstJisIterations(const std::uint8_t* s, std:
             const CopyIndex plain = next ? static_cast<const std::uint8_t*>(next) - (s + at.p) : run;
             std::memcpy(t + at.p, s + at.p, static_cast<std::size_t>(plain));
             at.p += plain;
-            done += plain;
+            done += static_cast<long>(plain);
             continue;
         }
         if (!escape && at.mode == JisMode::kTwoByte && done + 8 <= free &&
             at.p + static_cast<CopyIndex>(blocks::kSize) <= limit) {
             // Up to eight pairs at once, as far as the next ESC where a pair would start.
             const auto pairs = static_cast<CopyIndex>(blocks::JisPairsToShiftJis(s + at.p, t + at.p));
-            done += pairs;
+            done += static_cast<long>(pairs);
             at.p += 2 * pairs;
             continue;
         }
@@ -581,7 +581,7 @@ public:
             std::memcpy(kept + w, t_ + r, static_cast<std::size_t>(run));
             r += run;
             w += run;
-            done += run;
+            done += static_cast<long>(run);
             if (r < until) {
                 r = std::min(r + 3, size_);
                 ++done;
@@ -644,7 +644,7 @@ std::size_t SecondJisPass(std::span<char> text, Hooks& hooks) {
                 const CopyIndex kept = detail::KeepUpToSixteen(t, read, size, write, bound, free - done);
                 write += kept;
                 read += kept;
-                done += kept;
+                done += static_cast<long>(kept);
                 if (kept == 16 || done >= free || write >= bound - 2 || read >= size) continue;
                 const State after = detail::SecondJisAhead::Step(t, size, {read, write});
                 read = after.r;
