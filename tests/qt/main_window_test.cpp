@@ -4,6 +4,9 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -269,6 +272,57 @@ TEST_F(MainWindowTest, ScreenReadersNameTheListsByWhatTheyHoldAndTheViewerByItsH
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(viewer->text(QAccessible::Name),
               QStringLiteral("ここに選択したファイルの内容が表示されます"));
+}
+
+TEST_F(MainWindowTest, TheSearchBoxKeepsWhatWasTypedAndOffersOnlyAnEntryItBeginsExactly) {
+    auto* searchBox = window->findChild<QComboBox*>(QStringLiteral("ComboBox1"));
+    ASSERT_NE(searchBox, nullptr);
+    QLineEdit* edit = searchBox->lineEdit();
+    form.ComboBox1.Insert(0, "ABC");
+    form.ComboBox1.Insert(0, "ＡＢＣ");
+    // Key by key, as an input method gives full-width letters.
+    const auto typeOn = [&](const QString& text) {
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(edit, &press);
+        }
+    };
+    const auto type = [&](const QString& text) {
+        form.ComboBox1.SetText("");
+        edit->setFocus();
+        typeOn(text);
+    };
+    struct Case {
+        QString typed, shown, text;
+    } cases[] = {
+        {"abc", "abc", "abc"},
+        {QStringLiteral("ａｂｃ"), QStringLiteral("ａｂｃ"), QStringLiteral("ａｂｃ")},
+        {"AB", "ABC", "AB"},  // the offer stands selected beside the typed text
+        {"ABX", "ABX", "ABX"},
+        {"BC", "BC", "BC"},
+    };
+    for (const Case& c : cases) {
+        type(c.typed);
+        EXPECT_EQ(edit->text(), c.shown) << c.typed.toStdString();
+        EXPECT_EQ(form.ComboBox1.Text(), c.text.toStdString()) << c.typed.toStdString();
+    }
+    // Typing on replaces the offer, and Backspace takes it away without offering it again.
+    type("AB");
+    typeOn("D");
+    EXPECT_EQ(edit->text(), QStringLiteral("ABD"));
+    EXPECT_EQ(form.ComboBox1.Text(), "ABD");
+    type("AB");
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    EXPECT_EQ(edit->text(), QStringLiteral("AB"));
+    EXPECT_EQ(form.ComboBox1.Text(), "AB");
+    // Taking the offer makes it typed; Enter changes nothing.
+    type("AB");
+    QTest::keyClick(edit, Qt::Key_End);
+    EXPECT_EQ(form.ComboBox1.Text(), "ABC");
+    type("abc");
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(edit->text(), QStringLiteral("abc"));
+    EXPECT_EQ(form.ComboBox1.Text(), "abc");
 }
 
 TEST_F(MainWindowTest, TheCaptionFollowsTheForm) {

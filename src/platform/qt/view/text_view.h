@@ -2,6 +2,7 @@
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
+#include <QElapsedTimer>
 #include <QFont>
 #include <cstdint>
 #include <functional>
@@ -27,7 +28,7 @@ namespace velmora::qt {
 class TextView : public QAbstractScrollArea, public platform::ViewerPeer {
     Q_OBJECT
 
-public:
+  public:
     // Runs a handler of the logic; the window passes one that reports an escaping failure.
     using HandlerInvoker = std::function<void(const std::function<void()>&)>;
 
@@ -69,12 +70,12 @@ public:
     // text the first time they are asked for.
     const CharOffsets& Offsets() const;
 
-signals:
+  signals:
     // A right-button release, after the Viewer's OnMouseUp ran: the window opens its context
     // menu at this point.
     void contextMenuRequestedAt(QPoint globalPos);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -90,7 +91,7 @@ protected:
     void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
 
-private:
+  private:
     // While a long load runs: the file's name and how much is read, shown instead of the text.
     QString loadNote_;
     // Pixels between the viewport's left edge and the text, and the caret's width.
@@ -123,6 +124,8 @@ private:
     std::int64_t RowsFromTop(RowPos row) const;
     // Caret to `target`; the anchor stays when extending. Goes through Viewer::SetSelection.
     void MoveCaret(Position target, bool extend, bool atRowEnd = false);
+    // Selects what a double or triple click picked; a drag does not go on from it.
+    void SelectRange(Position anchor, Position caret);
     void MoveCaretByRows(std::int64_t rows, bool extend);
     Position NextCharPosition(Position p) const;
     Position PreviousCharPosition(Position p) const;
@@ -153,6 +156,9 @@ private:
     bool selecting_ = false;
     QPoint dragPoint_;
     QBasicTimer dragScrollTimer_;
+    // Where and when the last double click came: a press there soon after is a triple click.
+    QPoint doubleClickPoint_;
+    QElapsedTimer sinceDoubleClick_;
 
     mutable std::unique_ptr<CharOffsets> offsets_;
     mutable std::uint64_t offsetsRevision_ = 0;
