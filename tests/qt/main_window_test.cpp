@@ -156,7 +156,8 @@ TEST_F(MainWindowTest, TheRepairBarSitsAboveTheViewerWhichKeepsItsTopLineAndItsB
     EXPECT_EQ(form.RichEdit1.Top(), viewerTop + form.InfoBar1.Height());
     EXPECT_EQ(bar.geometry().bottom() + 1, window->View().geometry().top());
     EXPECT_EQ(window->View().TopRow().line, topLine);
-    EXPECT_EQ(bar.accessibleName(), QString::fromUtf8("この文書は EUC-JP で書かれているようです。"));
+    EXPECT_EQ(bar.accessibleName(),
+              QString::fromUtf8("この文書は EUC-JP で書かれているようです。"));
 
     bar.ActionButton().click();
     QCoreApplication::processEvents();
@@ -256,7 +257,8 @@ TEST_F(MainWindowTest, ASearchOrANarrowingThatFindsNothingSaysSoInTheEmptyList) 
     EXPECT_EQ(navigation->Note(), QStringLiteral("見つかりませんでした"));
 }
 
-TEST_F(MainWindowTest, ScreenReadersNameTheListsByWhatTheyHoldAndTheViewerByItsHint) {
+TEST_F(MainWindowTest,
+       ScreenReadersNameTheListsByWhatTheyHoldTheViewerByWhatItShowsAndTheSearchBox) {
     const std::pair<const platform::Control*, const char*> lists[] = {
         {&form.DirectoryListBox1, "フォルダー一覧"},
         {&form.FileListBox1, "ファイル一覧"},
@@ -268,10 +270,35 @@ TEST_F(MainWindowTest, ScreenReadersNameTheListsByWhatTheyHoldAndTheViewerByItsH
         ASSERT_NE(accessible, nullptr);
         EXPECT_EQ(accessible->text(QAccessible::Name), QString::fromUtf8(name));
     }
+    // The viewer is called by what it shows: the hint at start, then the file or the no-file
+    // text.
     QAccessibleInterface* viewer = QAccessible::queryAccessibleInterface(&window->View());
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(viewer->text(QAccessible::Name),
               QStringLiteral("ここに選択したファイルの内容が表示されます"));
+    testing::TempFolder folder;
+    std::ofstream(folder.path + "/日記.txt", std::ios::binary) << "A\r\n";
+    form.FormCreate();
+    form.DirectoryListBox1.SetDirectory(folder.path);
+    form.FileListBox1.UserSelect(0);
+    EXPECT_EQ(viewer->text(QAccessible::Name), QStringLiteral("日記.txt"));
+    form.NoSelectedFile();
+    EXPECT_EQ(viewer->text(QAccessible::Name), QStringLiteral("ファイルは選択されていません"));
+
+    // The search box's field has a name, and its button is told as the control that acts on
+    // the box.
+    auto* searchBox = window->findChild<QComboBox*>(QStringLiteral("ComboBox1"));
+    auto* button = window->findChild<QPushButton*>(QStringLiteral("BitBtn1"));
+    ASSERT_TRUE(searchBox && button);
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(searchBox->lineEdit());
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text(QAccessible::Name), QStringLiteral("検索する文字列"));
+    QAccessibleInterface* buttonInterface = QAccessible::queryAccessibleInterface(button);
+    ASSERT_NE(buttonInterface, nullptr);
+    bool controlsTheBox = false;
+    for (const auto& [other, relation] : buttonInterface->relations(QAccessible::Controlled))
+        controlsTheBox = controlsTheBox || other->object() == searchBox;
+    EXPECT_TRUE(controlsTheBox);
 }
 
 TEST_F(MainWindowTest, TheSearchBoxKeepsWhatWasTypedAndOffersOnlyAnEntryItBeginsExactly) {

@@ -46,6 +46,8 @@ class TextView : public QAbstractScrollArea, public platform::ViewerPeer {
     void SettingsChanged() override;
     void LoadProgress(const std::string& path, std::uint64_t read, std::uint64_t size) override;
     void LoadEnded() override;
+    void TakeFocus() override;
+    void SpokenNameChanged() override;
 
     Viewer& GetViewer() const { return viewer_; }
     const ViewLayout& Layout() const { return layout_; }
