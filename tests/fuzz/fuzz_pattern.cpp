@@ -145,7 +145,8 @@ void CheckPattern(const std::string& text, const std::string& pattern, bool igno
     const Matches found = FinderMatches(document, linePattern, threads, partSize, givenUp);
     // A line given up on has no reading to compare with.
     if (givenUp > 0) return;
-    const Matches expected = ReferenceMatches(text, linePattern.Regex().regex);
+    // The pattern as written: the clock checks put into its repeats must change nothing.
+    const Matches expected = ReferenceMatches(text, linePattern.WrittenRegex().regex);
     fuzz::Check(found == expected, "pattern matches", Describe(found) + "/ " + Describe(expected));
     for (const auto& [start, length] : found) {
         fuzz::Check(document.IsCharBoundary(Position(start)) &&
@@ -206,7 +207,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool ignoreCase = input.ConsumeBool();
     const auto threads = input.ConsumeIntegralInRange<unsigned>(1, 3);
     const auto partSize = input.ConsumeIntegralInRange<std::int64_t>(1, 1024);
-    const std::string pattern = input.ConsumeRandomLengthString(12);
+    // Long enough for the runaway patterns of the seeds.
+    const std::string pattern = input.ConsumeRandomLengthString(48);
     const std::string text = fuzz::ReferenceNormalized(input.ConsumeRemainingBytesAsString());
     CheckPattern(text, pattern, ignoreCase, threads, partSize);
     if (!pattern.empty() && pattern.find('\0') == std::string::npos)
