@@ -108,6 +108,7 @@ void TForm1::WireEvents() {
     DirectoryListBox1.OnChange = [this] { DirectoryListBox1Change(); };
     DirectoryListBox1.OnDblClick = [this] { DirectoryListBox1DblClick(); };
     FileListBox1.OnClick = [this] { FileListBox1Click(); };
+    Form1.OnEscape = [this] { FormEscape(); };
     Form1.OnDropFiles = [this](const std::vector<platform::DroppedItem>& items) {
         FormDropFiles(items);
     };

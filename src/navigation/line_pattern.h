@@ -21,7 +21,7 @@
 namespace velmora {
 
 // How long one line's matching may take before it is given up.
-inline constexpr std::chrono::milliseconds kLineTime{25};
+inline constexpr std::chrono::milliseconds kLineTime{20};
 
 struct OnigRegexHolder;
 

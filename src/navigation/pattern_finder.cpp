@@ -170,8 +170,9 @@ LinesMatched MatchLines(const DocumentText& text, const LinePattern& pattern, Li
     }
     while (line < last) {
         const Position runStart = text.LineStart(line);
-        const LineIndex runEnd =
-            std::min(last, std::max(line + 1, LineAtOrAfter(text, line, last, runStart + kLinesRunBytes) + 1));
+        const LineIndex runEnd = std::min(
+            last,
+            std::max(line + 1, LineAtOrAfter(text, line, last, runStart + kLinesRunBytes) + 1));
         const std::string_view bytes = text.Slice(runStart, text.LineEnd(runEnd - 1) - runStart);
         // Where Oniguruma would read a lone lead byte and the next byte as one character, the
         // lines are matched one by one.
@@ -258,13 +259,17 @@ void PatternHitFinder::FindStretch(Position from) {
     next_ = 0;
     stretchFrom_ = from;
     bool whole = true;
+    std::size_t slowest = 0;
     for (std::size_t part = 0; part < parts && whole; ++part) {
         hits_.insert(hits_.end(), found[part].hits.begin(), found[part].hits.end());
         givenUp_ += found[part].givenUp;
+        slowest = std::max(slowest, found[part].givenUp);
         stretchTo_ = found[part].resumeAt;
         // The parts after one that stopped early are thrown away: their hits come later.
         whole = stretchTo_ >= RunEnd(text_, bounds[part + 1]);
     }
+    // The parts wait for their lines at once: the stretch took about as long as its slowest.
+    timeGivenUp_ += kLineTime * static_cast<std::int64_t>(slowest);
     // Parts that stop early waste the work of the parts after them: the next parts are cut to
     // about what the first one covered, and grow again while they end in time.
     if (found[0].resumeAt < RunEnd(text_, bounds[1]))
@@ -276,8 +281,10 @@ void PatternHitFinder::FindStretch(Position from) {
 
 bool TextMatchesPattern(const DocumentText& text, const LinePattern& pattern,
                         std::size_t& givenUp) {
-    const LinesMatched matched = MatchLines(text, pattern, LineIndex(0), 0, text.LineCount(), 1,
-                                            [](const LinesMatched&) { return false; });
+    const LinesMatched matched =
+        MatchLines(text, pattern, LineIndex(0), 0, text.LineCount(), 1, [](const LinesMatched& so) {
+            return kLineTime * static_cast<std::int64_t>(so.givenUp) >= kTimeForLinesGivenUp;
+        });
     givenUp += matched.givenUp;
     return !matched.hits.empty();
 }

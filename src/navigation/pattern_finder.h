@@ -45,8 +45,12 @@ class PatternHitFinder {
     PatternStep Next(Position from);
 
     // How many lines of the stretches looked through so far had their matching given up by
-    // the retry limits.
+    // the retry limits or the clock.
     std::size_t LinesGivenUp() const { return givenUp_; }
+    // About how long the search has waited for lines that it then gave up: for each stretch,
+    // kLineTime for each line that its slowest part gave up (a line given up by the retry
+    // limits may have taken less).
+    std::chrono::milliseconds TimeOnLinesGivenUp() const { return timeGivenUp_; }
 
   private:
     // Finds the hits of a stretch that begins at `from`: a line start, or the end of a hit.
@@ -67,10 +71,17 @@ class PatternHitFinder {
     Position stretchTo_;
     bool searched_ = false;
     std::size_t givenUp_ = 0;
+    std::chrono::milliseconds timeGivenUp_{0};
 };
 
+// How long a search may wait for lines that it gives up before it gives up the rest of the
+// text: a text of lines that all run away ends within a couple of seconds.
+inline constexpr std::chrono::milliseconds kTimeForLinesGivenUp{1500};
+
 // Whether any line of the text matches the pattern, for the narrowing of the file list.
-// `givenUp` counts the lines whose matching the retry limits ended before a match was found.
+// `givenUp` counts the lines whose matching the retry limits or the clock ended before a match
+// was found; once they have taken kTimeForLinesGivenUp, the rest of the text is not matched
+// and the lines given up tell that a match may stand there.
 bool TextMatchesPattern(const DocumentText& text, const LinePattern& pattern, std::size_t& givenUp);
 
 }  // namespace velmora

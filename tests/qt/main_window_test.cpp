@@ -352,6 +352,19 @@ TEST_F(MainWindowTest, TheSearchBoxKeepsWhatWasTypedAndOffersOnlyAnEntryItBegins
     EXPECT_EQ(form.ComboBox1.Text(), "abc");
 }
 
+TEST_F(MainWindowTest, EscapeInTheWindowReachesTheForm) {
+    int escapes = 0;
+    form.Form1.OnEscape = [&] { ++escapes; };
+    QApplication::setActiveWindow(window);
+    window->View().setFocus();
+    QTest::keyClick(&window->View(), Qt::Key_Escape);
+    auto* searchBox = window->findChild<QComboBox*>(QStringLiteral("ComboBox1"));
+    ASSERT_NE(searchBox, nullptr);
+    searchBox->lineEdit()->setFocus();
+    QTest::keyClick(searchBox->lineEdit(), Qt::Key_Escape);
+    EXPECT_EQ(escapes, 2);
+}
+
 TEST_F(MainWindowTest, TheCaptionFollowsTheForm) {
     form.Form1.SetCaption("a.txt - Velmora ver.1.13");
     EXPECT_EQ(window->windowTitle(), QStringLiteral("a.txt - Velmora ver.1.13"));

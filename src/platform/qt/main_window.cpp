@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QShortcut>
 #include <QToolButton>
 #include <algorithm>
 
@@ -74,6 +75,11 @@ MainWindow::MainWindow(TForm1& form, const HandlerGuard& guard) : form_(form), g
 
     CaptionChanged();
     form_.Form1.SetPeer(this);
+    // Escape that no drop-down, menu or box took.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this,
+            [this] { guard_([&] { form_.Form1.UserEscape(); }); });
     new DropTarget(*this, [this](const std::vector<platform::DroppedItem>& items) {
         guard_([&] { form_.Form1.UserDrop(items); });
     });
