@@ -23,12 +23,14 @@ namespace {
 constexpr unsigned long kRetryLimit = 1000000;
 constexpr unsigned long kSearchRetriesPerByte = 16;
 // The retry limits leave the work between two retries unbounded (a repeat may run over the
-// whole line at each), so every turn of a repeat also runs the callout kClockCheck, which gives
-// the line up once its matching has taken kLineTime; it looks at the clock every
-// kTurnsPerClockLook turns.
+// whole line at each), so every repeat ends in the callout kClockCheck, which gives the line up
+// once its matching has taken kLineTime. It looks at the clock every so many calls: fewer on a
+// long line, where one run of a repeat may cover many bytes, so that about kBytesPerClockLook
+// bytes' worth of repeating passes between two looks.
 constexpr std::string_view kClockCheckName = "VELMORA_CLOCK";
 constexpr std::string_view kClockCheck = "(*VELMORA_CLOCK)";
-constexpr std::uint64_t kTurnsPerClockLook = 1024;
+constexpr std::uint64_t kMostCallsPerClockLook = 1024;
+constexpr std::uint64_t kBytesPerClockLook = 1 << 16;
 // Stands for a lead byte that has no trail byte after it: Oniguruma takes it as a character
 // of one byte, as the viewer shows such a lead byte.
 constexpr char kLoneLeadStandIn = '\x80';
@@ -85,15 +87,22 @@ int CrOrLfIsNewline(const OnigUChar* p, const OnigUChar* end) {
 
 // The clock of one line's matching: when it must give up, set on the first look.
 struct LineClock {
-    std::uint64_t turns = 0;
+    std::uint64_t calls = 0;
+    std::uint64_t callsPerLook = kMostCallsPerClockLook;
     std::optional<std::chrono::steady_clock::time_point> deadline;
+    // A clock for matching `bytes`.
+    static LineClock For(std::size_t bytes) {
+        LineClock clock;
+        clock.callsPerLook = std::clamp<std::uint64_t>(kBytesPerClockLook / (bytes + 1), 1, kMostCallsPerClockLook);
+        return clock;
+    }
 };
 
 int LookAtTheClock(OnigCalloutArgs*, void* data) {
     // A match made without a LineMatcher has no clock.
     if (!data) return ONIG_CALLOUT_SUCCESS;
     auto& clock = *static_cast<LineClock*>(data);
-    if (++clock.turns % kTurnsPerClockLook != 0) return ONIG_CALLOUT_SUCCESS;
+    if (++clock.calls % clock.callsPerLook != 0) return ONIG_CALLOUT_SUCCESS;
     const auto now = std::chrono::steady_clock::now();
     if (!clock.deadline) {
         clock.deadline = now + kLineTime;
@@ -413,7 +422,7 @@ LineMatcher::LineMatcher(const LinePattern& pattern)
 LineMatcher::~LineMatcher() = default;
 
 void LineMatcher::SetLine(std::string_view line) {
-    state_->clock = {};
+    state_->clock = LineClock::For(line.size());
     line_ = line;
     mended_.clear();
     for (std::size_t at = 0; at < line.size();) {

@@ -15,8 +15,8 @@
 // Regular expressions over code page 932 text, matched one line at a time: Oniguruma with its
 // Shift_JIS encoding and its default (Ruby) syntax. No match begins or ends inside a
 // double-byte character, `^` and `$` are the line's start and end, and an empty match is no
-// match. Each line's matching is bounded by Oniguruma's retry limits and by a clock checked on
-// every turn of the pattern's repeats, so that a pattern that runs away on some line gives up
+// match. Each line's matching is bounded by Oniguruma's retry limits and by a clock checked
+// after every run of the pattern's repeats, so that a pattern that runs away on some line gives up
 // on that line within kLineTime instead of hanging.
 namespace velmora {
 

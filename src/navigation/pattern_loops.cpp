@@ -1,5 +1,6 @@
 #include "navigation/pattern_loops.h"
 
+#include <algorithm>
 #include <cctype>
 #include <vector>
 
@@ -120,119 +121,66 @@ bool IsQuantifier(char c) { return c == '*' || c == '+' || c == '?'; }
 
 std::optional<std::string> WithLoopChecks(std::string_view p, std::string_view check) {
     std::string out;
-    out.reserve(p.size() * 2);
-    struct Group {
-        std::size_t outStart;
-        bool lookBehind;
-    };
-    std::vector<Group> groups;
-    constexpr std::size_t kNone = std::string::npos;
-    // Where in `out` the atom that a quantifier would repeat begins, and whether it is wrapped
-    // already (a second quantifier repeats the first one's repeat).
-    std::size_t atom = kNone;
-    bool wrapped = false;
-    const auto inLookBehind = [&] {
-        for (const Group& group : groups)
-            if (group.lookBehind) return true;
-        return false;
-    };
-    const auto wrap = [&](std::size_t from) {
-        out.insert(from, "(?:");
-        out += check;
-        out += ')';
-    };
-    const auto takeAtom = [&](std::string_view text) {
-        atom = out.size();
-        wrapped = false;
-        out += text;
-    };
+    out.reserve(p.size() + 8 * check.size());
+    // For each open group, whether it is a look-behind.
+    std::vector<bool> groups;
+    const auto inLookBehind = [&] { return std::find(groups.begin(), groups.end(), true) != groups.end(); };
     for (std::size_t i = 0; i < p.size();) {
         const char c = p[i];
-        const std::size_t interval = IntervalLength(p.substr(i));
-        if (IsQuantifier(c) || interval > 0) {
-            const std::size_t length = interval > 0 ? interval : 1;
-            if (atom != kNone && !wrapped && !inLookBehind()) {
-                wrap(atom);
-                wrapped = true;
+        if (IsQuantifier(c) || IntervalLength(p.substr(i)) > 0) {
+            // The whole run of quantifiers (a lazy or possessive mark, a repeat of a repeat),
+            // then the check, unless the run repeats nothing (a lone `?`).
+            bool repeats = false;
+            for (std::size_t interval; i < p.size(); i += interval) {
+                interval = IntervalLength(p.substr(i));
+                if (interval == 0 && !IsQuantifier(p[i])) break;
+                if (interval == 0) interval = 1;
+                repeats = repeats || p[i] != '?';
+                out += p.substr(i, interval);
             }
-            out += p.substr(i, length);
-            i += length;
+            if (repeats && !inLookBehind()) out += check;
             continue;
         }
+        std::size_t length = 1;
         if (c == '\\') {
-            const std::size_t length = EscapeLength(p, i);
+            length = EscapeLength(p, i);
             if (length == kCannot) return std::nullopt;
-            takeAtom(p.substr(i, length));
             // A call of a subexpression may recur without any repeat.
-            if (p[i + 1] == 'g' && length > 2 && !inLookBehind()) {
-                wrap(atom);
-                wrapped = true;
-            }
-            i += length;
+            if (p[i + 1] == 'g' && length > 2 && !inLookBehind()) out += check;
         } else if (c == '[') {
-            const std::size_t length = ClassLength(p, i);
+            length = ClassLength(p, i);
             if (length == kCannot) return std::nullopt;
-            takeAtom(p.substr(i, length));
-            i += length;
         } else if (c == '(') {
-            std::size_t open = 1;
             bool lookBehind = false;
             if (p.substr(i, 2) == "(?") {
                 const std::string_view rest = p.substr(i + 2);
                 if (rest.starts_with('#')) return std::nullopt;
-                if (rest.starts_with("<=") || rest.starts_with("<!")) {
-                    lookBehind = true;
-                    open = 4;
-                } else if (rest.starts_with('<') || rest.starts_with('\'')) {
-                    const std::size_t end = p.find(rest[0] == '<' ? '>' : '\'', i + 3);
-                    if (end == std::string_view::npos) return std::nullopt;
-                    open = end + 1 - i;
-                } else if (!rest.empty() &&
-                           std::string_view(":=!>~").find(rest[0]) != std::string_view::npos) {
-                    open = 3;
-                } else {
-                    // Options: (?imx-imx) for what follows in the group, (?imx-imx:...) for a
-                    // group of its own.
-                    std::size_t end = i + 2;
-                    bool on = true;
-                    while (end < p.size() &&
-                           (std::isalpha(static_cast<unsigned char>(p[end])) || p[end] == '-')) {
-                        if (p[end] == '-') on = false;
-                        if (p[end] == 'x' && on) return std::nullopt;
-                        ++end;
-                    }
-                    if (end >= p.size()) return std::nullopt;
-                    if (p[end] == ')') {
-                        out += p.substr(i, end + 1 - i);
-                        i = end + 1;
-                        atom = kNone;
-                        continue;
-                    }
-                    if (p[end] != ':') return std::nullopt;
-                    open = end + 1 - i;
+                lookBehind = rest.starts_with("<=") || rest.starts_with("<!");
+                // Options for what follows (?imx-imx) or for a group (?imx-imx:...); the
+                // extended option x lets blanks and comments stand between an atom and its
+                // quantifier.
+                std::size_t end = i + 2;
+                bool on = true;
+                while (end < p.size() && (std::isalpha(static_cast<unsigned char>(p[end])) || p[end] == '-')) {
+                    if (p[end] == '-') on = false;
+                    if (p[end] == 'x' && on) return std::nullopt;
+                    ++end;
+                }
+                if (end > i + 2 && end < p.size() && p[end] == ')') {
+                    out += p.substr(i, end + 1 - i);
+                    i = end + 1;
+                    continue;
                 }
             }
-            groups.push_back({out.size(), lookBehind});
-            out += p.substr(i, open);
-            i += open;
-            atom = kNone;
+            groups.push_back(lookBehind);
         } else if (c == ')') {
             if (groups.empty()) return std::nullopt;
-            const std::size_t start = groups.back().outStart;
             groups.pop_back();
-            out += ')';
-            ++i;
-            atom = start;
-            wrapped = false;
-        } else if (c == '|' || c == '^' || c == '$') {
-            out += c;
-            ++i;
-            atom = kNone;
         } else {
-            const std::size_t length = CharAt(p, i);
-            takeAtom(p.substr(i, length));
-            i += length;
+            length = CharAt(p, i);
         }
+        out += p.substr(i, length);
+        i += length;
     }
     if (!groups.empty()) return std::nullopt;
     return out;
