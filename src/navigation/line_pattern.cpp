@@ -89,11 +89,14 @@ int CrOrLfIsNewline(const OnigUChar* p, const OnigUChar* end) {
 struct LineClock {
     std::uint64_t calls = 0;
     std::uint64_t callsPerLook = kMostCallsPerClockLook;
+    std::chrono::milliseconds time = kLineTime;
     std::optional<std::chrono::steady_clock::time_point> deadline;
-    // A clock for matching `bytes`.
-    static LineClock For(std::size_t bytes) {
+    // A clock for matching `bytes` within `time`.
+    static LineClock For(std::size_t bytes, std::chrono::milliseconds time) {
         LineClock clock;
-        clock.callsPerLook = std::clamp<std::uint64_t>(kBytesPerClockLook / (bytes + 1), 1, kMostCallsPerClockLook);
+        clock.callsPerLook =
+            std::clamp<std::uint64_t>(kBytesPerClockLook / (bytes + 1), 1, kMostCallsPerClockLook);
+        clock.time = time;
         return clock;
     }
 };
@@ -105,7 +108,7 @@ int LookAtTheClock(OnigCalloutArgs*, void* data) {
     if (++clock.calls % clock.callsPerLook != 0) return ONIG_CALLOUT_SUCCESS;
     const auto now = std::chrono::steady_clock::now();
     if (!clock.deadline) {
-        clock.deadline = now + kLineTime;
+        clock.deadline = now + clock.time;
         return ONIG_CALLOUT_SUCCESS;
     }
     return now < *clock.deadline ? ONIG_CALLOUT_SUCCESS : ONIGERR_RETRY_LIMIT_IN_MATCH_OVER;
@@ -422,7 +425,7 @@ LineMatcher::LineMatcher(const LinePattern& pattern)
 LineMatcher::~LineMatcher() = default;
 
 void LineMatcher::SetLine(std::string_view line) {
-    state_->clock = LineClock::For(line.size());
+    state_->clock = LineClock::For(line.size(), kLineTime);
     line_ = line;
     mended_.clear();
     for (std::size_t at = 0; at < line.size();) {

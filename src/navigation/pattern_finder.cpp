@@ -248,7 +248,8 @@ void PatternHitFinder::FindStretch(Position from) {
         std::min(lines, std::max(LineAtOrAfter(text_, first, lines, limit), bounds.back() + 1)));
     const std::size_t parts = bounds.size() - 1;
     std::vector<LinesMatched> found(parts);
-    const Clock::time_point deadline = Clock::now() + budget_;
+    const Clock::time_point started = Clock::now();
+    const Clock::time_point deadline = started + budget_;
     WorkerThreads(static_cast<unsigned>(parts)).Run(parts, [&](std::size_t part) {
         const std::int64_t offset = part == 0 ? from - text_.LineStart(first) : 0;
         found[part] =
@@ -268,8 +269,10 @@ void PatternHitFinder::FindStretch(Position from) {
         // The parts after one that stopped early are thrown away: their hits come later.
         whole = stretchTo_ >= RunEnd(text_, bounds[part + 1]);
     }
-    // The parts wait for their lines at once: the stretch took about as long as its slowest.
-    timeGivenUp_ += kLineTime * static_cast<std::int64_t>(slowest);
+    // A stretch that gave lines up spent its time mostly waiting for them.
+    if (slowest > 0)
+        timeGivenUp_ +=
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
     // Parts that stop early waste the work of the parts after them: the next parts are cut to
     // about what the first one covered, and grow again while they end in time.
     if (found[0].resumeAt < RunEnd(text_, bounds[1]))

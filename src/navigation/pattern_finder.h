@@ -47,9 +47,8 @@ class PatternHitFinder {
     // How many lines of the stretches looked through so far had their matching given up by
     // the retry limits or the clock.
     std::size_t LinesGivenUp() const { return givenUp_; }
-    // About how long the search has waited for lines that it then gave up: for each stretch,
-    // kLineTime for each line that its slowest part gave up (a line given up by the retry
-    // limits may have taken less).
+    // About how long the search has waited for lines that it then gave up: the time of the
+    // stretches in which lines were given up.
     std::chrono::milliseconds TimeOnLinesGivenUp() const { return timeGivenUp_; }
 
   private:
