@@ -32,14 +32,15 @@ struct PatternStep {
 // lines are taken a stretch at a time, each stretch cut into parts that threads of their own
 // match at once, each with its own LineMatcher; a part stops when the stretch has taken
 // `budget`, so that no call runs much longer than that, and the parts of the next stretches are
-// cut to what the first part covered in that time. A pattern that plainly requires a
-// literal has only the lines that hold it matched. The text must not change while the finder is
-// used.
+// cut to what the first part covered in that time. The budget and a line's time (kLineTime),
+// the longest a part may go on past it, keep a call well below a tenth of a second. A pattern that
+// plainly requires a literal has only the lines that hold it matched. The text must not change
+// while the finder is used.
 class PatternHitFinder {
   public:
     PatternHitFinder(const DocumentText& text, const LinePattern& pattern, unsigned threads = 0,
                      std::int64_t partSize = 4 << 20, std::size_t matchesPerPart = 1u << 16,
-                     std::chrono::milliseconds budget = std::chrono::milliseconds(40));
+                     std::chrono::milliseconds budget = std::chrono::milliseconds(25));
 
     // The first hit that begins at or after `from`. `from` never goes back between two calls.
     PatternStep Next(Position from);
