@@ -29,7 +29,7 @@ done
 runaway() {
   { printf '%s' "$1" | iconv -f UTF-8 -t CP932 | LC_ALL=C sed 's/\\/\\\\/g'; printf '\\n'
     printf '%s1' "$2" | iconv -f UTF-8 -t CP932
-    printf '\x00\x40\x01\x00'; } > "$out/texts/runaway-$3"
+    printf '\x03\xff\x01\x00'; } > "$out/texts/runaway-$3"
 }
 repeat() { local text=; for ((i = 0; i < $2; i++)); do text+=$1; done; printf '%s' "$text"; }
 runaway 'a*a+1.' "$(repeat a 4000)" 1
