@@ -6,6 +6,8 @@
 #include <fuzzer/FuzzedDataProvider.h>
 #include <oniguruma.h>
 
+#include <chrono>
+#include <optional>
 #include <variant>
 
 #include "fuzz_support.h"
@@ -75,7 +77,10 @@ std::vector<std::string_view> Lines(std::string_view text) {
 
 // Every line's matches, tried at each character boundary in turn (a lead byte with no trail
 // byte after it taken as a character of its own), each going on from the end of the last.
-Matches ReferenceMatches(std::string_view text, const OnigRegex regex) {
+// Nothing when that takes more than a second: with no bound of its own, a pattern that
+// runs away where the search finds no line to match would hold the target for minutes.
+std::optional<Matches> ReferenceMatches(std::string_view text, const OnigRegex regex) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
     Matches matches;
     OnigRegion* region = onig_region_new();
     std::int64_t lineStart = 0;
@@ -88,6 +93,10 @@ Matches ReferenceMatches(std::string_view text, const OnigRegex regex) {
                 mended[i] = '\x80';
         const auto* begin = reinterpret_cast<const OnigUChar*>(mended.data());
         for (std::size_t at = 0; at <= line.size();) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                onig_region_free(region, 1);
+                return std::nullopt;
+            }
             const int r = boundary[at] ? onig_match(regex, begin, begin + mended.size(), begin + at,
                                                     region, ONIG_OPTION_NONE)
                                        : ONIG_MISMATCH;
@@ -146,7 +155,10 @@ void CheckPattern(const std::string& text, const std::string& pattern, bool igno
     // A line given up on has no reading to compare with.
     if (givenUp > 0) return;
     // The pattern as written: the clock checks put into its repeats must change nothing.
-    const Matches expected = ReferenceMatches(text, linePattern.WrittenRegex().regex);
+    const std::optional<Matches> reference =
+        ReferenceMatches(text, linePattern.WrittenRegex().regex);
+    if (!reference) return;
+    const Matches& expected = *reference;
     fuzz::Check(found == expected, "pattern matches", Describe(found) + "/ " + Describe(expected));
     for (const auto& [start, length] : found) {
         fuzz::Check(document.IsCharBoundary(Position(start)) &&
