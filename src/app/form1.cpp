@@ -22,6 +22,8 @@ TForm1::TForm1(platform::Services services, std::vector<std::string> arguments)
     ShowStartFolder(DriveComboBox1, DirectoryListBox1, FileListBox1);
     ComboBox1.SetText("Velmora");
     RichEdit1.SetText(WelcomeText());
+    // The viewer's hint, as WelcomeText says it, until a file or the no-file text is shown.
+    RichEdit1.SetSpokenName("ここに選択したファイルの内容が表示されます");
     RichEdit2.SetText("RichEdit2");
     // The viewer on screen offers its selection to other programs; the scratch viewer never.
     RichEdit1.SetOffersPrimarySelection(true);
@@ -50,9 +52,12 @@ void TForm1::BuildMenus() {
     N6 = &Edit1->Add(D{"N6", "-"});
     All1 = &Edit1->Add(D{"All1", "すべて選択(&A)", CtrlShortCut('A')});
     N8 = &Edit1->Add(D{"N8", "-"});
-    EUC1 = &Edit1->Add(D{"EUC1", "文字化け（ｶﾀｶﾅ） EUC を ShiftJIS に変換", CtrlShortCut('E'), 1, true});
-    JIS1 = &Edit1->Add(D{"JIS1", "文字化け（$B(B） JIS を ShiftJIS に変換", CtrlShortCut('J'), 1, true});
-    UTF1 = &Edit1->Add(D{"UTF1", "文字化け（縺） UTF-8 を ShiftJIS に変換", CtrlShortCut('U'), 1, true});
+    EUC1 = &Edit1->Add(
+        D{"EUC1", "文字化け（ｶﾀｶﾅ） EUC を ShiftJIS に変換", CtrlShortCut('E'), 1, true});
+    JIS1 = &Edit1->Add(
+        D{"JIS1", "文字化け（$B(B） JIS を ShiftJIS に変換", CtrlShortCut('J'), 1, true});
+    UTF1 = &Edit1->Add(
+        D{"UTF1", "文字化け（縺） UTF-8 を ShiftJIS に変換", CtrlShortCut('U'), 1, true});
     UTF2 = &Edit1->Add(D{"UTF2", "文字化け（B0D0） UTF-16 を ShiftJIS に変換", 0, 1, true, false});
     // The search options are toggles of a group of their own, so that they are check items.
     N9 = &Edit1->Add(D{"N9", "-"});
@@ -108,7 +113,10 @@ void TForm1::WireEvents() {
     DirectoryListBox1.OnChange = [this] { DirectoryListBox1Change(); };
     DirectoryListBox1.OnDblClick = [this] { DirectoryListBox1DblClick(); };
     FileListBox1.OnClick = [this] { FileListBox1Click(); };
-    Form1.OnDropFiles = [this](const std::vector<platform::DroppedItem>& items) { FormDropFiles(items); };
+    Form1.OnEscape = [this] { FormEscape(); };
+    Form1.OnDropFiles = [this](const std::vector<platform::DroppedItem>& items) {
+        FormDropFiles(items);
+    };
     ListBox1.OnClick = [this] { ListBox1Click(); };
     BitBtn1.OnClick = [this] { BitBtn1Click(); };
     RichEdit1.OnChange = [this] { RichEdit1Change(); };

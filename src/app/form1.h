@@ -29,7 +29,7 @@ constexpr std::size_t PositionTableCapacity = 1000000;
 // The main window: its components with their design, the run state, and every handler. The
 // handlers are defined in the folder of the subsystem they belong to.
 class TForm1 {
-public:
+  public:
     // Builds the window's components from the design and fills RichEdit1 with WelcomeText.
     // `arguments` are the command-line arguments after the program's name.
     TForm1(platform::Services services, std::vector<std::string> arguments);
@@ -38,7 +38,8 @@ public:
 
     // --- Components (design geometry at 96 dpi) ---
     platform::Window Form1{"Form1", {0, 0, 520, 390}, 512, 344};
-    platform::Panel Panel1{"Panel1", {0, 0, 161, 344}, platform::Bevel::None, platform::Bevel::Raised};
+    platform::Panel Panel1{
+        "Panel1", {0, 0, 161, 344}, platform::Bevel::None, platform::Bevel::Raised};
     DriveComboBox DriveComboBox1{"DriveComboBox1", {8, 8, 145, 18}};
     DirectoryListBox DirectoryListBox1{"DirectoryListBox1", {8, 32, 145, 105}};
     FileListBox FileListBox1{"FileListBox1", {8, 170, 145, 89}};
@@ -83,6 +84,10 @@ public:
     // While ListBox1 shows the matches of a regular expression, the length of each; empty
     // while it shows anything else.
     std::vector<std::int32_t> HitLengths;
+    // Whether a regular-expression search in the shown file runs, and whether the user asked it
+    // to stop (Escape, or the search button again).
+    bool PatternSearchRunning = false;
+    bool PatternSearchStopped = false;
     // The vertical mouse position, relative to the row, at the last press on the filter row
     // and on the search row.
     int Panel6DragY = 0;
@@ -172,6 +177,9 @@ public:
     void SetList1();
     void ListBox1Click();
     void BitBtn1Click();
+    // Escape anywhere in the window: stops a running regular-expression search, which keeps
+    // the matches it listed and tells how far it got.
+    void FormEscape();
     // The search-hit branch of ListBox1Click.
     void SelectSearchHit(std::size_t entry);
     // The search options of the Edit menu, and its steps through the navigation list, which
@@ -206,7 +214,7 @@ public:
     platform::Services& Services() { return services_; }
     const std::vector<std::string>& Arguments() const { return arguments_; }
 
-private:
+  private:
     // Panel1 and Panel3 dock to the window's left edge, Panel2 fills the rest, RichEdit1 fills
     // Panel2.
     void DockPanes();

@@ -66,6 +66,8 @@ void TForm1::FormShow() {
             // As if the file had been clicked in the list after the load: the search and the
             // Help menu's open command then take the shown file.
             SelectShownFile(absolute);
+            // The keys scroll the file from the start.
+            RichEdit1.SetFocus();
         } else {
             NoSelectedFile();
         }

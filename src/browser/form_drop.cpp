@@ -32,6 +32,9 @@ void TForm1::FormDropFiles(const std::vector<platform::DroppedItem>& items) {
     BrowseTo(paths::FolderPart(path));
     SelectShownFile(path);
     ShowReadFile(path, std::move(*file));
+    // Nothing the user chose holds the keys after a drop: the viewer takes them, so that
+    // PageDown scrolls the file at once.
+    RichEdit1.SetFocus();
 }
 
 }  // namespace velmora

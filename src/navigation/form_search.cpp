@@ -24,7 +24,7 @@ namespace {
 // the list, or replaced the text, leaves the search with nothing it could still add to, so it
 // ends; the list and the table stay in step. So does the end of the program.
 class HitList {
-public:
+  public:
     explicit HitList(TForm1& form)
         : generation_(form.ListBox1.Generation()), revision_(form.RichEdit1.Revision()) {}
     bool Ended(TForm1& form) const {
@@ -32,7 +32,7 @@ public:
                form.RichEdit1.Revision() != revision_;
     }
 
-private:
+  private:
     std::uint64_t generation_;
     std::uint64_t revision_;
 };
@@ -97,11 +97,21 @@ void SearchShownFile(TForm1& form, std::optional<std::string> key, bool ignoreCa
     }
 }
 
+// How a pattern search in the shown file ended: through the whole text; stopped by the user or
+// by lines that ran away, at the start of line `reached`; or left because what it searched
+// (the text, the list, the program) went away under it, which it then has nothing to say of.
+struct PatternSearchEnd {
+    enum Kind { kWhole, kStopped, kRunaway, kLeft } kind = kWhole;
+    std::size_t givenUp = 0;
+    LineIndex reached;
+};
+
 // Lists every match of the pattern in the shown document, as the plain search lists its hits,
 // and keeps each match's length for its selection. Each search goes on from the end of the
 // match before. Messages are pumped once per hit, and between two stretches of lines that held
-// none. Returns how many lines were given up on.
-std::size_t SearchShownFileForPattern(TForm1& form, const LinePattern& pattern) {
+// none; a stop asked for inside them (FormEscape, a click on the search button) ends the search
+// there.
+PatternSearchEnd SearchShownFileForPattern(TForm1& form, const LinePattern& pattern) {
     platform::ListBox& list = form.ListBox1;
     Viewer& viewer = form.RichEdit1;
     platform::Application& app = form.Services().app;
@@ -109,8 +119,16 @@ std::size_t SearchShownFileForPattern(TForm1& form, const LinePattern& pattern) 
     PatternHitFinder finder(viewer.Document(), pattern);
     std::size_t count = 0;
     Position from(0);
+    const auto endedAt = [&](PatternSearchEnd::Kind kind) {
+        return PatternSearchEnd{kind, finder.LinesGivenUp(), viewer.Document().LineOf(from)};
+    };
     for (;;) {
-        if (app.ProcessMessages() && hits.Ended(form)) return finder.LinesGivenUp();
+        if (app.ProcessMessages()) {
+            if (hits.Ended(form)) return {PatternSearchEnd::kLeft, 0, LineIndex(0)};
+            if (form.PatternSearchStopped) return endedAt(PatternSearchEnd::kStopped);
+        }
+        if (finder.TimeOnLinesGivenUp() >= kTimeForLinesGivenUp)
+            return endedAt(PatternSearchEnd::kRunaway);
         const PatternStep step = finder.Next(from);
         // That took as long as many quick hits: the next pump looks at the clock.
         if (step.matched) app.CountPumps(app.PumpsWithoutCheck());
@@ -132,7 +150,36 @@ std::size_t SearchShownFileForPattern(TForm1& form, const LinePattern& pattern) 
         from = step.hit.start + step.hit.length;
     }
     if (count == 0) list.SetNote(NoHitsNote());
-    return finder.LinesGivenUp();
+    return endedAt(PatternSearchEnd::kWhole);
+}
+
+// Marks the form's pattern search in the shown file as running while it lives.
+class RunningPatternSearch {
+  public:
+    explicit RunningPatternSearch(TForm1& form) : form_(form) {
+        form_.PatternSearchRunning = true;
+        form_.PatternSearchStopped = false;
+    }
+    ~RunningPatternSearch() { form_.PatternSearchRunning = false; }
+    RunningPatternSearch(const RunningPatternSearch&) = delete;
+    RunningPatternSearch& operator=(const RunningPatternSearch&) = delete;
+
+  private:
+    TForm1& form_;
+};
+
+// What the user is told at the end of a pattern search in the shown file; empty for nothing.
+std::string PatternSearchReport(const PatternSearchEnd& end, LineIndex lines) {
+    std::string report;
+    if (end.kind == PatternSearchEnd::kLeft) return report;
+    const std::size_t reached = static_cast<std::size_t>(end.reached.get()) + 1;
+    const std::size_t total = static_cast<std::size_t>(lines.get());
+    if (end.kind == PatternSearchEnd::kStopped)
+        report = PatternSearchStoppedMessage(reached, total);
+    if (end.kind == PatternSearchEnd::kRunaway)
+        report = PatternSearchRunawayMessage(reached, total);
+    if (end.givenUp > 0) report += (report.empty() ? "" : "\n") + LinesGivenUpMessage(end.givenUp);
+    return report;
 }
 
 // Removes from the file list every file whose text does not hold the key, from the last entry
@@ -143,12 +190,12 @@ std::size_t SearchShownFileForPattern(TForm1& form, const LinePattern& pattern) 
 // goes on with the others; so does one whose search found no memory. Returns those files in
 // list order, each with why it was not searched. `test` tells whether a file is kept; without
 // one, no file is.
-std::vector<UnsearchedFile> NarrowFileList(FileListBox& files,
-                                           const std::optional<FileTest>& test,
+std::vector<UnsearchedFile> NarrowFileList(FileListBox& files, const std::optional<FileTest>& test,
                                            platform::Application& app) {
     std::vector<std::string> names(files.Count());
     for (std::size_t j = 0; j < names.size(); ++j) names[j] = files.Item(j);
-    std::vector<FileSearchResult> found(names.size(), FileSearchResult{.done = true, .holdsKey = false, .failure = {}});
+    std::vector<FileSearchResult> found(
+        names.size(), FileSearchResult{.done = true, .holdsKey = false, .failure = {}});
     if (test) found = SearchFiles(names, *test, [&app] { return !app.LookForExit(); });
     std::vector<UnsearchedFile> unreadable;
     for (std::size_t j = names.size(); j-- > 0;) {
@@ -197,6 +244,11 @@ FileTest PatternTest(const LinePattern& pattern, std::atomic<std::size_t>& given
 }  // namespace
 
 void TForm1::BitBtn1Click() {
+    // Inside a pattern search's pump the button stops that search.
+    if (PatternSearchRunning) {
+        PatternSearchStopped = true;
+        return;
+    }
     std::optional<platform::HourGlass> hourGlass(std::in_place, services_.screen);
     const std::string text = ComboBox1.Text();
     if (text.empty()) return;
@@ -217,11 +269,15 @@ void TForm1::BitBtn1Click() {
     }
     std::atomic<std::size_t> givenUp = 0;
     std::vector<UnsearchedFile> unreadable;
+    std::string patternReport;
     if (!FileListBox1.FileName().empty()) {
-        if (pattern)
-            givenUp = SearchShownFileForPattern(*this, *pattern);
-        else
+        if (pattern) {
+            const LineIndex lines = RichEdit1.Document().LineCount();
+            const RunningPatternSearch running(*this);
+            patternReport = PatternSearchReport(SearchShownFileForPattern(*this, *pattern), lines);
+        } else {
             SearchShownFile(*this, key, ignoreCase);
+        }
     } else {
         unreadable = NarrowFileList(
             FileListBox1, pattern ? PatternTest(*pattern, givenUp) : KeyTest(key, ignoreCase),
@@ -231,13 +287,17 @@ void TForm1::BitBtn1Click() {
     // error's when a file could not be read.
     hourGlass.reset();
     if (services_.app.Terminating()) return;
-    const std::string givenUpReport = givenUp > 0 ? LinesGivenUpMessage(givenUp) : std::string();
+    const std::string givenUpReport = givenUp > 0 ? LinesGivenUpMessage(givenUp) : patternReport;
     if (!unreadable.empty())
         services_.messageBox.ShowError(VersionTitle,
                                        UnreadableFilesMessage(unreadable) +
                                            (givenUpReport.empty() ? "" : "\n" + givenUpReport));
     else if (!givenUpReport.empty())
         services_.messageBox.ShowMessage(VersionTitle, givenUpReport);
+}
+
+void TForm1::FormEscape() {
+    if (PatternSearchRunning) PatternSearchStopped = true;
 }
 
 void TForm1::SelectSearchHit(std::size_t entry) {

@@ -1,10 +1,13 @@
 #include "navigation/line_pattern.h"
 
 #include <algorithm>
+#include <chrono>
+#include <optional>
 #include <vector>
 
 #include "navigation/case_fold.h"
 #include "navigation/line_pattern_regex.h"
+#include "navigation/pattern_loops.h"
 #include "viewer/byte_blocks.h"
 #include "viewer/cp932.h"
 #include "viewer/document_text.h"
@@ -19,6 +22,15 @@ namespace {
 // it scans for, so a window would miss matches that begin inside it.)
 constexpr unsigned long kRetryLimit = 1000000;
 constexpr unsigned long kSearchRetriesPerByte = 16;
+// The retry limits leave the work between two retries unbounded (a repeat may run over the
+// whole line at each), so every repeat ends in the callout kClockCheck, which gives the line up
+// once its matching has taken kLineTime. It looks at the clock every so many calls: fewer on a
+// long line, where one run of a repeat may cover many bytes, so that about kBytesPerClockLook
+// bytes' worth of repeating passes between two looks.
+constexpr std::string_view kClockCheckName = "VELMORA_CLOCK";
+constexpr std::string_view kClockCheck = "(*VELMORA_CLOCK)";
+constexpr std::uint64_t kMostCallsPerClockLook = 1024;
+constexpr std::uint64_t kBytesPerClockLook = 1 << 16;
 // Stands for a lead byte that has no trail byte after it: Oniguruma takes it as a character
 // of one byte, as the viewer shows such a lead byte.
 constexpr char kLoneLeadStandIn = '\x80';
@@ -69,7 +81,38 @@ int LatinCaseFoldCodes(OnigCaseFoldType, const OnigUChar* p, const OnigUChar* en
 
 // A CR ends a line as an LF does, so that `^` and `$` hold at the lines' ends inside a run of
 // lines that CR LF separates.
-int CrOrLfIsNewline(const OnigUChar* p, const OnigUChar* end) { return p < end && (*p == '\n' || *p == '\r'); }
+int CrOrLfIsNewline(const OnigUChar* p, const OnigUChar* end) {
+    return p < end && (*p == '\n' || *p == '\r');
+}
+
+// The clock of one line's matching: when it must give up, set on the first look.
+struct LineClock {
+    std::uint64_t calls = 0;
+    std::uint64_t callsPerLook = kMostCallsPerClockLook;
+    std::chrono::milliseconds time = kLineTime;
+    std::optional<std::chrono::steady_clock::time_point> deadline;
+    // A clock for matching `bytes` within `time`.
+    static LineClock For(std::size_t bytes, std::chrono::milliseconds time) {
+        LineClock clock;
+        clock.callsPerLook =
+            std::clamp<std::uint64_t>(kBytesPerClockLook / (bytes + 1), 1, kMostCallsPerClockLook);
+        clock.time = time;
+        return clock;
+    }
+};
+
+int LookAtTheClock(OnigCalloutArgs*, void* data) {
+    // A match made without a LineMatcher has no clock.
+    if (!data) return ONIG_CALLOUT_SUCCESS;
+    auto& clock = *static_cast<LineClock*>(data);
+    if (++clock.calls % clock.callsPerLook != 0) return ONIG_CALLOUT_SUCCESS;
+    const auto now = std::chrono::steady_clock::now();
+    if (!clock.deadline) {
+        clock.deadline = now + clock.time;
+        return ONIG_CALLOUT_SUCCESS;
+    }
+    return now < *clock.deadline ? ONIG_CALLOUT_SUCCESS : ONIGERR_RETRY_LIMIT_IN_MATCH_OVER;
+}
 
 struct Encodings {
     OnigEncodingType latinFolding;
@@ -85,9 +128,24 @@ struct Encodings {
         sjisOverLines.is_mbc_newline = CrOrLfIsNewline;
         latinFoldingOverLines = latinFolding;
         latinFoldingOverLines.is_mbc_newline = CrOrLfIsNewline;
-        OnigEncoding all[] = {ONIG_ENCODING_SJIS, &latinFolding, &sjisOverLines, &latinFoldingOverLines};
+        OnigEncoding all[] = {ONIG_ENCODING_SJIS, &latinFolding, &sjisOverLines,
+                              &latinFoldingOverLines};
         onig_initialize(all, 4);
+        onig_copy_syntax(&withClockChecks, ONIG_SYNTAX_RUBY);
+        withClockChecks.op2 |= ONIG_SYN_OP2_ASTERISK_CALLOUT_NAME;
+        auto* name =
+            const_cast<OnigUChar*>(reinterpret_cast<const OnigUChar*>(kClockCheckName.data()));
+        for (OnigEncoding encoding : all)
+            clockChecks =
+                clockChecks &&
+                onig_set_callout_of_name(encoding, ONIG_CALLOUT_TYPE_SINGLE, name,
+                                         name + kClockCheckName.size(), ONIG_CALLOUT_IN_PROGRESS,
+                                         LookAtTheClock, nullptr, 0, nullptr, 0, nullptr) >= 0;
     }
+    // Ruby's syntax with named callouts, for the patterns that kClockCheck was put into: a
+    // pattern is first compiled as the user wrote it, in Ruby's syntax, which has none.
+    OnigSyntaxType withClockChecks{};
+    bool clockChecks = true;
 };
 
 // Whether a match of the pattern in a line is also one where the line stands among others,
@@ -97,7 +155,8 @@ bool MatchesTheSameAmongLines(std::string_view pattern) {
     if (pattern.find("(?") != std::string_view::npos) return false;
     for (std::size_t at = 0; at + 1 < pattern.size(); ++at) {
         if (pattern[at] != '\\') continue;
-        if (std::string_view("AzZGbByYK").find(pattern[at + 1]) != std::string_view::npos) return false;
+        if (std::string_view("AzZGbByYK").find(pattern[at + 1]) != std::string_view::npos)
+            return false;
         ++at;
     }
     return true;
@@ -110,17 +169,6 @@ Encodings& TheEncodings() {
 }
 
 bool IsQuantifier(char c) { return c == '?' || c == '*' || c == '+'; }
-
-// The length of the interval such as {2}, {2,} or {,3} at the start of `text`; 0 when there is
-// none there.
-std::size_t IntervalLength(std::string_view text) {
-    const std::size_t close = text.find('}');
-    if (!text.starts_with('{') || close == std::string_view::npos || close < 2) return 0;
-    const std::string_view inside = text.substr(1, close - 1);
-    if (inside.find_first_not_of("0123456789,") != std::string_view::npos || inside == ",")
-        return 0;
-    return close + 1;
-}
 
 // Where the group or class that begins at `at` ends (just past its closing bracket), taking
 // escapes and nested brackets into account; npos when it does not end.
@@ -290,16 +338,36 @@ std::variant<LinePattern, std::string> LinePattern::Compile(std::string_view pat
         return cp932::DecodeToUtf8(reinterpret_cast<const char*>(message));
     }
     LinePattern compiled;
+    compiled.written_ = holder;
     compiled.regex_ = std::move(holder);
-    if (MatchesTheSameAmongLines(pattern)) {
-        auto overLines = std::make_shared<OnigRegexHolder>();
-        if (onig_new(&overLines->regex, begin, begin + pattern.size(), options,
-                     ignoreCase ? &encodings.latinFoldingOverLines : &encodings.sjisOverLines, ONIG_SYNTAX_RUBY,
+    // The pattern as matched: with the clock checks in its repeats where they can be put in.
+    std::string_view matched = pattern;
+    OnigSyntaxType* syntax = ONIG_SYNTAX_RUBY;
+    const std::optional<std::string> checked =
+        encodings.clockChecks ? WithLoopChecks(pattern, kClockCheck) : std::nullopt;
+    const auto compile = [&](OnigEncoding encoding) -> std::shared_ptr<OnigRegexHolder> {
+        auto regex = std::make_shared<OnigRegexHolder>();
+        const auto* first = reinterpret_cast<Bytes>(matched.data());
+        if (onig_new(&regex->regex, first, first + matched.size(), options, encoding, syntax,
                      &info) == ONIG_NORMAL)
-            compiled.overLines_ = std::move(overLines);
-        else
-            overLines->regex = nullptr;
+            return regex;
+        regex->regex = nullptr;
+        return nullptr;
+    };
+    if (checked && *checked != pattern) {
+        matched = *checked;
+        syntax = &encodings.withClockChecks;
+        if (auto regex = compile(ignoreCase ? &encodings.latinFolding : ONIG_ENCODING_SJIS)) {
+            compiled.regex_ = std::move(regex);
+            compiled.clockChecked_ = true;
+        } else {
+            matched = pattern;
+            syntax = ONIG_SYNTAX_RUBY;
+        }
     }
+    if (MatchesTheSameAmongLines(pattern))
+        compiled.overLines_ =
+            compile(ignoreCase ? &encodings.latinFoldingOverLines : &encodings.sjisOverLines);
     compiled.literal_ = LiteralEveryMatchHolds(pattern);
     compiled.firstBytes_ = FirstBytesOfEveryMatch(pattern, ignoreCase);
     compiled.hasFirstBytes_ = std::find(compiled.firstBytes_.begin(), compiled.firstBytes_.end(),
@@ -339,9 +407,11 @@ const char* LinePattern::FindFirstByte(const char* first, const char* last) cons
 struct LineMatcher::State {
     OnigRegion* region = onig_region_new();
     OnigMatchParam* param = onig_new_match_param();
+    LineClock clock;
     State() {
         onig_initialize_match_param(param);
         onig_set_retry_limit_in_match_of_match_param(param, kRetryLimit);
+        onig_set_callout_user_data_of_match_param(param, &clock);
     }
     ~State() {
         onig_free_match_param(param);
@@ -355,6 +425,7 @@ LineMatcher::LineMatcher(const LinePattern& pattern)
 LineMatcher::~LineMatcher() = default;
 
 void LineMatcher::SetLine(std::string_view line) {
+    state_->clock = LineClock::For(line.size(), kLineTime);
     line_ = line;
     mended_.clear();
     for (std::size_t at = 0; at < line.size();) {
@@ -372,12 +443,15 @@ int LineMatcher::Search(const OnigRegexHolder& regex, std::string_view bytes, st
     const auto* begin = reinterpret_cast<Bytes>(bytes.data());
     const auto* end = begin + bytes.size();
     onig_set_retry_limit_in_search_of_match_param(
-        state_->param, kRetryLimit + kSearchRetriesPerByte * static_cast<unsigned long>(end - (begin + from)));
-    return onig_search_with_param(regex.regex, begin, end, begin + from, end, state_->region, ONIG_OPTION_NONE,
-                                  state_->param);
+        state_->param,
+        kRetryLimit + kSearchRetriesPerByte * static_cast<unsigned long>(end - (begin + from)));
+    return onig_search_with_param(regex.regex, begin, end, begin + from, end, state_->region,
+                                  ONIG_OPTION_NONE, state_->param);
 }
 
-LineOutcome LineMatcher::FirstAmongLines(std::string_view lines, std::int64_t from, std::int64_t& start) {
+LineOutcome LineMatcher::FirstAmongLines(std::string_view lines, std::int64_t from,
+                                         std::int64_t& start) {
+    state_->clock = {};
     const int r = Search(*pattern_.overLines_, lines, from);
     if (r == ONIG_MISMATCH) return LineOutcome::kNoMatch;
     if (r < 0) return LineOutcome::kGaveUp;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -14,9 +15,13 @@
 // Regular expressions over code page 932 text, matched one line at a time: Oniguruma with its
 // Shift_JIS encoding and its default (Ruby) syntax. No match begins or ends inside a
 // double-byte character, `^` and `$` are the line's start and end, and an empty match is no
-// match. Each match is bounded by Oniguruma's retry limits, so that a pattern that runs away
-// on some line gives up on that line in a few tens of milliseconds instead of hanging.
+// match. Each line's matching is bounded by Oniguruma's retry limits and by a clock checked
+// after every run of the pattern's repeats, so that a pattern that runs away on some line gives up
+// on that line within kLineTime instead of hanging.
 namespace velmora {
+
+// How long one line's matching may take before it is given up.
+inline constexpr std::chrono::milliseconds kLineTime{20};
 
 struct OnigRegexHolder;
 
@@ -45,14 +50,21 @@ class LinePattern {
     const char* FindFirstByte(const char* first, const char* last) const;
     bool IgnoresCase() const { return ignoreCase_; }
     const OnigRegexHolder& Regex() const { return *regex_; }
+    // The pattern as the user wrote it, without the clock checks, for a reading that the
+    // checks must not change.
+    const OnigRegexHolder& WrittenRegex() const { return *written_; }
     // Whether runs of lines can be searched at once for the lines that may hold a match
     // (LineMatcher::FirstAmongLines).
     bool SearchesAmongLines() const { return overLines_ != nullptr; }
+    // Whether each line's matching is bounded in time (kLineTime) as well as by the retry
+    // limits: true unless the pattern holds what the clock checks cannot be put around.
+    bool ClockChecked() const { return clockChecked_; }
 
   private:
     LinePattern() = default;
 
     std::shared_ptr<const OnigRegexHolder> regex_;
+    std::shared_ptr<const OnigRegexHolder> written_;
     // The same pattern with CR taken as a line's end like LF, when a match in a line is one
     // among the lines as well.
     std::shared_ptr<const OnigRegexHolder> overLines_;
@@ -63,6 +75,7 @@ class LinePattern {
     blocks::ByteRanges firstRanges_;
     bool hasFirstBytes_ = false;
     bool ignoreCase_ = false;
+    bool clockChecked_ = false;
 };
 
 // A line match: its start and its length in bytes, counted from the line's start.

@@ -54,4 +54,22 @@ std::string LinesGivenUpMessage(std::size_t lines) {
     return GroupedNumber(lines) + " 行は正規表現の照合に時間がかかりすぎるため検索できませんでした";
 }
 
+namespace {
+
+std::string HowFar(std::size_t reached, std::size_t lines) {
+    return "（全 " + GroupedNumber(lines) + " 行のうち " + GroupedNumber(reached) +
+           " 行目まで検索しました）";
+}
+
+}  // namespace
+
+std::string PatternSearchStoppedMessage(std::size_t reached, std::size_t lines) {
+    return "検索を中止しました" + HowFar(reached, lines);
+}
+
+std::string PatternSearchRunawayMessage(std::size_t reached, std::size_t lines) {
+    return "正規表現の照合に時間がかかりすぎる行が続くため、検索を中止しました" +
+           HowFar(reached, lines);
+}
+
 }  // namespace velmora

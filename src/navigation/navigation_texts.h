@@ -43,4 +43,9 @@ std::string BadPatternMessage(const std::string& onigMessage);
 // gave up on because matching them took too long.
 std::string LinesGivenUpMessage(std::size_t lines);
 
+// The report of a regular-expression search that the user stopped, or that stopped itself
+// because line after line took too long, at line `reached` (1-based) of `lines`.
+std::string PatternSearchStoppedMessage(std::size_t reached, std::size_t lines);
+std::string PatternSearchRunawayMessage(std::size_t reached, std::size_t lines);
+
 }  // namespace velmora

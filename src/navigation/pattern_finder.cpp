@@ -170,8 +170,9 @@ LinesMatched MatchLines(const DocumentText& text, const LinePattern& pattern, Li
     }
     while (line < last) {
         const Position runStart = text.LineStart(line);
-        const LineIndex runEnd =
-            std::min(last, std::max(line + 1, LineAtOrAfter(text, line, last, runStart + kLinesRunBytes) + 1));
+        const LineIndex runEnd = std::min(
+            last,
+            std::max(line + 1, LineAtOrAfter(text, line, last, runStart + kLinesRunBytes) + 1));
         const std::string_view bytes = text.Slice(runStart, text.LineEnd(runEnd - 1) - runStart);
         // Where Oniguruma would read a lone lead byte and the next byte as one character, the
         // lines are matched one by one.
@@ -247,7 +248,8 @@ void PatternHitFinder::FindStretch(Position from) {
         std::min(lines, std::max(LineAtOrAfter(text_, first, lines, limit), bounds.back() + 1)));
     const std::size_t parts = bounds.size() - 1;
     std::vector<LinesMatched> found(parts);
-    const Clock::time_point deadline = Clock::now() + budget_;
+    const Clock::time_point started = Clock::now();
+    const Clock::time_point deadline = started + budget_;
     WorkerThreads(static_cast<unsigned>(parts)).Run(parts, [&](std::size_t part) {
         const std::int64_t offset = part == 0 ? from - text_.LineStart(first) : 0;
         found[part] =
@@ -258,13 +260,19 @@ void PatternHitFinder::FindStretch(Position from) {
     next_ = 0;
     stretchFrom_ = from;
     bool whole = true;
+    std::size_t slowest = 0;
     for (std::size_t part = 0; part < parts && whole; ++part) {
         hits_.insert(hits_.end(), found[part].hits.begin(), found[part].hits.end());
         givenUp_ += found[part].givenUp;
+        slowest = std::max(slowest, found[part].givenUp);
         stretchTo_ = found[part].resumeAt;
         // The parts after one that stopped early are thrown away: their hits come later.
         whole = stretchTo_ >= RunEnd(text_, bounds[part + 1]);
     }
+    // A stretch that gave lines up spent its time mostly waiting for them.
+    if (slowest > 0)
+        timeGivenUp_ +=
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
     // Parts that stop early waste the work of the parts after them: the next parts are cut to
     // about what the first one covered, and grow again while they end in time.
     if (found[0].resumeAt < RunEnd(text_, bounds[1]))
@@ -276,8 +284,10 @@ void PatternHitFinder::FindStretch(Position from) {
 
 bool TextMatchesPattern(const DocumentText& text, const LinePattern& pattern,
                         std::size_t& givenUp) {
-    const LinesMatched matched = MatchLines(text, pattern, LineIndex(0), 0, text.LineCount(), 1,
-                                            [](const LinesMatched&) { return false; });
+    const LinesMatched matched =
+        MatchLines(text, pattern, LineIndex(0), 0, text.LineCount(), 1, [](const LinesMatched& so) {
+            return kLineTime * static_cast<std::int64_t>(so.givenUp) >= kTimeForLinesGivenUp;
+        });
     givenUp += matched.givenUp;
     return !matched.hits.empty();
 }

@@ -109,8 +109,14 @@ bool FileMatchesPattern(const std::string& path, const LinePattern& pattern, std
         UnsharedFile file(path);
         if (!MayExceedTextLimit(file.Size())) {
             StreamLineMatch lines(pattern, givenUp);
+            const std::size_t givenUpBefore = givenUp;
             for (;;) {
                 if (goOn && !goOn()) return false;
+                // A file of lines that run away is left, as a whole text would be, once they
+                // have taken their time; the lines given up tell that a match may stand there.
+                if (kLineTime * static_cast<std::int64_t>(givenUp - givenUpBefore) >=
+                    kTimeForLinesGivenUp)
+                    return false;
                 const std::size_t got = file.Read(lines.Room(kPieceSize), kPieceSize);
                 if (got == 0) break;
                 if (lines.Commit(got)) return true;

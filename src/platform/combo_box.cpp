@@ -14,4 +14,11 @@ void ComboBox::Insert(std::size_t index, const std::string& item) {
     if (peer_) peer_->ItemsChanged();
 }
 
+std::string ComboBox::CompletionOf(const std::string& typed) const {
+    if (typed.empty()) return {};
+    for (const std::string& item : items_)
+        if (item.size() > typed.size() && item.starts_with(typed)) return item;
+    return {};
+}
+
 }  // namespace velmora::platform

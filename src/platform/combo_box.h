@@ -8,7 +8,7 @@
 namespace velmora::platform {
 
 class ComboBoxPeer {
-public:
+  public:
     virtual ~ComboBoxPeer() = default;
     virtual void TextChanged() = 0;
     virtual void ItemsChanged() = 0;
@@ -18,7 +18,7 @@ public:
 
 // An edit field with a drop-down list (the search box). Text and items are display text.
 class ComboBox : public Control {
-public:
+  public:
     using Control::Control;
 
     const std::string& Text() const { return text_; }
@@ -34,10 +34,14 @@ public:
     void FocusText() {
         if (peer_) peer_->FocusText();
     }
+    // The item that completing `typed` offers: the newest one that begins with exactly the
+    // typed text (case and width as typed) and goes on beyond it; empty when there is none.
+    // Completing never changes what was typed, it only adds to it.
+    std::string CompletionOf(const std::string& typed) const;
 
     void SetPeer(ComboBoxPeer* peer) { peer_ = peer; }
 
-private:
+  private:
     std::string text_;
     std::vector<std::string> items_;
     ComboBoxPeer* peer_ = nullptr;

@@ -8,7 +8,7 @@ namespace velmora::platform {
 // What a text view on screen does when the viewer's state changes. The view reads the document,
 // the selection and the settings back from the viewer.
 class ViewerPeer {
-public:
+  public:
     virtual ~ViewerPeer() = default;
     // The whole text was replaced: drop what was laid out.
     virtual void TextReplaced() = 0;
@@ -24,9 +24,14 @@ public:
     virtual void MarksChanged() {}
     // A long load of the file at `path` has read `read` of its `size` bytes: show it at once,
     // painting directly, since no message is dispatched during a load.
-    virtual void LoadProgress(const std::string& /*path*/, std::uint64_t /*read*/, std::uint64_t /*size*/) {}
+    virtual void LoadProgress(const std::string& /*path*/, std::uint64_t /*read*/,
+                              std::uint64_t /*size*/) {}
     // The load whose progress was shown has ended, well or not.
     virtual void LoadEnded() {}
+    // The keys go to the view from now on (when its window is active).
+    virtual void TakeFocus() {}
+    // The name by which screen readers call the view changed.
+    virtual void SpokenNameChanged() {}
 };
 
 }  // namespace velmora::platform

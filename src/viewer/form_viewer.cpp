@@ -37,7 +37,8 @@ std::optional<LoadedFile> TForm1::ReadFileToShow(const std::string& fileName) {
 void TForm1::ShowReadFile(const std::string& fileName, LoadedFile file) {
     TakeDocument(fileName, std::move(file));
     try {
-        Form1.SetCaption(std::string(paths::CutName(paths::LastComponent(fileName), 255)) + " - " + VersionTitle);
+        Form1.SetCaption(std::string(paths::CutName(paths::LastComponent(fileName), 255)) + " - " +
+                         VersionTitle);
         SuggestRepair();
         SetList1();
     } catch (const Failure&) {
@@ -62,6 +63,10 @@ void TForm1::SetShownFile(std::string path) {
     shownFile_ = std::move(path);
     UTF2->SetEnabled(!shownFile_.empty());
     GoToLine1->SetEnabled(!shownFile_.empty());
+    // Screen readers call the viewer by what it shows; the no-file state is the only other way
+    // in here.
+    RichEdit1.SetSpokenName(shownFile_.empty() ? "ファイルは選択されていません"
+                                               : std::string(paths::LastComponent(shownFile_)));
 }
 
 void TForm1::NoSelectedFile() {

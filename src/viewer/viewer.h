@@ -26,7 +26,7 @@ struct LoadedFile {
 // window's logic uses, with their contracts. Every position is a byte offset. The view on
 // screen (its peer) keeps only view state and reads the document from here.
 class Viewer : public platform::Control {
-public:
+  public:
     Viewer(std::string name, platform::Bounds design, platform::Clipboard* clipboard);
 
     // Replaces the whole document with the file's content and raises OnChange. Fails with a
@@ -71,7 +71,9 @@ public:
     // scrolls by the least amount that shows it.
     void SetSelStart(Position position);
     // The number of bytes selected.
-    std::int64_t SelLength() const { return caret_ > anchor_ ? caret_ - anchor_ : anchor_ - caret_; }
+    std::int64_t SelLength() const {
+        return caret_ > anchor_ ? caret_ - anchor_ : anchor_ - caret_;
+    }
     // Selects n bytes from the selection's lower end; the caret goes to the other end.
     void SetSelLength(std::int64_t n);
 
@@ -112,13 +114,23 @@ public:
     // Selection made by the user with the mouse or the keyboard.
     void SetSelection(Position anchor, Position caret, bool scrollToCaret = true);
 
+    // Gives the view the keyboard focus, so that the keys scroll what was just opened.
+    void SetFocus();
+    // How often SetFocus was called.
+    std::uint64_t FocusRequests() const { return focusRequests_; }
+
+    // What screen readers call the view: a file name as the file system gives it, or a display
+    // text.
+    const std::string& SpokenName() const { return spokenName_; }
+    void SetSpokenName(std::string name);
+
     void SetPeer(platform::ViewerPeer* peer) { peer_ = peer; }
 
     std::function<void()> OnChange;
     // Any mouse button released over the viewer.
     std::function<void()> OnMouseUp;
 
-private:
+  private:
     void Replace(DocumentText document);
     // Shows `text` and raises OnChange, unless it is the text shown.
     void TakeText(DocumentBytes text);
@@ -142,6 +154,8 @@ private:
     std::shared_ptr<const Viewer*> self_ = std::make_shared<const Viewer*>(this);
     platform::ViewerPeer* peer_ = nullptr;
     std::chrono::milliseconds loadProgressDelay_{500};
+    std::uint64_t focusRequests_ = 0;
+    std::string spokenName_;
 };
 
 }  // namespace velmora

@@ -22,7 +22,7 @@ namespace {
 using namespace index_literals;
 
 class StartupTest : public ::testing::Test {
-protected:
+  protected:
     StartupTest() {
         docs = folder.path + "/docs";
         std::filesystem::create_directories(docs + "/old.set");
@@ -30,7 +30,9 @@ protected:
         Write(docs + "/README", "read me\r\n");
         Write(docs + "/b.txt", "b\r\n");
     }
-    static void Write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+    static void Write(const std::string& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
 
     // Creates the window as the entry point does and shows it.
     std::unique_ptr<TForm1> Start(std::vector<std::string> arguments) {
@@ -127,6 +129,8 @@ TEST_F(StartupTest, APathOpensAsWhatItIsWithTheFileChosenInTheList) {
             EXPECT_EQ(form->DirectoryListBox1.Directory(), c.folder);
         }
         EXPECT_EQ(form->FileListBox1.FileName(), c.chosen);
+        // The keys scroll a file opened at start; nothing else takes them from the window.
+        EXPECT_EQ(form->RichEdit1.FocusRequests(), c.text && *c.text != noFile ? 1u : 0u);
     }
 }
 

@@ -25,7 +25,7 @@ using testing::IndexOfFile;
 // The window with its browser on the first of two folders that stand in for two drives, and
 // a file of the first shown.
 class FileDropTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         one = folder.MakeFolder("one");
         two = folder.MakeFolder("two");
@@ -79,6 +79,10 @@ TEST_F(FileDropTest, AFileOpensAsAClickOnItInItsFolderWould) {
     EXPECT_EQ(EntriesOf(form.ListBox1), (std::vector<std::string>{"C", "D"}));
     EXPECT_EQ(form.AbortFlag, 1);
     EXPECT_TRUE(fake.messageBox.shown.empty());
+    // The viewer takes the keys from a drop; a click in the file list leaves them there.
+    EXPECT_EQ(form.RichEdit1.FocusRequests(), 1u);
+    form.FileListBox1.UserSelect(IndexOfFile(form.FileListBox1, "c.txt"));
+    EXPECT_EQ(form.RichEdit1.FocusRequests(), 1u);
 }
 
 TEST_F(FileDropTest, AFileTheTypeFilterHidesOpensWithNothingSelected) {
@@ -100,6 +104,7 @@ TEST_F(FileDropTest, AFolderMovesTheBrowserThereWithNoFileShown) {
         EXPECT_EQ(form.Form1.Caption(), "Velmora ver.1.13");
         EXPECT_EQ(form.ListBox1.Count(), 0u);
         EXPECT_EQ(form.AbortFlag, 1);
+        EXPECT_EQ(form.RichEdit1.FocusRequests(), 0u);
     }
     EXPECT_EQ(form.DriveComboBox1.GetDrive(), two);
 }
@@ -170,7 +175,8 @@ TEST_F(FileDropTest, ADropDuringALongCommandEndsItWithTheDroppedFileShown) {
     form.FileListBox1.Update();
     const std::vector<std::pair<const char*, std::function<void()>>> commands = {
         {"heading scan", [&] { form.SetList1(); }},
-        {"search", [&] {
+        {"search",
+         [&] {
              form.ComboBox1.TakeTextFromUser("old");
              form.BitBtn1.Click();
          }},

@@ -6,6 +6,8 @@
 #include <fuzzer/FuzzedDataProvider.h>
 #include <oniguruma.h>
 
+#include <chrono>
+#include <optional>
 #include <variant>
 
 #include "fuzz_support.h"
@@ -75,7 +77,10 @@ std::vector<std::string_view> Lines(std::string_view text) {
 
 // Every line's matches, tried at each character boundary in turn (a lead byte with no trail
 // byte after it taken as a character of its own), each going on from the end of the last.
-Matches ReferenceMatches(std::string_view text, const OnigRegex regex) {
+// Nothing when that takes more than a second: with no bound of its own, a pattern that
+// runs away where the search finds no line to match would hold the target for minutes.
+std::optional<Matches> ReferenceMatches(std::string_view text, const OnigRegex regex) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
     Matches matches;
     OnigRegion* region = onig_region_new();
     std::int64_t lineStart = 0;
@@ -88,6 +93,10 @@ Matches ReferenceMatches(std::string_view text, const OnigRegex regex) {
                 mended[i] = '\x80';
         const auto* begin = reinterpret_cast<const OnigUChar*>(mended.data());
         for (std::size_t at = 0; at <= line.size();) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                onig_region_free(region, 1);
+                return std::nullopt;
+            }
             const int r = boundary[at] ? onig_match(regex, begin, begin + mended.size(), begin + at,
                                                     region, ONIG_OPTION_NONE)
                                        : ONIG_MISMATCH;
@@ -145,7 +154,11 @@ void CheckPattern(const std::string& text, const std::string& pattern, bool igno
     const Matches found = FinderMatches(document, linePattern, threads, partSize, givenUp);
     // A line given up on has no reading to compare with.
     if (givenUp > 0) return;
-    const Matches expected = ReferenceMatches(text, linePattern.Regex().regex);
+    // The pattern as written: the clock checks put into its repeats must change nothing.
+    const std::optional<Matches> reference =
+        ReferenceMatches(text, linePattern.WrittenRegex().regex);
+    if (!reference) return;
+    const Matches& expected = *reference;
     fuzz::Check(found == expected, "pattern matches", Describe(found) + "/ " + Describe(expected));
     for (const auto& [start, length] : found) {
         fuzz::Check(document.IsCharBoundary(Position(start)) &&
@@ -206,7 +219,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool ignoreCase = input.ConsumeBool();
     const auto threads = input.ConsumeIntegralInRange<unsigned>(1, 3);
     const auto partSize = input.ConsumeIntegralInRange<std::int64_t>(1, 1024);
-    const std::string pattern = input.ConsumeRandomLengthString(12);
+    // Long enough for the runaway patterns of the seeds.
+    const std::string pattern = input.ConsumeRandomLengthString(48);
     const std::string text = fuzz::ReferenceNormalized(input.ConsumeRemainingBytesAsString());
     CheckPattern(text, pattern, ignoreCase, threads, partSize);
     if (!pattern.empty() && pattern.find('\0') == std::string::npos)

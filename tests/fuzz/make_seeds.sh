@@ -23,6 +23,19 @@ done
 for encoding in UTF-16LE UTF-16BE UTF-16; do
   printf '%s\n' "$sample" | iconv -f UTF-8 -t "$encoding" > "$out/texts/${encoding,,}" 2>/dev/null || true
 done
+# Patterns that ran away for seconds on a single line, for the pattern target: the pattern (its
+# backslashes doubled, also the trail byte of ソ), a backslash and a byte that end it, the line,
+# and the target's choices read from the end (part size, threads, case).
+runaway() {
+  { printf '%s' "$1" | iconv -f UTF-8 -t CP932 | LC_ALL=C sed 's/\\/\\\\/g'; printf '\\n'
+    printf '%s1' "$2" | iconv -f UTF-8 -t CP932
+    printf '\x03\xff\x01\x00'; } > "$out/texts/runaway-$3"
+}
+repeat() { local text=; for ((i = 0; i < $2; i++)); do text+=$1; done; printf '%s' "$text"; }
+runaway 'a*a+1.' "$(repeat a 4000)" 1
+runaway 'a*[^b]+1.' "$(repeat a 4000)" 2
+runaway 'イ*[^a]+1.' "$(repeat イ 2000)" 3
+runaway '[ｱ-ﾝ]X　{0,}|イ*[^ソaa-z]+1[^ソソソ]+' "$(repeat イ 1990)" 4
 printf '' > "$out/texts/empty"
 printf '\r\n\r\n\n\r' > "$out/texts/breaks"
 

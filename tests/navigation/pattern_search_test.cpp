@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -378,6 +379,81 @@ TEST_F(PatternSearchTest, LinesThatRunAwayAreCountedInOneReportAtTheEnd) {
     ASSERT_EQ(fake.messageBox.shown.size(), 1u);
     EXPECT_EQ(fake.messageBox.shown[0].text, LinesGivenUpMessage(2));
     EXPECT_FALSE(fake.messageBox.shown[0].error);
+}
+
+TEST_F(PatternSearchTest, EscapeOrTheButtonStopsTheSearchWhichKeepsItsMatchesAndSaysHowFarItGot) {
+    const std::pair<const char*, std::function<void()>> stops[] = {
+        {"Escape", [&] { form.Form1.UserEscape(); }},
+        {"the button", [&] { form.BitBtn1.Click(); }},
+    };
+    for (const auto& [name, stop] : stops) {
+        SCOPED_TRACE(name);
+        fake.messageBox.shown.clear();
+        Show("x1\r\nx2\r\nx3\r\n");
+        form.Regex1->SetChecked(true);
+        const std::size_t history = form.ComboBox1.Count();
+        // Pumps 1 and 2 come before the first two matches are listed.
+        fake.app.PostAtPump(3, stop);
+        Search("x[0-9]");
+        EXPECT_EQ(Positions(), (std::vector<std::int32_t>{0, 4}));
+        EXPECT_EQ(form.HitLengths.size(), 2u);
+        ASSERT_EQ(fake.messageBox.shown.size(), 1u);
+        EXPECT_EQ(fake.messageBox.shown[0].text,
+                  "検索を中止しました（全 4 行のうち 2 行目まで検索しました）");
+        EXPECT_FALSE(form.PatternSearchRunning);
+        EXPECT_LE(form.ComboBox1.Count(), history + 1);  // the stopping click records nothing
+        // Afterwards Escape does nothing and the button searches again.
+        form.Form1.UserEscape();
+        Search("x[0-9]");
+        EXPECT_EQ(Positions(), (std::vector<std::int32_t>{0, 4, 8}));
+        EXPECT_EQ(fake.messageBox.shown.size(), 1u);
+    }
+}
+
+TEST_F(PatternSearchTest, ASearchWhoseTextIsReplacedEndsAtOnceAndSaysNothing) {
+    Write("other.txt", "other\r\n");
+    const std::pair<const char*, std::function<void()>> replacements[] = {
+        {"another file",
+         [&] {
+             form.FileListBox1.UserSelect(testing::IndexOfFile(form.FileListBox1, "other.txt"));
+         }},
+        {"a repair", [&] { form.EUC1->Click(); }},
+        {"the no-file state", [&] { form.NoSelectedFile(); }},
+    };
+    const std::string runaway(50000, 'a');
+    for (const auto& [name, replace] : replacements) {
+        SCOPED_TRACE(name);
+        fake.messageBox.shown.clear();
+        // A line given up and a match in the first stretch, then the replacement.
+        Show(runaway + "\r\nxb\r\n" + runaway + "\r\n");
+        form.Regex1->SetChecked(true);
+        fake.app.PostAtPump(2, replace);
+        Search("(a*)*[^a]");
+        EXPECT_TRUE(fake.messageBox.shown.empty());
+        EXPECT_FALSE(form.PatternSearchRunning);
+        // Nothing of the search stands in the list: the new text's headings, or nothing.
+        EXPECT_TRUE(form.ListMode == lmHeadings || form.ListBox1.Count() == 0);
+    }
+}
+
+// Lines that all run away: the search gives the rest of the text up by itself in about
+// kTimeForLinesGivenUp, with the matches it found, and says so.
+TEST_F(PatternSearchTest, AFileWhoseLinesAllRunAwayEndsByItself) {
+    std::string text = "a1x\r\n";
+    for (int i = 0; i < 2000; ++i) text += std::string(4000, 'a') + "1\r\n";
+    Show(text);
+    form.Regex1->SetChecked(true);
+    Search("a*a+1.");
+    EXPECT_EQ(Positions(), (std::vector<std::int32_t>{0}));
+    ASSERT_EQ(fake.messageBox.shown.size(), 1u);
+    const std::string& report = fake.messageBox.shown[0].text;
+    const std::string said =
+        "正規表現の照合に時間がかかりすぎる行が続くため、検索を中止しました（全 2,002 行のうち ";
+    EXPECT_TRUE(report.starts_with(said)) << report;
+    EXPECT_NE(report.find("行は正規表現の照合に時間がかかりすぎるため検索できませんでした"),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(report.find("全 2,002 行のうち 2,002 行目"), std::string::npos) << report;
 }
 
 TEST_F(PatternSearchTest, NextAndPreviousStepThroughTheListAndStopAtItsEnds) {

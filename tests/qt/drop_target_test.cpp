@@ -27,11 +27,12 @@ TEST(DropTargetTest, AnAddressIsLocalOnlyForAFileOnThisMachine) {
         {"https://example.org/a.txt", std::nullopt},
         {"smb://server/share/a.txt", std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(LocalPathOf(QUrl(QString::fromLatin1(c.url))), c.path) << c.url;
+    for (const Case& c : cases)
+        EXPECT_EQ(LocalPathOf(QUrl(QString::fromLatin1(c.url))), c.path) << c.url;
 }
 
 class DropTargetEvents : public ::testing::Test {
-protected:
+  protected:
     DropTargetEvents() {
         new DropTarget(widget, [this](const std::vector<platform::DroppedItem>& items) {
             delivered.push_back(items);
@@ -39,6 +40,8 @@ protected:
         files.setUrls({QUrl(QStringLiteral("file:///docs/a.txt")),
                        QUrl(QStringLiteral("https://example.org/"))});
         text.setText(QStringLiteral("plain text"));
+        web.setUrls({QUrl(QStringLiteral("https://example.org/a.txt")),
+                     QUrl(QStringLiteral("file:///docs/a.txt"))});
     }
     // Sends a drag or drop event of that kind to the widget; returns the event afterwards.
     std::unique_ptr<QDropEvent> Send(QEvent::Type type, const QMimeData& data,
@@ -56,7 +59,7 @@ protected:
     }
 
     QWidget widget;
-    QMimeData files, text;
+    QMimeData files, text, web;
     std::vector<std::vector<platform::DroppedItem>> delivered;
 };
 
@@ -70,10 +73,12 @@ TEST_F(DropTargetEvents, AcceptsAddressesAsACopyEvenWhenAMoveIsOffered) {
     EXPECT_EQ(drop->dropAction(), Qt::CopyAction);
 }
 
-TEST_F(DropTargetEvents, RefusesTextAndADragThatCannotBeCopied) {
+TEST_F(DropTargetEvents, RefusesTextAWebAddressAndADragThatCannotBeCopied) {
     EXPECT_FALSE(Send(QEvent::DragEnter, text)->isAccepted());
+    EXPECT_FALSE(Send(QEvent::DragEnter, web)->isAccepted());
     EXPECT_FALSE(Send(QEvent::DragEnter, files, Qt::MoveAction)->isAccepted());
     EXPECT_FALSE(Send(QEvent::Drop, text)->isAccepted());
+    EXPECT_FALSE(Send(QEvent::Drop, web)->isAccepted());
     QCoreApplication::processEvents();
     EXPECT_TRUE(delivered.empty());
 }

@@ -4,6 +4,9 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -153,7 +156,8 @@ TEST_F(MainWindowTest, TheRepairBarSitsAboveTheViewerWhichKeepsItsTopLineAndItsB
     EXPECT_EQ(form.RichEdit1.Top(), viewerTop + form.InfoBar1.Height());
     EXPECT_EQ(bar.geometry().bottom() + 1, window->View().geometry().top());
     EXPECT_EQ(window->View().TopRow().line, topLine);
-    EXPECT_EQ(bar.accessibleName(), QString::fromUtf8("この文書は EUC-JP で書かれているようです。"));
+    EXPECT_EQ(bar.accessibleName(),
+              QString::fromUtf8("この文書は EUC-JP で書かれているようです。"));
 
     bar.ActionButton().click();
     QCoreApplication::processEvents();
@@ -253,7 +257,8 @@ TEST_F(MainWindowTest, ASearchOrANarrowingThatFindsNothingSaysSoInTheEmptyList) 
     EXPECT_EQ(navigation->Note(), QStringLiteral("見つかりませんでした"));
 }
 
-TEST_F(MainWindowTest, ScreenReadersNameTheListsByWhatTheyHoldAndTheViewerByItsHint) {
+TEST_F(MainWindowTest,
+       ScreenReadersNameTheListsByWhatTheyHoldTheViewerByWhatItShowsAndTheSearchBox) {
     const std::pair<const platform::Control*, const char*> lists[] = {
         {&form.DirectoryListBox1, "フォルダー一覧"},
         {&form.FileListBox1, "ファイル一覧"},
@@ -265,10 +270,99 @@ TEST_F(MainWindowTest, ScreenReadersNameTheListsByWhatTheyHoldAndTheViewerByItsH
         ASSERT_NE(accessible, nullptr);
         EXPECT_EQ(accessible->text(QAccessible::Name), QString::fromUtf8(name));
     }
+    // The viewer is called by what it shows: the hint at start, then the file or the no-file
+    // text.
     QAccessibleInterface* viewer = QAccessible::queryAccessibleInterface(&window->View());
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(viewer->text(QAccessible::Name),
               QStringLiteral("ここに選択したファイルの内容が表示されます"));
+    testing::TempFolder folder;
+    std::ofstream(folder.path + "/日記.txt", std::ios::binary) << "A\r\n";
+    form.FormCreate();
+    form.DirectoryListBox1.SetDirectory(folder.path);
+    form.FileListBox1.UserSelect(0);
+    EXPECT_EQ(viewer->text(QAccessible::Name), QStringLiteral("日記.txt"));
+    form.NoSelectedFile();
+    EXPECT_EQ(viewer->text(QAccessible::Name), QStringLiteral("ファイルは選択されていません"));
+
+    // The search box's field has a name, and its button is told as the control that acts on
+    // the box.
+    auto* searchBox = window->findChild<QComboBox*>(QStringLiteral("ComboBox1"));
+    auto* button = window->findChild<QPushButton*>(QStringLiteral("BitBtn1"));
+    ASSERT_TRUE(searchBox && button);
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(searchBox->lineEdit());
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text(QAccessible::Name), QStringLiteral("検索する文字列"));
+    QAccessibleInterface* buttonInterface = QAccessible::queryAccessibleInterface(button);
+    ASSERT_NE(buttonInterface, nullptr);
+    bool controlsTheBox = false;
+    for (const auto& [other, relation] : buttonInterface->relations(QAccessible::Controlled))
+        controlsTheBox = controlsTheBox || other->object() == searchBox;
+    EXPECT_TRUE(controlsTheBox);
+}
+
+TEST_F(MainWindowTest, TheSearchBoxKeepsWhatWasTypedAndOffersOnlyAnEntryItBeginsExactly) {
+    auto* searchBox = window->findChild<QComboBox*>(QStringLiteral("ComboBox1"));
+    ASSERT_NE(searchBox, nullptr);
+    QLineEdit* edit = searchBox->lineEdit();
+    form.ComboBox1.Insert(0, "ABC");
+    form.ComboBox1.Insert(0, "ＡＢＣ");
+    // Key by key, as an input method gives full-width letters.
+    const auto typeOn = [&](const QString& text) {
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(edit, &press);
+        }
+    };
+    const auto type = [&](const QString& text) {
+        form.ComboBox1.SetText("");
+        edit->setFocus();
+        typeOn(text);
+    };
+    struct Case {
+        QString typed, shown, text;
+    } cases[] = {
+        {"abc", "abc", "abc"},
+        {QStringLiteral("ａｂｃ"), QStringLiteral("ａｂｃ"), QStringLiteral("ａｂｃ")},
+        {"AB", "ABC", "AB"},  // the offer stands selected beside the typed text
+        {"ABX", "ABX", "ABX"},
+        {"BC", "BC", "BC"},
+    };
+    for (const Case& c : cases) {
+        type(c.typed);
+        EXPECT_EQ(edit->text(), c.shown) << c.typed.toStdString();
+        EXPECT_EQ(form.ComboBox1.Text(), c.text.toStdString()) << c.typed.toStdString();
+    }
+    // Typing on replaces the offer, and Backspace takes it away without offering it again.
+    type("AB");
+    typeOn("D");
+    EXPECT_EQ(edit->text(), QStringLiteral("ABD"));
+    EXPECT_EQ(form.ComboBox1.Text(), "ABD");
+    type("AB");
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    EXPECT_EQ(edit->text(), QStringLiteral("AB"));
+    EXPECT_EQ(form.ComboBox1.Text(), "AB");
+    // Taking the offer makes it typed; Enter changes nothing.
+    type("AB");
+    QTest::keyClick(edit, Qt::Key_End);
+    EXPECT_EQ(form.ComboBox1.Text(), "ABC");
+    type("abc");
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(edit->text(), QStringLiteral("abc"));
+    EXPECT_EQ(form.ComboBox1.Text(), "abc");
+}
+
+TEST_F(MainWindowTest, EscapeInTheWindowReachesTheForm) {
+    int escapes = 0;
+    form.Form1.OnEscape = [&] { ++escapes; };
+    QApplication::setActiveWindow(window);
+    window->View().setFocus();
+    QTest::keyClick(&window->View(), Qt::Key_Escape);
+    auto* searchBox = window->findChild<QComboBox*>(QStringLiteral("ComboBox1"));
+    ASSERT_NE(searchBox, nullptr);
+    searchBox->lineEdit()->setFocus();
+    QTest::keyClick(searchBox->lineEdit(), Qt::Key_Escape);
+    EXPECT_EQ(escapes, 2);
 }
 
 TEST_F(MainWindowTest, TheCaptionFollowsTheForm) {

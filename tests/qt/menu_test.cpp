@@ -169,12 +169,15 @@ TEST_F(MenuTest, ScreenReadersSeeEveryItemOfAGroupAsCheckableAndNoHiddenItem) {
     ASSERT_NE(accessible, nullptr);
     const auto names = [&] {
         QStringList list;
-        for (int i = 0; i < accessible->childCount(); ++i) list << accessible->child(i)->text(QAccessible::Name);
+        for (int i = 0; i < accessible->childCount(); ++i)
+            list << accessible->child(i)->text(QAccessible::Name);
         return list;
     };
     const auto stateOf = [&](const char* caption) {
         for (int i = 0; i < accessible->childCount(); ++i)
-            if (accessible->child(i)->text(QAccessible::Name).startsWith(QString::fromUtf8(caption)))
+            if (accessible->child(i)
+                    ->text(QAccessible::Name)
+                    .startsWith(QString::fromUtf8(caption)))
                 return accessible->child(i)->state();
         ADD_FAILURE() << caption;
         return QAccessible::State();
@@ -189,7 +192,8 @@ TEST_F(MenuTest, ScreenReadersSeeEveryItemOfAGroupAsCheckableAndNoHiddenItem) {
     EXPECT_FALSE(names().join('|').contains(QStringLiteral("  ")));
     toggle->SetChecked(true);
     EXPECT_TRUE(stateOf("切替").checked);
-    // The items of a radio group are radio items; the toggle and the commands are menu items.
+    // The items of a radio group are radio items, the toggle a check item whose state is told
+    // also when off; the commands are menu items.
     const auto roleOf = [&](const char* name) {
         for (int i = 0; i < accessible->childCount(); ++i)
             if (accessible->child(i)->text(QAccessible::Name) == QString::fromUtf8(name))
@@ -199,7 +203,7 @@ TEST_F(MenuTest, ScreenReadersSeeEveryItemOfAGroupAsCheckableAndNoHiddenItem) {
     };
     EXPECT_EQ(roleOf("小"), QAccessible::RadioButton);
     EXPECT_EQ(roleOf("大"), QAccessible::RadioButton);
-    EXPECT_EQ(roleOf("切替"), QAccessible::MenuItem);
+    EXPECT_EQ(roleOf("切替"), QAccessible::CheckBox);
     EXPECT_EQ(roleOf("変換"), QAccessible::MenuItem);
     EXPECT_EQ(roleOf("すべて選択(A)"), QAccessible::MenuItem);
     // Every item is found at its place and names its menu as its parent; the menu names the

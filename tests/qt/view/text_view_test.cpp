@@ -207,6 +207,48 @@ TEST_F(TextViewTest, MouseSelectsAndTheRightReleaseRunsMouseUpBeforeTheMenu) {
     EXPECT_EQ(calls, (std::vector<std::string>{"invoke", "OnMouseUp"}));
 }
 
+TEST_F(TextViewTest, ADoubleClickSelectsTheWordUnderThePointerAndATripleClickTheLine) {
+    Show(Sjis("half word 漢字と\r\nsecond line\r\n"));
+    QWidget* viewport = view->viewport();
+    // On the right half of the character before the boundary, or on the left half of the one
+    // after it.
+    const auto beforeBoundary = [this](std::int64_t b) { return *view->PointOfPosition(Position(b)) + QPoint(-1, 2); };
+    const auto afterBoundary = [this](std::int64_t b) { return *view->PointOfPosition(Position(b)) + QPoint(1, 2); };
+    const struct {
+        QPoint point;
+        std::int64_t start, end;
+        const char* what;
+    } clicks[] = {
+        {beforeBoundary(4), 0, 4, "right half of the f of half"},
+        {afterBoundary(0), 0, 4, "left half of the h"},
+        {beforeBoundary(5), 4, 5, "right half of the blank"},
+        {afterBoundary(5), 5, 9, "left half of the w"},
+        {beforeBoundary(14), 10, 14, "right half of 字"},
+        {afterBoundary(10), 10, 14, "left half of 漢"},
+        {beforeBoundary(16), 14, 16, "right half of と"},
+        {afterBoundary(16) + QPoint(40, 0), 14, 16, "past the line's end"},
+        {beforeBoundary(24), 18, 24, "right half of the d of second"},
+    };
+    for (const auto& c : clicks) {
+        SendMouse(viewport, QEvent::MouseButtonPress, c.point, Qt::LeftButton);
+        SendMouse(viewport, QEvent::MouseButtonRelease, c.point, Qt::LeftButton);
+        SendMouse(viewport, QEvent::MouseButtonDblClick, c.point, Qt::LeftButton);
+        SendMouse(viewport, QEvent::MouseButtonRelease, c.point, Qt::LeftButton);
+        EXPECT_EQ(std::pair(viewer.SelStart(), viewer.SelLength()), std::pair(Position(c.start), c.end - c.start))
+            << c.what;
+        // The third click of the same place selects the line without its line break.
+        SendMouse(viewport, QEvent::MouseButtonPress, c.point, Qt::LeftButton);
+        SendMouse(viewport, QEvent::MouseButtonRelease, c.point, Qt::LeftButton);
+        const bool first = c.start < 18;
+        EXPECT_EQ(std::pair(viewer.SelStart(), viewer.SelLength()), std::pair(Position(first ? 0 : 18), std::int64_t{first ? 16 : 11}))
+            << c.what;
+        // A fourth is a plain click again.
+        SendMouse(viewport, QEvent::MouseButtonPress, c.point, Qt::LeftButton);
+        SendMouse(viewport, QEvent::MouseButtonRelease, c.point, Qt::LeftButton);
+        EXPECT_EQ(viewer.SelLength(), 0) << c.what;
+    }
+}
+
 TEST_F(TextViewTest, DraggingSelectsAndPastTheEdgeTheViewScrollsOnUntilTheRelease) {
     Show(NumberedLines(500));
     QWidget* viewport = view->viewport();

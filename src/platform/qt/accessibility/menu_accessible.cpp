@@ -136,8 +136,11 @@ QAccessible::Role MenuItemAccessible::role() const {
     if (action_->isSeparator()) return QAccessible::Separator;
     // Only the items of a radio group stand in an action group (menu_bindings.cpp). A group
     // of which no item ever carries the mark (the repairs of the Edit menu) holds commands.
-    if (const QActionGroup* group = action_->actionGroup(); group && group->checkedAction())
-        return QAccessible::RadioButton;
+    const QActionGroup* group = action_->actionGroup();
+    if (group && group->checkedAction()) return QAccessible::RadioButton;
+    // A toggle outside the radio groups (the search options, the wrap item) is a check item,
+    // so that its state is read out both ways, not only when it is on.
+    if (!group && action_->isCheckable()) return QAccessible::CheckBox;
     return QAccessible::MenuItem;
 }
 

@@ -11,7 +11,8 @@ namespace velmora::qt {
 
 // What screen readers are told of the window's own menus. Qt tells every item of a menu as a
 // plain menu item, with a checked state at most; an item of a radio group that has a checked
-// item is told here as a radio item (QAccessible::RadioButton), the others as Qt tells them. Qt's menus count a
+// item is told here as a radio item (QAccessible::RadioButton), a toggle of its own as a check
+// item (QAccessible::CheckBox), the others as Qt tells them. Qt's menus count a
 // child only of the menu-item role, so the menus that hold such items are told here too.
 
 // Marks a menu built from the window's menu items, whose items are told so.

@@ -1,5 +1,6 @@
 #include "platform/qt/lists/combo_bindings.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
@@ -63,23 +64,75 @@ void FilterComboBinding::ItemIndexChanged() {
 
 SearchBoxBinding::SearchBoxBinding(platform::ComboBox& box, QComboBox& combo,
                                    const HandlerGuard& guard)
-    : QObject(&combo), box_(box), combo_(combo) {
+    : QObject(&combo), box_(box), combo_(combo), guard_(guard) {
+    // Qt's completer matches entries whatever their case and puts them in place of the typed
+    // text; the completion is the control's.
+    combo_.setCompleter(nullptr);
     ItemsChanged();
     box_.SetPeer(this);
-    connect(&combo_, &QComboBox::editTextChanged, this, [this, guard](const QString& text) {
-        const std::string utf8 = text.toStdString();
-        guard([&] { box_.TakeTextFromUser(utf8); });
+    QLineEdit* edit = combo_.lineEdit();
+    edit->installEventFilter(this);
+    connect(&combo_, &QComboBox::editTextChanged, this, [this](const QString& text) {
+        // The field tells of an edit after its textEdited, in which an offer may already stand.
+        if (offering_ || text != combo_.lineEdit()->text()) return;
+        offered_ = 0;
+        Take(text);
+    });
+    connect(edit, &QLineEdit::textEdited, this, &SearchBoxBinding::Complete);
+    connect(edit, &QLineEdit::selectionChanged, this, [this] {
+        if (offering_ || offered_ == 0 || OfferStands()) return;
+        offered_ = 0;
+        Take(combo_.lineEdit()->text());
     });
 }
 
 SearchBoxBinding::~SearchBoxBinding() { box_.SetPeer(nullptr); }
 
+void SearchBoxBinding::Take(const QString& text) {
+    const std::string utf8 = text.toStdString();
+    guard_([&] { box_.TakeTextFromUser(utf8); });
+}
+
+void SearchBoxBinding::Complete(const QString& text) {
+    const bool grew = text.size() > typed_.size();
+    typed_ = text;
+    offered_ = 0;
+    Take(text);
+    QLineEdit* edit = combo_.lineEdit();
+    if (!grew || edit->cursorPosition() != text.size() || edit->hasSelectedText()) return;
+    const QString offer = QString::fromUtf8(box_.CompletionOf(text.toStdString()));
+    if (offer.isEmpty()) return;
+    offering_ = true;
+    edit->setText(offer);
+    edit->setSelection(static_cast<int>(text.size()), static_cast<int>(offer.size() - text.size()));
+    offering_ = false;
+    offered_ = offer.size() - text.size();
+}
+
+bool SearchBoxBinding::OfferStands() const {
+    const QLineEdit* edit = combo_.lineEdit();
+    return edit->selectionStart() == typed_.size() && edit->selectedText().size() == offered_ &&
+           edit->text().size() == typed_.size() + offered_;
+}
+
+bool SearchBoxBinding::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 void SearchBoxBinding::TextChanged() {
+    offered_ = 0;
+    typed_ = QString::fromUtf8(box_.Text());
     const QSignalBlocker quiet(combo_);
     combo_.setEditText(QString::fromUtf8(box_.Text()));
 }
 
 void SearchBoxBinding::ItemsChanged() {
+    offered_ = 0;
+    typed_ = QString::fromUtf8(box_.Text());
     const QSignalBlocker quiet(combo_);
     combo_.clear();
     for (std::size_t i = 0; i < box_.Count(); ++i) combo_.addItem(QString::fromUtf8(box_.Item(i)));

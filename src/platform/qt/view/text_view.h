@@ -2,6 +2,7 @@
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
+#include <QElapsedTimer>
 #include <QFont>
 #include <cstdint>
 #include <functional>
@@ -30,7 +31,7 @@ class ScrollMarkStrip;
 class TextView : public QAbstractScrollArea, public platform::ViewerPeer {
     Q_OBJECT
 
-public:
+  public:
     // Runs a handler of the logic; the window passes one that reports an escaping failure.
     using HandlerInvoker = std::function<void(const std::function<void()>&)>;
 
@@ -49,6 +50,8 @@ public:
     void MarksChanged() override;
     void LoadProgress(const std::string& path, std::uint64_t read, std::uint64_t size) override;
     void LoadEnded() override;
+    void TakeFocus() override;
+    void SpokenNameChanged() override;
 
     Viewer& GetViewer() const { return viewer_; }
     const ViewLayout& Layout() const { return layout_; }
@@ -73,12 +76,12 @@ public:
     // text the first time they are asked for.
     const CharOffsets& Offsets() const;
 
-signals:
+  signals:
     // A right-button release, after the Viewer's OnMouseUp ran: the window opens its context
     // menu at this point.
     void contextMenuRequestedAt(QPoint globalPos);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -95,7 +98,7 @@ protected:
     bool event(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
 
-private:
+  private:
     // While a long load runs: the file's name and how much is read, shown instead of the text.
     QString loadNote_;
     // Pixels between the viewport's left edge and the text, and the caret's width.
@@ -130,6 +133,8 @@ private:
     std::int64_t RowsFromTop(RowPos row) const;
     // Caret to `target`; the anchor stays when extending. Goes through Viewer::SetSelection.
     void MoveCaret(Position target, bool extend, bool atRowEnd = false);
+    // Selects what a double or triple click picked; a drag does not go on from it.
+    void SelectRange(Position anchor, Position caret);
     void MoveCaretByRows(std::int64_t rows, bool extend);
     Position NextCharPosition(Position p) const;
     Position PreviousCharPosition(Position p) const;
@@ -168,6 +173,9 @@ private:
     bool selecting_ = false;
     QPoint dragPoint_;
     QBasicTimer dragScrollTimer_;
+    // Where and when the last double click came: a press there soon after is a triple click.
+    QPoint doubleClickPoint_;
+    QElapsedTimer sinceDoubleClick_;
 
     mutable std::unique_ptr<CharOffsets> offsets_;
     mutable std::uint64_t offsetsRevision_ = 0;

@@ -22,7 +22,8 @@ void TextView::MoveCaret(Position target, bool extend, bool atRowEnd) {
 Position TextView::NextCharPosition(Position p) const {
     const LineChar at = layout_.ToLineChar(p);
     if (at.ch < layout_.Line(at.line).CharCount()) return layout_.ToPosition({at.line, at.ch + 1});
-    if (at.line + 1 < layout_.Document().LineCount()) return layout_.Document().LineStart(at.line + 1);
+    if (at.line + 1 < layout_.Document().LineCount())
+        return layout_.Document().LineStart(at.line + 1);
     return layout_.Document().End();
 }
 
@@ -54,11 +55,15 @@ void TextView::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Left:
             goalX_.reset();
             // Without Shift, a selection collapses to its start.
-            MoveCaret(!extend && anchor != caret ? std::min(anchor, caret) : PreviousCharPosition(caret), extend);
+            MoveCaret(
+                !extend && anchor != caret ? std::min(anchor, caret) : PreviousCharPosition(caret),
+                extend);
             break;
         case Qt::Key_Right:
             goalX_.reset();
-            MoveCaret(!extend && anchor != caret ? std::max(anchor, caret) : NextCharPosition(caret), extend);
+            MoveCaret(
+                !extend && anchor != caret ? std::max(anchor, caret) : NextCharPosition(caret),
+                extend);
             break;
         case Qt::Key_Up:
             MoveCaretByRows(-1, extend);
@@ -100,8 +105,18 @@ void TextView::keyPressEvent(QKeyEvent* event) {
 void TextView::mousePressEvent(QMouseEvent* event) {
     // The right button leaves the selection alone: the context menu acts on it.
     if (event->button() != Qt::LeftButton) return;
+    const QPoint point = event->position().toPoint();
+    if (sinceDoubleClick_.isValid() &&
+        sinceDoubleClick_.elapsed() < QApplication::doubleClickInterval() &&
+        (point - doubleClickPoint_).manhattanLength() <= QApplication::startDragDistance()) {
+        // A triple click: the whole line, without its line break.
+        sinceDoubleClick_.invalidate();
+        const LineIndex line = layout_.ToLineChar(HitTest(point, nullptr)).line;
+        SelectRange(layout_.Document().LineStart(line), layout_.Document().LineEnd(line));
+        return;
+    }
     bool atRowEnd = false;
-    const Position target = HitTest(event->position().toPoint(), &atRowEnd);
+    const Position target = HitTest(point, &atRowEnd);
     goalX_.reset();
     MoveCaret(target, event->modifiers() & Qt::ShiftModifier, atRowEnd);
     selecting_ = true;
@@ -138,12 +153,18 @@ void TextView::timerEvent(QTimerEvent* event) {
 
 void TextView::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
-    const LineChar at = layout_.ToLineChar(HitTest(event->position().toPoint(), nullptr));
+    doubleClickPoint_ = event->position().toPoint();
+    sinceDoubleClick_.start();
+    const LineChar at = layout_.CharUnder(RowPointAt(doubleClickPoint_));
     const auto [first, end] = layout_.WordAt(at);
+    SelectRange(layout_.ToPosition({at.line, first}), layout_.ToPosition({at.line, end}));
+}
+
+void TextView::SelectRange(Position anchor, Position caret) {
     goalX_.reset();
     caretAtRowEnd_ = false;
     settingSelection_ = true;
-    viewer_.SetSelection(layout_.ToPosition({at.line, first}), layout_.ToPosition({at.line, end}));
+    viewer_.SetSelection(anchor, caret);
     settingSelection_ = false;
     selecting_ = false;
 }
@@ -176,7 +197,8 @@ void TextView::wheelEvent(QWheelEvent* event) {
         if (sideways)
             SetLeft(left_ - notches * 3 * horizontalScrollBar()->singleStep());
         else
-            SetTop(layout_.Advance(top_, -static_cast<std::int64_t>(notches) * QApplication::wheelScrollLines()));
+            SetTop(layout_.Advance(
+                top_, -static_cast<std::int64_t>(notches) * QApplication::wheelScrollLines()));
     }
     event->accept();
 }

@@ -14,9 +14,13 @@
 namespace velmora::qt {
 namespace {
 
-// Accepts a drag or a drop of addresses as a copy; anything else is refused.
+// Accepts a drag or a drop as a copy when its first address, the one that says what to show,
+// names a file or folder on this machine; anything else (text, a web address) is refused, so
+// that the pointer shows at once that the window will not take it.
 bool AcceptAsCopy(QDropEvent& event) {
-    if (!event.mimeData()->hasUrls() || !(event.possibleActions() & Qt::CopyAction)) {
+    const QMimeData& data = *event.mimeData();
+    if (!data.hasUrls() || data.urls().isEmpty() || !LocalPathOf(data.urls().front()) ||
+        !(event.possibleActions() & Qt::CopyAction)) {
         event.ignore();
         return false;
     }

@@ -4,10 +4,12 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QShortcut>
 #include <QToolButton>
 #include <algorithm>
 
@@ -52,8 +54,7 @@ class MainWindow::ClientArea final : public QWidget {
   protected:
     void resizeEvent(QResizeEvent* event) override {
         const QSize size = event->size();
-        window_.guard_(
-            [&] { window_.form_.Form1.SetClientSize(size.width(), size.height()); });
+        window_.guard_([&] { window_.form_.Form1.SetClientSize(size.width(), size.height()); });
     }
 
   private:
@@ -75,6 +76,11 @@ MainWindow::MainWindow(TForm1& form, const HandlerGuard& guard) : form_(form), g
 
     CaptionChanged();
     form_.Form1.SetPeer(this);
+    // Escape that no drop-down, menu or box took.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this,
+            [this] { guard_([&] { form_.Form1.UserEscape(); }); });
     new DropTarget(*this, [this](const std::vector<platform::DroppedItem>& items) {
         guard_([&] { form_.Form1.UserDrop(items); });
     });
@@ -155,6 +161,8 @@ void MainWindow::BuildLeftPane() {
     searchBox->setInsertPolicy(QComboBox::NoInsert);
     searchBox->setMaxVisibleItems(5);
     searchBox->setCursor(Qt::ArrowCursor);
+    searchBox->setAccessibleName(QStringLiteral("検索する文字列"));
+    searchBox->lineEdit()->setAccessibleName(QStringLiteral("検索する文字列"));
     new ControlGeometry(form_.ComboBox1, *searchBox);
     new SearchBoxBinding(form_.ComboBox1, *searchBox, guard);
 
@@ -162,7 +170,9 @@ void MainWindow::BuildLeftPane() {
     panel4->setCursor(Qt::ArrowCursor);
     auto* searchButton = new QPushButton(QString::fromUtf8(form_.BitBtn1.Caption()), panel4);
     new ControlGeometry(form_.BitBtn1, *searchButton);
-    connect(searchButton, &QPushButton::clicked, searchButton,
+    // The click is received in the search box's name, so that screen readers tell the button as
+    // the one that acts on the box (Qt relates a button to the receivers of its click).
+    connect(searchButton, &QPushButton::clicked, searchBox,
             [guard, button = &form_.BitBtn1] { guard([&] { button->Click(); }); });
 
     tabOrder_ = {drives, folders, files, filters, navigation, searchBox, searchButton};
@@ -179,8 +189,6 @@ void MainWindow::BuildRightPane() {
     tabOrder_.append(&infoBar_->CloseButton());
 
     view_ = new TextView(form_.RichEdit1, panel2);
-    // The viewer's hint, as WelcomeText says it.
-    view_->setAccessibleName(QStringLiteral("ここに選択したファイルの内容が表示されます"));
     view_->SetHandlerInvoker(guard_.AsFunction());
     new ControlGeometry(form_.RichEdit1, *view_);
     tabOrder_.append(view_);
@@ -213,9 +221,8 @@ void MainWindow::SetMinimumTrackSize(int outerWidth, int outerHeight) {
     const QSize frame = frameGeometry().size() - size();
     if (frame.isNull()) {
         const int designNonClientHeight = kDesignOuterSize.height() - kDesignClientSize.height();
-        setMinimumSize(std::max(outerWidth, 0),
-                       std::max(outerHeight - designNonClientHeight, 0) +
-                           menuBar()->sizeHint().height());
+        setMinimumSize(std::max(outerWidth, 0), std::max(outerHeight - designNonClientHeight, 0) +
+                                                    menuBar()->sizeHint().height());
     } else {
         setMinimumSize(std::max(outerWidth - frame.width(), 0),
                        std::max(outerHeight - frame.height(), 0));
