@@ -5,6 +5,7 @@
 
 #include "platform/message_box.h"
 #include "platform/shell.h"
+#include "qt/monkey/known_messages.h"
 
 namespace velmora::monkey {
 
@@ -12,12 +13,12 @@ namespace velmora::monkey {
 class RecordingMessageBox final : public platform::MessageBox {
   public:
     void ShowError(const std::string& caption, const std::string& text) override {
-        shown.push_back("error: " + caption + ": " + text);
+        shown.push_back({true, caption, text});
     }
     void ShowMessage(const std::string& caption, const std::string& text) override {
-        shown.push_back("message: " + caption + ": " + text);
+        shown.push_back({false, caption, text});
     }
-    std::vector<std::string> shown;
+    std::vector<ShownBox> shown;
 };
 
 // The launcher and the calculator of the Help menu: what they were asked to start is recorded,
