@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
@@ -264,8 +265,9 @@ void PrintFailure(const Options& options, const std::string& failure, const RunL
                  log.Text().c_str());
 }
 
-// Memory that the run leaked, while its seed and steps can still be reported with it: a leak
-// found at the process's end could not be told from one of the toolkit's ending.
+// Memory that the run leaked, looked for while its seed and steps can still be reported with
+// it, and once the toolkit has ended: until then, what the font configuration holds for the
+// toolkit looks lost.
 std::string Leaks() {
 #if defined(__SANITIZE_ADDRESS__)
     if (__lsan_do_recoverable_leak_check() != 0)
@@ -291,7 +293,8 @@ void PrintSummary(const RunLog& log, double seconds) {
         std::printf("monkey: modal window: %s\n", modal.c_str());
 }
 
-int Run(const Options& options) {
+// `endToolkit` ends the application object once the window's last life is over.
+int Run(const Options& options, const std::function<void()>& endToolkit) {
     const bool replaying = !options.replay.empty();
     std::vector<Step> replay = replaying ? ReadReplay(options.replay) : std::vector<Step>();
     const TestFolder folder(options.bigMb * 1024 * 1024);
@@ -357,6 +360,8 @@ int Run(const Options& options) {
         return 1;
     }
     PrintSummary(log, std::chrono::duration<double>(Clock::now() - start).count());
+    if (options.printSteps) std::printf("--- steps\n%s--- end\n", log.Text().c_str());
+    endToolkit();
     if (const std::string leaks = Leaks(); !leaks.empty()) {
         PrintFailure(options, leaks, log, replaying);
         // The leak is reported; the check at the process's end would report it once more.
@@ -364,7 +369,6 @@ int Run(const Options& options) {
         std::fflush(nullptr);
         std::_Exit(1);
     }
-    if (options.printSteps) std::printf("--- steps\n%s--- end\n", log.Text().c_str());
     return 0;
 }
 
@@ -387,8 +391,9 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     qInstallMessageHandler(velmora::monkey::DropPlatformNotices);
-    QApplication application(argc, argv);
+    std::optional<QApplication> application(std::in_place, argc, argv);
     velmora::qt::RegisterFontSubstitutes();
     velmora::qt::InstallTextViewAccessibility();
-    return velmora::monkey::Run(velmora::monkey::Parse(QCoreApplication::arguments()));
+    return velmora::monkey::Run(velmora::monkey::Parse(QCoreApplication::arguments()),
+                                [&] { application.reset(); });
 }

@@ -143,6 +143,7 @@ void Session::TakeNext() {
         log_.AddStep(*step);
         QTimer::singleShot(
             step->delayMs, driver_.get(), [this, queued = *step, number = log_.Steps()] {
+                ++queuedArrivals_;
                 const std::string landing = PumpLanding();
                 ++log_.landings[landing];
                 if (log_.traceState)
@@ -157,6 +158,9 @@ void Session::TakeNext() {
         return;
     }
     log_.AddStep(*step);
+    topStep_ = *step;
+    arrivalsAtTopStep_ = queuedArrivals_;
+    entryAtTopStep_ = form_->ListBox1.ItemIndex();
     if (step->verb == Verb::Wait) {
         QTimer::singleShot(step->numbers.empty() ? 0 : step->numbers[0], driver_.get(),
                            [this] { Check(); });
@@ -195,13 +199,27 @@ void Session::Check() {
     }
     failure_ = BrokenRules(*form_, *window_, folder_, shell_.opened, startCaptionStands_) +
                navigation_.Check(*form_, searches_) + std::exchange(selectionFaults_, {}) +
-               UnknownBoxes() + watch_.Writes() + watch_.HeldForWriting() + folder_.Changes(false);
+               ListStepRule() + UnknownBoxes() + watch_.Writes() + watch_.HeldForWriting() +
+               folder_.Changes(false);
     searches_.Restart(*form_);
     if (!failure_.empty()) {
         QCoreApplication::exit(1);
         return;
     }
     TakeNext();
+}
+
+std::string Session::ListStepRule() {
+    if (!topStep_ || queuedArrivals_ != arrivalsAtTopStep_) return {};
+    const int entry = form_->ListBox1.ItemIndex();
+    const std::string& target = topStep_->target;
+    const bool stepsThroughList =
+        (topStep_->verb == Verb::Menu && (target == "FindNext1" || target == "FindPrev1")) ||
+        (topStep_->verb == Verb::Key && (target == "F3" || target == "Shift+F3"));
+    // Past either end of the list the step does nothing.
+    if (!stepsThroughList || entry == entryAtTopStep_ || form_->ListMode != lmSearchHits) return {};
+    ++log_.hitSelections;
+    return HitSelectionRule(*form_, entry);
 }
 
 std::string Session::UnknownBoxes() {

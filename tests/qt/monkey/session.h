@@ -55,6 +55,10 @@ class Session {
     void CloseModalWindows();
     // The boxes shown since the last look that are none of the program's reports.
     std::string UnknownBoxes();
+    // After a step through the navigation list (the Edit menu's next and previous entry), which
+    // acts as a click on the entry it selects: the selection that the click made, unless a
+    // queued step arrived meanwhile and may have moved it.
+    std::string ListStepRule();
     void Perform(const Step& step, bool queued);
 
     const TestFolder& folder_;
@@ -81,6 +85,12 @@ class Session {
     // What was wrong with the selection after a click on a hit, until the next check.
     std::string selectionFaults_;
     std::size_t boxesRead_ = 0;
+    // The step performed at the top last; how many queued steps had arrived, and which entry of
+    // the navigation list was selected, when it began.
+    std::optional<Step> topStep_;
+    int queuedArrivals_ = 0;
+    int arrivalsAtTopStep_ = 0;
+    int entryAtTopStep_ = -1;
 };
 
 }  // namespace velmora::monkey
