@@ -241,6 +241,9 @@ std::string HitsRule(const TForm1& form, const SearchesSeen& seen) {
     }
 
     TextWalker walker(text);
+    std::int64_t lineStart = -1;
+    std::int64_t lineEnd = -1;
+    std::size_t matchedWay = 0;
     for (const std::size_t i : Sample(count)) {
         const std::int64_t p = hitAt(i);
         const auto fault = [&](const std::string& what) {
@@ -251,11 +254,18 @@ std::string HitsRule(const TForm1& form, const SearchesSeen& seen) {
         bool matches = false;
         if (byPattern) {
             const std::int64_t start = walker.LineStart(p);
-            const std::int64_t end = walker.LineEnd(start);
-            for (PatternWay& way : patterns) {
+            if (start != lineStart) {
+                lineStart = start;
+                lineEnd = walker.LineEnd(start);
+            }
+            // The way that matched the hit before is tried first: a pattern that does not match
+            // at the hit is searched for through the rest of its line, which may be long.
+            for (std::size_t tried = 0; tried < patterns.size() && !matches; ++tried) {
+                const std::size_t w = (matchedWay + tried) % patterns.size();
+                PatternWay& way = patterns[w];
                 if (way.lineStart != start) {
                     way.matcher->SetLine(text.substr(static_cast<std::size_t>(start),
-                                                     static_cast<std::size_t>(end - start)));
+                                                     static_cast<std::size_t>(lineEnd - start)));
                     way.lineStart = start;
                 }
                 LineMatch match;
@@ -264,7 +274,7 @@ std::string HitsRule(const TForm1& form, const SearchesSeen& seen) {
                 matches = outcome == LineOutcome::kGaveUp ||
                           (outcome == LineOutcome::kMatch && match.start == p - start &&
                            match.length == lengths[i]);
-                if (matches) break;
+                if (matches) matchedWay = w;
             }
         } else {
             for (const std::string& key : keys) {
