@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
 
 #include "qt/monkey/test_folder.h"
 
@@ -41,20 +41,26 @@ std::string WhatHappened(std::uint32_t mask) {
 
 WriteWatch::WriteWatch(const TestFolder& folder) : folder_(folder) {
     fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (fd_ < 0)
-        throw std::runtime_error("cannot watch the test folder: " +
-                                 std::string(std::strerror(errno)));
     for (const std::string& path : folder.Folders()) {
-        const int watch = ::inotify_add_watch(fd_, path.c_str(), kWrites);
-        if (watch < 0) throw std::runtime_error("cannot watch " + path);
-        folders_[watch] = path;
+        const int watch = fd_ < 0 ? -1 : ::inotify_add_watch(fd_, path.c_str(), kWrites);
+        if (watch >= 0) {
+            folders_[watch] = path;
+            continue;
+        }
+        // The system's limits on watches are shared with every other program of the user: the
+        // look at the open files and the comparison of the files still stand.
+        std::fprintf(stderr, "monkey: cannot watch %s for writes: %s\n", path.c_str(),
+                     std::strerror(errno));
     }
 }
 
-WriteWatch::~WriteWatch() { ::close(fd_); }
+WriteWatch::~WriteWatch() {
+    if (fd_ >= 0) ::close(fd_);
+}
 
 std::string WriteWatch::Writes() {
     std::string writes;
+    if (fd_ < 0) return writes;
     alignas(struct inotify_event) char buffer[16384];
     for (;;) {
         const ssize_t got = ::read(fd_, buffer, sizeof buffer);

@@ -13,7 +13,8 @@ class TestFolder;
 // without write permission opens for writing, so nothing refuses it).
 class WriteWatch {
   public:
-    // Watches every folder of the tree from now on.
+    // Watches every folder of the tree from now on; a folder that the system's limits leave
+    // unwatched is said on the standard error.
     explicit WriteWatch(const TestFolder& folder);
     ~WriteWatch();
     WriteWatch(const WriteWatch&) = delete;
