@@ -204,9 +204,9 @@ std::string HitsRule(const TForm1& form, const SearchesSeen& seen) {
     const auto hitAt = [&](std::size_t i) {
         return static_cast<std::int64_t>(form.PositionTable[i]);
     };
-    // A plain search goes on 2 bytes after a hit's first byte, a pattern's from its match's end.
+    // A plain search goes on a step after a hit's first byte, a pattern's from its match's end.
     for (std::size_t i = 1; i < count; ++i) {
-        const std::int64_t next = hitAt(i - 1) + (byPattern ? lengths[i - 1] : 2);
+        const std::int64_t next = hitAt(i - 1) + (byPattern ? lengths[i - 1] : HitStep);
         if (hitAt(i) < next)
             return EntryFault(i, count, "search hits", hitAt(i), text,
                               "it stands before " + std::to_string(next) +
@@ -286,8 +286,9 @@ std::string HitsRule(const TForm1& form, const SearchesSeen& seen) {
         if (!matches)
             return fault(std::string("it is no ") + (byPattern ? "match of the pattern" : "hit") +
                          " of any text the search box held");
-        if (form.ListBox1.Item(i) != text.substr(static_cast<std::size_t>(p), 64))
-            return fault("the entry does not hold the 64 bytes from the hit on");
+        if (form.ListBox1.Item(i) !=
+            text.substr(static_cast<std::size_t>(p), static_cast<std::size_t>(ExcerptLength)))
+            return fault("the entry does not hold the excerpt from the hit on");
     }
     return {};
 }
