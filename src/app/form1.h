@@ -211,6 +211,10 @@ class TForm1 {
     // one runs inside another's pump; a repair started afterwards is not affected.
     void AbortRepairs();
 
+    // The file that RichEdit1 shows (perhaps repaired); empty with the welcome or the no-file
+    // text.
+    const std::string& ShownFile() const { return shownFile_; }
+
     platform::Services& Services() { return services_; }
     const std::vector<std::string>& Arguments() const { return arguments_; }
 

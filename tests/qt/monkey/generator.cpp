@@ -72,6 +72,14 @@ Step Generator::Next() {
         const int roll = Below(100);
         step.delayMs = roll < 50 ? Below(20) : roll < 85 ? Below(300) : Below(3000);
     }
+    // A person who searched mostly looks at a hit next.
+    if (step.verb == Verb::Search && !step.Queued() && Chance(50)) {
+        Step hit;
+        hit.verb = Verb::Row;
+        hit.target = "ListBox1";
+        hit.numbers = {Below(100000), 0};
+        burst_.push_back(hit);
+    }
     return step;
 }
 

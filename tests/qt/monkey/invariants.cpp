@@ -13,30 +13,34 @@
 namespace velmora::monkey {
 namespace {
 
-std::string CaptionRule(const TForm1& form, const QMainWindow& window, const TestFolder& folder) {
+std::string CaptionRule(const TForm1& form, const QMainWindow& window, const TestFolder& folder,
+                        bool& startCaptionStands) {
     const std::string caption = form.Form1.Caption();
     std::string broken;
     if (window.windowTitle() != qt::DisplayFileName(caption))
         broken +=
             "the window's title is not the form's caption: " + window.windowTitle().toStdString() +
             "\n";
-    if (caption == form.VersionTitle) return broken;
+    const std::string& shown = form.ShownFile();
+    if (!shown.empty() && !folder.Holds(shown))
+        broken += "the window shows a file outside the test folder: " + shown + "\n";
     const std::string tail = " - " + form.VersionTitle;
-    const bool endsWithTitle = caption.size() > tail.size() && caption.ends_with(tail);
-    const std::string named =
-        endsWithTitle ? caption.substr(0, caption.size() - tail.size()) : std::string();
-    // A file shown by a click names itself; the path the program was started with, a file's
-    // or a folder's, stands as it was given.
-    const std::vector<std::string> files = folder.Files();
-    const std::vector<std::string>& folders = folder.Folders();
-    const bool namesFile =
-        std::any_of(files.begin(), files.end(),
-                    [&](const std::string& path) {
-                        return named == path || named == std::string(paths::CutName(
-                                                             paths::LastComponent(path), 255));
-                    }) ||
-        std::find(folders.begin(), folders.end(), named) != folders.end();
-    if (!namesFile) broken += "the caption names no file of the folder: " + caption + "\n";
+    // The path the program was started with, a file's or a folder's, stands as it was given
+    // until the window shows another file or another caption.
+    if (startCaptionStands) {
+        const std::vector<std::string>& folders = folder.Folders();
+        const bool startsInFolder =
+            std::find(folders.begin(), folders.end(), form.StartPath) != folders.end();
+        startCaptionStands = !form.StartPath.empty() && caption == form.StartPath + tail &&
+                             shown == (startsInFolder ? std::string() : form.StartPath);
+        if (startCaptionStands) return broken;
+    }
+    const std::string expected =
+        shown.empty() ? form.VersionTitle
+                      : std::string(paths::CutName(paths::LastComponent(shown), 255)) + tail;
+    if (caption != expected)
+        broken += "the caption is \"" + caption + "\" while the window shows " +
+                  (shown.empty() ? std::string("no file") : shown) + "\n";
     return broken;
 }
 
@@ -89,9 +93,9 @@ std::string CursorRule(TForm1& form) {
 }
 
 std::string BrokenRules(TForm1& form, const QMainWindow& window, const TestFolder& folder,
-                        const std::vector<std::string>& opened) {
-    return CursorRule(form) + CaptionRule(form, window, folder) + ListRule(form, window) +
-           LauncherRule(folder, opened);
+                        const std::vector<std::string>& opened, bool& startCaptionStands) {
+    return CursorRule(form) + CaptionRule(form, window, folder, startCaptionStands) +
+           ListRule(form, window) + LauncherRule(folder, opened);
 }
 
 }  // namespace velmora::monkey

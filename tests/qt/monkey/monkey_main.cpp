@@ -19,12 +19,16 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/common_interface_defs.h>
+#include <sanitizer/lsan_interface.h>
 #endif
 
 #include "platform/qt/view/font_substitutes.h"
@@ -32,6 +36,7 @@
 #include "qt/monkey/catalogue.h"
 #include "qt/monkey/generator.h"
 #include "qt/monkey/session.h"
+#include "qt/monkey/write_watch.h"
 
 namespace velmora::monkey {
 namespace {
@@ -103,20 +108,64 @@ std::vector<Step> ReadReplay(const std::string& path) {
     return steps;
 }
 
-// What a dying process reports: the steps so far. Under the sanitizers it also removes the
-// test folder, as the normal end does; a signal handler may only write.
+// What a dying process reports: the seed and the steps so far, or, once the run's objects are
+// gone (a leak found at the process's end), the run's seed and step count. Under the sanitizers
+// it also removes the test folder, as the normal end does. A signal handler may only write.
 struct DyingReport {
     const RunLog* log = nullptr;
     const TestFolder* folder = nullptr;
+    std::uint64_t seed = 0;
+    bool replaying = false;
+    // The run's steps once it has ended, or -1 while it runs.
+    std::atomic<long> stepsOfEndedRun{-1};
     std::atomic<bool> reported{false};
 };
 DyingReport gDying;
 
+void WriteText(const char* text) {
+    [[maybe_unused]] const ssize_t ignored = ::write(2, text, std::strlen(text));
+}
+
+void WriteNumber(std::uint64_t number) {
+    char digits[24];
+    char* at = digits + sizeof digits;
+    *--at = '\0';
+    do {
+        *--at = static_cast<char>('0' + number % 10);
+        number /= 10;
+    } while (number > 0);
+    WriteText(at);
+}
+
 void WriteDyingReport() {
-    if (!gDying.log || gDying.reported.exchange(true)) return;
-    static const char header[] = "\nmonkey: the process dies; the steps so far:\n";
-    [[maybe_unused]] const ssize_t ignored = ::write(2, header, sizeof header - 1);
+    if (gDying.reported.exchange(true)) return;
+    const long ended = gDying.stepsOfEndedRun.load();
+    if (!gDying.log && ended < 0) return;
+    const std::uint64_t steps = ended >= 0 ? static_cast<std::uint64_t>(ended)
+                                           : static_cast<std::uint64_t>(gDying.log->Steps());
+    WriteText("\nmonkey: FAILED after step ");
+    WriteNumber(steps);
+    if (!gDying.replaying) {
+        WriteText(" (seed ");
+        WriteNumber(gDying.seed);
+        WriteText(")");
+    }
+    if (ended >= 0) {
+        WriteText(": the process dies after the run ended (the report above says why)\n");
+        if (!gDying.replaying) {
+            WriteText(
+                "monkey: a shorter run of the same steps tells whether it began within them: "
+                "velmora_monkey --seed ");
+            WriteNumber(gDying.seed);
+            WriteText(" --steps N, for an N below ");
+            WriteNumber(steps);
+            WriteText("\n");
+        }
+        return;
+    }
+    WriteText(": the process dies; the steps so far:\n--- steps\n");
     gDying.log->WriteToStandardErrorNow();
+    WriteText("--- end\n");
 }
 
 [[maybe_unused]] void OnSanitizerDeath() {
@@ -130,15 +179,33 @@ void OnFatalSignal(int number) {
     std::raise(number);
 }
 
-void WatchForDeath(const RunLog& log, const TestFolder& folder) {
-    gDying.log = &log;
-    gDying.folder = &folder;
+// Reports a death from the start of the run on; once the run has ended, from its seed and step
+// count, without touching its log or folder, which are gone by then.
+class DeathWatch {
+  public:
+    DeathWatch(const RunLog& log, const TestFolder& folder, std::uint64_t seed, bool replaying)
+        : log_(log) {
+        gDying.seed = seed;
+        gDying.replaying = replaying;
+        gDying.folder = &folder;
+        gDying.log = &log;
 #if defined(__SANITIZE_ADDRESS__)
-    __sanitizer_set_death_callback(OnSanitizerDeath);
+        __sanitizer_set_death_callback(OnSanitizerDeath);
 #endif
-    for (int number : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL})
-        std::signal(number, OnFatalSignal);
-}
+        for (int number : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL})
+            std::signal(number, OnFatalSignal);
+    }
+    ~DeathWatch() {
+        gDying.stepsOfEndedRun = log_.Steps();
+        gDying.log = nullptr;
+        gDying.folder = nullptr;
+    }
+    DeathWatch(const DeathWatch&) = delete;
+    DeathWatch& operator=(const DeathWatch&) = delete;
+
+  private:
+    const RunLog& log_;
+};
 
 // Ends the process when one step takes longer than the limit: the window hangs.
 class Watchdog {
@@ -198,6 +265,17 @@ void PrintFailure(const Options& options, const std::string& failure, const RunL
                  log.Text().c_str());
 }
 
+// Memory that the run leaked, looked for while its seed and steps can still be reported with
+// it, and once the toolkit has ended: until then, what the font configuration holds for the
+// toolkit looks lost.
+std::string Leaks() {
+#if defined(__SANITIZE_ADDRESS__)
+    if (__lsan_do_recoverable_leak_check() != 0)
+        return "LeakSanitizer found memory that the run leaked (its report stands above)\n";
+#endif
+    return {};
+}
+
 void PrintSummary(const RunLog& log, double seconds) {
     std::printf("monkey: %d steps in %.1f s over %d lives of the window\n", log.Steps(), seconds,
                 log.sessions);
@@ -207,11 +285,16 @@ void PrintSummary(const RunLog& log, double seconds) {
         "\nmonkey: %zu message boxes, %zu files given to the launcher, %zu calculator starts, "
         "%zu modal windows closed\n",
         log.boxes.size(), log.opened.size(), log.started.size(), log.modals.size());
+    std::printf(
+        "monkey: compared with the text: %zu heading lists, %zu hit lists, %zu lists of pattern "
+        "matches, %zu selections of a hit\n",
+        log.headingLists, log.hitLists, log.patternLists, log.hitSelections);
     for (const std::string& modal : log.modals)
         std::printf("monkey: modal window: %s\n", modal.c_str());
 }
 
-int Run(const Options& options) {
+// `endToolkit` ends the application object once the window's last life is over.
+int Run(const Options& options, const std::function<void()>& endToolkit) {
     const bool replaying = !options.replay.empty();
     std::vector<Step> replay = replaying ? ReadReplay(options.replay) : std::vector<Step>();
     const TestFolder folder(options.bigMb * 1024 * 1024);
@@ -223,9 +306,10 @@ int Run(const Options& options) {
                                       : (std::to_string(options.steps) + " steps").c_str());
     std::fflush(stdout);
 
+    WriteWatch watch(folder);
     RunLog log;
     log.traceState = options.trace;
-    WatchForDeath(log, folder);
+    const DeathWatch deathWatch(log, folder, options.seed, replaying);
     Watchdog watchdog(log, folder, options.stepLimitSeconds, options.seed);
     const auto start = Clock::now();
     std::optional<Generator> generator;
@@ -244,24 +328,29 @@ int Run(const Options& options) {
 
     bool more = true;
     for (int life = 0; more; ++life) {
-        Session session(folder, ArgumentsOfLife(life, folder), log);
+        std::optional<Session> session(std::in_place, folder, watch, ArgumentsOfLife(life, folder),
+                                       log);
         if (!generator) {
             std::vector<std::string> names;
             for (const std::string& path : folder.Files())
                 names.push_back(path.substr(path.rfind('/') + 1));
-            const Catalogue catalogue = Discover(session.Window(), names);
+            const Catalogue catalogue = Discover(session->Window(), names);
             std::printf("%s", Describe(catalogue).c_str());
             generator.emplace(options.seed, catalogue);
         }
         if (life > 0) log.AddNote("the window's life " + std::to_string(life) + " begins");
         bool stepsLeft = false;
-        session.Run([&] {
+        session->Run([&] {
             std::optional<Step> step = next();
             stepsLeft = step.has_value();
             return step;
         });
-        if (!session.Failure().empty()) {
-            PrintFailure(options, session.Failure(), log, replaying);
+        std::string failure = session->Failure();
+        session.reset();
+        // What the window's ending wrote, or still holds open, is its last step's doing.
+        if (failure.empty()) failure = watch.Writes() + watch.HeldForWriting();
+        if (!failure.empty()) {
+            PrintFailure(options, failure, log, replaying);
             return 1;
         }
         more = stepsLeft;
@@ -272,6 +361,14 @@ int Run(const Options& options) {
     }
     PrintSummary(log, std::chrono::duration<double>(Clock::now() - start).count());
     if (options.printSteps) std::printf("--- steps\n%s--- end\n", log.Text().c_str());
+    endToolkit();
+    if (const std::string leaks = Leaks(); !leaks.empty()) {
+        PrintFailure(options, leaks, log, replaying);
+        // The leak is reported; the check at the process's end would report it once more.
+        folder.Remove();
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }
     return 0;
 }
 
@@ -289,10 +386,14 @@ void DropPlatformNotices(QtMsgType type, const QMessageLogContext& context,
 }  // namespace velmora::monkey
 
 int main(int argc, char** argv) {
+    // Each line reaches the log at once: a sanitizer that ends the process leaves no buffer to
+    // flush, and the catalogue and the summary must stand before its report.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     qInstallMessageHandler(velmora::monkey::DropPlatformNotices);
-    QApplication application(argc, argv);
+    std::optional<QApplication> application(std::in_place, argc, argv);
     velmora::qt::RegisterFontSubstitutes();
     velmora::qt::InstallTextViewAccessibility();
-    return velmora::monkey::Run(velmora::monkey::Parse(QCoreApplication::arguments()));
+    return velmora::monkey::Run(velmora::monkey::Parse(QCoreApplication::arguments()),
+                                [&] { application.reset(); });
 }

@@ -28,6 +28,12 @@ class RunLog {
     std::vector<std::string> started;
     std::vector<std::string> modals;  // windows of the toolkit that wanted a person and were closed
     int sessions = 0;
+    // What the rules compared with the text: navigation lists, and selections made by a click
+    // on a hit.
+    std::size_t headingLists = 0;
+    std::size_t hitLists = 0;
+    std::size_t patternLists = 0;
+    std::size_t hitSelections = 0;
     // Notes the window's state after each step that ran at the top.
     bool traceState = false;
 

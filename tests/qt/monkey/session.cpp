@@ -1,12 +1,14 @@
 #include "qt/monkey/session.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QThread>
 #include <QTimer>
 #include <filesystem>
+#include <utility>
 
 #include "platform/qt/lists/entry_list_view.h"
 #include "qt/monkey/input.h"
@@ -49,8 +51,9 @@ class Session::KeepInFolder final : public QObject {
     const TestFolder& folder_;
 };
 
-Session::Session(const TestFolder& folder, std::vector<std::string> arguments, RunLog& log)
-    : folder_(folder), log_(log) {
+Session::Session(const TestFolder& folder, WriteWatch& watch, std::vector<std::string> arguments,
+                 RunLog& log)
+    : folder_(folder), watch_(watch), log_(log) {
     app_.SetTitle("Velmora");
     // The window starts in the process's current directory, as the program does.
     std::filesystem::current_path(folder.Root());
@@ -65,6 +68,18 @@ Session::Session(const TestFolder& folder, std::vector<std::string> arguments, R
     if (auto* folders = window->findChild<qt::EntryListView*>(QStringLiteral("DirectoryListBox1")))
         new KeepInFolder(*folders, *form_, folder_);
     driver_ = std::make_unique<QObject>();
+    // What the search box holds is noted at each change: a search takes the text it holds when
+    // it starts, and again inside its pumps.
+    if (auto* box = window->findChild<QComboBox*>(QStringLiteral("ComboBox1")))
+        QObject::connect(box, &QComboBox::editTextChanged, driver_.get(),
+                         [this](const QString& text) { searches_.NoteText(text.toStdString()); });
+    // Connected after the window's own handler, so the selection is looked at once the click
+    // on the hit has made it.
+    if (auto* hits = window->findChild<qt::EntryListView*>(QStringLiteral("ListBox1")))
+        QObject::connect(hits, &qt::EntryListView::userSelected, driver_.get(), [this](int row) {
+            if (form_->ListMode == lmSearchHits) ++log_.hitSelections;
+            if (selectionFaults_.empty()) selectionFaults_ = HitSelectionRule(*form_, row);
+        });
     // A modal window of the toolkit would wait for a person; it is noted and closed.
     auto* modalGuard = new QTimer(driver_.get());
     QObject::connect(modalGuard, &QTimer::timeout, driver_.get(), [this] { CloseModalWindows(); });
@@ -77,6 +92,7 @@ Session::Session(const TestFolder& folder, std::vector<std::string> arguments, R
         window->activateWindow();
         QApplication::setActiveWindow(window);
     }
+    searches_.Restart(*form_);
     ++log_.sessions;
 }
 
@@ -84,7 +100,11 @@ Session::~Session() {
     driver_.reset();
     // As the program's end: the window goes before the form.
     delete window_.data();
-    log_.boxes.insert(log_.boxes.end(), box_.shown.begin(), box_.shown.end());
+    for (const ShownBox& box : box_.shown)
+        log_.boxes.push_back((box.error ? "error: " : "message: ") + box.caption + ": " + box.text);
+    log_.headingLists += navigation_.headingLists;
+    log_.hitLists += navigation_.hitLists;
+    log_.patternLists += navigation_.patternLists;
     log_.opened.insert(log_.opened.end(), shell_.opened.begin(), shell_.opened.end());
     log_.started.insert(log_.started.end(), shell_.started.begin(), shell_.started.end());
 }
@@ -95,7 +115,7 @@ void Session::Run(const std::function<std::optional<Step>()>& next) {
     app_.Run();
     // The loop has ended: no command runs any more.
     if (failure_.empty()) {
-        failure_ = CursorRule(*form_);
+        failure_ = CursorRule(*form_) + UnknownBoxes();
         if (!failure_.empty()) failure_ = "at the end of the window's life: " + failure_;
     }
 }
@@ -105,6 +125,8 @@ bool Session::AtTop() const { return performing_ == 0 && PumpLanding() == "idle"
 void Session::Perform(const Step& step, bool queued) {
     ++performing_;
     monkey::Perform(window_, step, queued);
+    // Only a step changes the search marks; a search inside a later step's pump may take them.
+    searches_.Note(*form_);
     --performing_;
 }
 
@@ -121,6 +143,7 @@ void Session::TakeNext() {
         log_.AddStep(*step);
         QTimer::singleShot(
             step->delayMs, driver_.get(), [this, queued = *step, number = log_.Steps()] {
+                ++queuedArrivals_;
                 const std::string landing = PumpLanding();
                 ++log_.landings[landing];
                 if (log_.traceState)
@@ -135,6 +158,9 @@ void Session::TakeNext() {
         return;
     }
     log_.AddStep(*step);
+    topStep_ = *step;
+    arrivalsAtTopStep_ = queuedArrivals_;
+    entryAtTopStep_ = form_->ListBox1.ItemIndex();
     if (step->verb == Verb::Wait) {
         QTimer::singleShot(step->numbers.empty() ? 0 : step->numbers[0], driver_.get(),
                            [this] { Check(); });
@@ -171,12 +197,44 @@ void Session::Check() {
                    : "none") +
             (QApplication::activePopupWidget() ? ", a popup is open" : ""));
     }
-    failure_ = BrokenRules(*form_, *window_, folder_, shell_.opened) + folder_.Changes(false);
+    failure_ = BrokenRules(*form_, *window_, folder_, shell_.opened, startCaptionStands_) +
+               navigation_.Check(*form_, searches_) + std::exchange(selectionFaults_, {}) +
+               ListStepRule() + UnknownBoxes() + watch_.Writes() + watch_.HeldForWriting() +
+               folder_.Changes(false);
+    searches_.Restart(*form_);
     if (!failure_.empty()) {
         QCoreApplication::exit(1);
         return;
     }
     TakeNext();
+}
+
+std::string Session::ListStepRule() {
+    if (!topStep_ || queuedArrivals_ != arrivalsAtTopStep_) return {};
+    const int entry = form_->ListBox1.ItemIndex();
+    const std::string& target = topStep_->target;
+    const bool stepsThroughList =
+        (topStep_->verb == Verb::Menu && (target == "FindNext1" || target == "FindPrev1")) ||
+        (topStep_->verb == Verb::Key && (target == "F3" || target == "Shift+F3"));
+    // Past either end of the list the step does nothing.
+    if (!stepsThroughList || entry == entryAtTopStep_ || form_->ListMode != lmSearchHits) return {};
+    ++log_.hitSelections;
+    return HitSelectionRule(*form_, entry);
+}
+
+std::string Session::UnknownBoxes() {
+    std::string unknown;
+    for (; boxesRead_ < box_.shown.size(); ++boxesRead_) {
+        const ShownBox& box = box_.shown[boxesRead_];
+        if (log_.traceState) {
+            std::string text = box.text;
+            for (char& c : text)
+                if (c == '\r' || c == '\n') c = ' ';
+            log_.AddNote(std::string(box.error ? "failure report: " : "message box: ") + text);
+        }
+        unknown += UnknownBox(box, form_->VersionTitle, folder_);
+    }
+    return unknown;
 }
 
 void Session::CloseModalWindows() {

@@ -13,10 +13,12 @@
 #include "platform/qt/window/main_window.h"
 #include "platform/qt/application/qt_application.h"
 #include "platform/qt/application/qt_services.h"
+#include "qt/monkey/navigation_rules.h"
 #include "qt/monkey/run_log.h"
 #include "qt/monkey/stand_ins.h"
 #include "qt/monkey/steps.h"
 #include "qt/monkey/test_folder.h"
+#include "qt/monkey/write_watch.h"
 
 namespace velmora::monkey {
 
@@ -26,8 +28,9 @@ namespace velmora::monkey {
 // list does not open a folder above the test folder, so every file it reaches is the monkey's.
 class Session {
   public:
-    // `arguments` as the command line gives them.
-    Session(const TestFolder& folder, std::vector<std::string> arguments, RunLog& log);
+    // `arguments` as the command line gives them; `watch` sees the folder for the whole run.
+    Session(const TestFolder& folder, WriteWatch& watch, std::vector<std::string> arguments,
+            RunLog& log);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -50,9 +53,16 @@ class Session {
     // Whether no handler of the window runs: the driver acts only at the top of the loop.
     bool AtTop() const;
     void CloseModalWindows();
+    // The boxes shown since the last look that are none of the program's reports.
+    std::string UnknownBoxes();
+    // After a step through the navigation list (the Edit menu's next and previous entry), which
+    // acts as a click on the entry it selects: the selection that the click made, unless a
+    // queued step arrived meanwhile and may have moved it.
+    std::string ListStepRule();
     void Perform(const Step& step, bool queued);
 
     const TestFolder& folder_;
+    WriteWatch& watch_;
     RunLog& log_;
     qt::QtApplication app_;
     qt::QtScreen screen_;
@@ -68,6 +78,19 @@ class Session {
     // Steps being performed: QTest delivers what waits after each event it sends, where the
     // driver must not start the next step.
     int performing_ = 0;
+    // Whether the caption may still name the path the program was started with.
+    bool startCaptionStands_ = true;
+    SearchesSeen searches_;
+    NavigationRules navigation_;
+    // What was wrong with the selection after a click on a hit, until the next check.
+    std::string selectionFaults_;
+    std::size_t boxesRead_ = 0;
+    // The step performed at the top last; how many queued steps had arrived, and which entry of
+    // the navigation list was selected, when it began.
+    std::optional<Step> topStep_;
+    int queuedArrivals_ = 0;
+    int arrivalsAtTopStep_ = 0;
+    int entryAtTopStep_ = -1;
 };
 
 }  // namespace velmora::monkey

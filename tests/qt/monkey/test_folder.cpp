@@ -1,6 +1,9 @@
 #include "qt/monkey/test_folder.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -113,6 +116,9 @@ TestFolder::TestFolder(std::uint64_t bigFileBytes) {
     while (longLine.size() < 2 * 1024 * 1024) longLine += Replaced(sjis, '\n', ' ');
     Make("long-line.txt", longLine);
     Make("no-break-at-end.log", sjis + "最後の行");
+    // Held by another program: every opening of it is refused, with that cause.
+    Make("locked.txt", WithCrLf(sjis));
+    HoldLocked("locked.txt");
     MakeBig("big.txt", bigFileBytes);
     // Names in Shift-JIS, EUC-JP and Latin-1 bytes.
     Make("\x93\xFA\x96\x7B\x8C\xEA.txt", WithCrLf(sjis));
@@ -133,7 +139,17 @@ TestFolder::TestFolder(std::uint64_t bigFileBytes) {
     Make("\x83\x74\x83\x48\x83\x8B\x83\x5F/\x83\x74\x83\x40\x83\x43\x83\x8B.txt", WithCrLf(sjis));
 }
 
-TestFolder::~TestFolder() { Remove(); }
+TestFolder::~TestFolder() {
+    if (lockedFd_ >= 0) ::close(lockedFd_);
+    Remove();
+}
+
+void TestFolder::HoldLocked(const std::string& relative) {
+    const std::string path = root_ + "/" + relative;
+    lockedFd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (lockedFd_ < 0 || ::flock(lockedFd_, LOCK_EX | LOCK_NB) != 0)
+        throw std::runtime_error("cannot lock " + path);
+}
 
 void TestFolder::Remove() const {
     std::error_code ignored;

@@ -10,7 +10,7 @@ namespace velmora::monkey {
 // The folder of files that the monkey browses, made afresh under the temporary folder and
 // removed at the end: real Japanese text in every encoding the window reads, and the files that
 // are hard on a viewer (binary junk, an empty file, one long line, CR-only breaks, NULs, a large
-// file, names that are not UTF-8), in a tree of sub-folders.
+// file, names that are not UTF-8, a file that another program holds), in a tree of sub-folders.
 class TestFolder {
   public:
     // `bigFileBytes`: the size of the large Shift-JIS file.
@@ -43,11 +43,14 @@ class TestFolder {
     void MakeFolder(const std::string& relative);
     void Make(const std::string& relative, const std::string& bytes);
     void MakeBig(const std::string& relative, std::uint64_t bytes);
+    // Keeps the file open and locked, as another program that holds it does.
+    void HoldLocked(const std::string& relative);
     void Remember(const std::string& path, std::uint64_t checksum);
 
     std::string root_;
     std::vector<std::string> folders_;
     std::map<std::string, Record> files_;  // by full path
+    int lockedFd_ = -1;
 };
 
 }  // namespace velmora::monkey
