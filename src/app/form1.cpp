@@ -28,6 +28,14 @@ TForm1::TForm1(platform::Services services, std::vector<std::string> arguments)
     DockPanes();
     BuildMenus();
     WireEvents();
+    services_.watcher.WatchFolder(FileListBox1.Directory());
+}
+
+TForm1::~TForm1() {
+    services_.watcher.OnFileChanged = nullptr;
+    services_.watcher.OnFolderChanged = nullptr;
+    services_.watcher.WatchFile({});
+    services_.watcher.WatchFolder({});
 }
 
 void TForm1::DockPanes() {
@@ -43,6 +51,11 @@ void TForm1::BuildMenus() {
     using D = platform::MenuItem::Design;
     File1 = &MainMenu1.Add(D{"File1", "ファイル(&F)"});
     Show1 = &File1->Add(D{"Show1", "すべてのファイルを表示", 0, 0, false, true, false, false});
+    Reload1 = &File1->Add(
+        D{"Reload1", "再読み込み(&R)", platform::FunctionKeyShortCut(5), 0, false, false});
+    // A toggle of a group of its own, so that it is a check item.
+    Follow1 = &File1->Add(D{"Follow1", "末尾を追う(&T)", 0, 5});
+    N11 = &File1->Add(D{"N11", "-"});
     Exit1 = &File1->Add(D{"Exit1", "Velmora を閉じる(&C)"});
 
     Edit1 = &MainMenu1.Add(D{"Edit1", "編集(&E)"});
@@ -50,9 +63,12 @@ void TForm1::BuildMenus() {
     N6 = &Edit1->Add(D{"N6", "-"});
     All1 = &Edit1->Add(D{"All1", "すべて選択(&A)", CtrlShortCut('A')});
     N8 = &Edit1->Add(D{"N8", "-"});
-    EUC1 = &Edit1->Add(D{"EUC1", "文字化け（ｶﾀｶﾅ） EUC を ShiftJIS に変換", CtrlShortCut('E'), 1, true});
-    JIS1 = &Edit1->Add(D{"JIS1", "文字化け（$B(B） JIS を ShiftJIS に変換", CtrlShortCut('J'), 1, true});
-    UTF1 = &Edit1->Add(D{"UTF1", "文字化け（縺） UTF-8 を ShiftJIS に変換", CtrlShortCut('U'), 1, true});
+    EUC1 = &Edit1->Add(
+        D{"EUC1", "文字化け（ｶﾀｶﾅ） EUC を ShiftJIS に変換", CtrlShortCut('E'), 1, true});
+    JIS1 = &Edit1->Add(
+        D{"JIS1", "文字化け（$B(B） JIS を ShiftJIS に変換", CtrlShortCut('J'), 1, true});
+    UTF1 = &Edit1->Add(
+        D{"UTF1", "文字化け（縺） UTF-8 を ShiftJIS に変換", CtrlShortCut('U'), 1, true});
     UTF2 = &Edit1->Add(D{"UTF2", "文字化け（B0D0） UTF-16 を ShiftJIS に変換", 0, 1, true, false});
     // The search options are toggles of a group of their own, so that they are check items.
     N9 = &Edit1->Add(D{"N9", "-"});
@@ -103,11 +119,18 @@ void TForm1::WireEvents() {
     DirectoryListBox1.OnChange = [this] { DirectoryListBox1Change(); };
     DirectoryListBox1.OnDblClick = [this] { DirectoryListBox1DblClick(); };
     FileListBox1.OnClick = [this] { FileListBox1Click(); };
-    Form1.OnDropFiles = [this](const std::vector<platform::DroppedItem>& items) { FormDropFiles(items); };
+    Form1.OnDropFiles = [this](const std::vector<platform::DroppedItem>& items) {
+        FormDropFiles(items);
+    };
     ListBox1.OnClick = [this] { ListBox1Click(); };
     BitBtn1.OnClick = [this] { BitBtn1Click(); };
     RichEdit1.OnChange = [this] { RichEdit1Change(); };
     Show1->OnClick = [this] { Show1Click(); };
+    Reload1->OnClick = [this] { Reload1Click(); };
+    Follow1->OnClick = [this] { Follow1Click(); };
+    services_.watcher.OnFileChanged = [this] { ShownFileChanged(); };
+    services_.watcher.OnFolderChanged = [this] { ShownFolderChanged(); };
+    FileListBox1.OnFolderRead = [this] { services_.watcher.WatchFolder(FileListBox1.Directory()); };
     Exit1->OnClick = [this] { Exit1Click(); };
     EUC1->OnClick = [this] { EUC1Click(); };
     JIS1->OnClick = [this] { JIS1Click(); };

@@ -11,6 +11,7 @@
 #include "platform/qt/handler_guard.h"
 #include "platform/qt/main_window.h"
 #include "platform/qt/qt_application.h"
+#include "platform/qt/qt_file_watcher.h"
 #include "platform/qt/qt_services.h"
 #include "platform/qt/timing_probe.h"
 #include "platform/qt/view/font_substitutes.h"
@@ -42,10 +43,12 @@ int main(int argc, char** argv) {
     qt::QtShell shell;
     app.SetTitle("Velmora");
     const qt::HandlerGuard guard(app, messageBox);
+    qt::QtFileWatcher watcher(app);
+    watcher.SetGuard(guard.AsFunction());
 
     // The form outlives its window: the window may be destroyed by the exit command while the
     // form's state is still in use further up the stack.
-    TForm1 form({app, screen, messageBox, clipboard, shell}, *paths);
+    TForm1 form({app, screen, messageBox, clipboard, shell, watcher}, *paths);
     QPointer<qt::MainWindow> window = new qt::MainWindow(form, guard);
     app.SetMainWindow(window);
     messageBox.SetParentWindow(window);
@@ -67,7 +70,8 @@ int main(int argc, char** argv) {
     if (const QString script = qt::CommandScriptPath(); window && !script.isEmpty())
         qt::RunCommandScript(*window, script);
     // Only for the benchmark driver: off unless its environment variable is set.
-    const std::unique_ptr<qt::TimingProbe> probe = window ? qt::TimingProbe::FromEnvironment(form, *window) : nullptr;
+    const std::unique_ptr<qt::TimingProbe> probe =
+        window ? qt::TimingProbe::FromEnvironment(form, *window) : nullptr;
     if (probe) probe->Start();
     app.Run();
     delete window.data();

@@ -15,7 +15,7 @@ class FileListBox;
 // The folder list, like a classic directory list box: the path from the root down, one
 // indented entry per level, then the current folder's sub-folders, sorted.
 class DirectoryListBox : public platform::Control {
-public:
+  public:
     struct Entry {
         std::string path;   // full path of the folder
         std::string label;  // what the row shows: the folder's own name (the root's path)
@@ -40,6 +40,12 @@ public:
     // current directory; "." and ".." are resolved lexically.
     void SetDirectory(const std::string& directory);
 
+    // Reads the sub-folders again for what other programs changed: the folder shown stays, the
+    // selection stays on its folder while that is still listed (else on the folder shown), and
+    // no event runs. Fails with the system's reason when the folder cannot be read, leaving the
+    // list as it was.
+    void Refresh();
+
     const std::vector<Entry>& Entries() const { return entries_; }
     int ItemIndex() const { return itemIndex_; }
 
@@ -57,7 +63,7 @@ public:
     std::function<void()> OnChange;
     std::function<void()> OnDblClick;
 
-private:
+  private:
     void Select(int index);
 
     std::string directory_;

@@ -37,7 +37,8 @@ std::optional<LoadedFile> TForm1::ReadFileToShow(const std::string& fileName) {
 void TForm1::ShowReadFile(const std::string& fileName, LoadedFile file) {
     TakeDocument(fileName, std::move(file));
     try {
-        Form1.SetCaption(std::string(paths::CutName(paths::LastComponent(fileName), 255)) + " - " + VersionTitle);
+        Form1.SetCaption(std::string(paths::CutName(paths::LastComponent(fileName), 255)) + " - " +
+                         VersionTitle);
         SuggestRepair();
         SetList1();
     } catch (const Failure&) {
@@ -52,8 +53,10 @@ LoadedFile TForm1::ReadDocument(const std::string& path) {
 }
 
 void TForm1::TakeDocument(const std::string& path, LoadedFile file) {
+    const std::uint64_t size = file.size;
     RichEdit1.TakeFile(std::move(file));
     SetShownFile(path);
+    onDisk_ = {StatusOf(path), size, RichEdit1.Revision()};
 }
 
 void TForm1::LoadDocument(const std::string& path) { TakeDocument(path, ReadDocument(path)); }
@@ -61,6 +64,9 @@ void TForm1::LoadDocument(const std::string& path) { TakeDocument(path, ReadDocu
 void TForm1::SetShownFile(std::string path) {
     shownFile_ = std::move(path);
     UTF2->SetEnabled(!shownFile_.empty());
+    Reload1->SetEnabled(!shownFile_.empty());
+    barTellsOfDisk_ = false;
+    services_.watcher.WatchFile(shownFile_);
 }
 
 void TForm1::NoSelectedFile() {

@@ -132,7 +132,8 @@ char* LineBreakNormalizer::FeedTo(std::string_view piece, char* dst, std::size_t
             LineStartsAt(OffsetOf(dst));
         }
         std::memcpy(dst, p, blocks::kSize);
-        for (unsigned lf = bits.lf; lf != 0; lf &= lf - 1) LineStartsAt(OffsetOf(dst) + blocks::LowestBit(lf) + 1);
+        for (unsigned lf = bits.lf; lf != 0; lf &= lf - 1)
+            LineStartsAt(OffsetOf(dst) + blocks::LowestBit(lf) + 1);
         p += blocks::kSize;
         dst += blocks::kSize;
         pendingCr_ = (bits.cr >> (blocks::kSize - 1)) != 0;
@@ -155,7 +156,8 @@ bool LineBreakNormalizer::TakeAsItStands(std::string_view piece, std::size_t at)
         const blocks::BreakBits bits = blocks::BreakBitsOf(p);
         if (!blocks::OnlyCrLfPairs(bits, previousWasCr)) return refuse();
         const std::size_t blockAt = at + static_cast<std::size_t>(p - piece.data());
-        for (unsigned lf = bits.lf; lf != 0; lf &= lf - 1) LineStartsAt(blockAt + blocks::LowestBit(lf) + 1);
+        for (unsigned lf = bits.lf; lf != 0; lf &= lf - 1)
+            LineStartsAt(blockAt + blocks::LowestBit(lf) + 1);
         previousWasCr = (bits.cr >> (blocks::kSize - 1)) != 0;
     }
     for (; p < end; ++p) {
@@ -188,7 +190,7 @@ namespace {
 
 // A file whose size is unknown (0, as files of /proc give) or beyond the limit is read as a
 // stream: it fails as soon as the text outgrows the limit.
-DocumentText StreamTextFile(UnsharedFile& file, const std::string& path) {
+DocumentText StreamTextFile(UnsharedFile& file, const std::string& path, std::uint64_t& read) {
     const auto fail = [&] { return FileOpenFailure(path, OpenRefusal::kTooLarge); };
     // A file larger than the largest text could only fit by holding NUL bytes by the gigabyte
     // (a sparse file); reading it through to find out would hold the window for seconds.
@@ -208,11 +210,12 @@ DocumentText StreamTextFile(UnsharedFile& file, const std::string& path) {
         char* at = out.MutableData() + out.Size();
         const std::size_t got = file.Read(at, kPieceSize);
         if (got == 0) break;
-        const std::string_view read(at, got);
-        if (normalizer.TakeAsItStands(read, out.Size())) {
-            out.SetSize(out.Size() + read.size());
+        read += got;
+        const std::string_view bytes(at, got);
+        if (normalizer.TakeAsItStands(bytes, out.Size())) {
+            out.SetSize(out.Size() + bytes.size());
         } else {
-            piece.assign(read);
+            piece.assign(bytes);
             normalizer.Feed(piece, out);
         }
         if (out.Size() > static_cast<std::size_t>(kMaxTextLength)) throw fail();
@@ -227,8 +230,10 @@ DocumentText StreamTextFile(UnsharedFile& file, const std::string& path) {
 
 unsigned LoadThreadsFor(long long fileSize) {
     const auto hardware = std::max(1u, std::thread::hardware_concurrency());
-    const auto ranges = static_cast<unsigned long long>(std::max(fileSize, 0LL)) / kMinRangeSize + 1;
-    return static_cast<unsigned>(std::min<unsigned long long>(ranges, std::min(hardware, kMaxLoadThreads)));
+    const auto ranges =
+        static_cast<unsigned long long>(std::max(fileSize, 0LL)) / kMinRangeSize + 1;
+    return static_cast<unsigned>(
+        std::min<unsigned long long>(ranges, std::min(hardware, kMaxLoadThreads)));
 }
 
 FileOpenFailure FileUnreadFailure(const std::string& path) {
@@ -236,22 +241,28 @@ FileOpenFailure FileUnreadFailure(const std::string& path) {
 }
 
 DocumentText LoadTextFile(const std::string& path, unsigned threads, const LoadProgress& progress,
-                          std::string* head) {
+                          std::string* head, std::uint64_t* size) {
     try {
         UnsharedFile file(path);
         if (head) {
             head->resize(kLoadedHeadBytes);
             head->resize(file.ReadAt(head->data(), head->size(), 0));
         }
-        if (file.Size() <= 0 || file.Size() > kMaxTextLength) return StreamTextFile(file, path);
-        const auto size = static_cast<std::uint64_t>(file.Size());
+        std::uint64_t read = 0;
+        if (file.Size() <= 0 || file.Size() > kMaxTextLength) {
+            DocumentText text = StreamTextFile(file, path, read);
+            if (size) *size = read;
+            return text;
+        }
+        const auto fileSize = static_cast<std::uint64_t>(file.Size());
+        if (size) *size = fileSize;
         if (threads == 0) threads = LoadThreadsFor(file.Size());
         return ReadTextInRanges(
-            path, size,
+            path, fileSize,
             [&](char* into, std::size_t count, std::uint64_t offset) {
                 return file.ReadAt(into, count, offset);
             },
-            EvenCuts(size, threads), progress);
+            EvenCuts(fileSize, threads), progress);
     } catch (const std::bad_alloc&) {
         throw FileOpenFailure(path, OpenRefusal::kNoMemory);
     }
@@ -288,7 +299,8 @@ ByteBuffer ReadWholeFile(const std::string& path, std::size_t room, const LoadPr
             const std::uint64_t begin = i == 0 ? 0 : cuts[i - 1];
             const std::uint64_t end = i == cuts.size() ? size : cuts[i];
             for (std::uint64_t at = begin; at < end && !workers.Stopped(); at += kPieceSize) {
-                const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(kPieceSize, end - at));
+                const auto count =
+                    static_cast<std::size_t>(std::min<std::uint64_t>(kPieceSize, end - at));
                 if (file.ReadAt(bytes.MutableData() + at, count, at) != count)
                     throw FileUnreadFailure(path);
                 done += count;

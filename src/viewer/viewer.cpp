@@ -35,7 +35,7 @@ LoadedFile Viewer::ReadFile(const std::string& path, const LoadProgress& progres
     };
     LoadedFile file;
     try {
-        file.text = LoadTextFile(path, 0, report, &file.head);
+        file.text = LoadTextFile(path, 0, report, &file.head, &file.size);
         endProgress();
         return file;
     } catch (...) {
@@ -58,7 +58,8 @@ void Viewer::SetText(std::string&& text) {
 
 void Viewer::SetText(ByteBuffer&& text) {
     if (char* bytes = text.MutableData(); bytes && std::memchr(bytes, '\0', text.Size()))
-        text.SetSize(static_cast<std::size_t>(std::remove(bytes, bytes + text.Size(), '\0') - bytes));
+        text.SetSize(
+            static_cast<std::size_t>(std::remove(bytes, bytes + text.Size(), '\0') - bytes));
     TakeText(DocumentBytes(std::move(text)));
 }
 
@@ -68,11 +69,32 @@ void Viewer::TakeText(DocumentBytes text) {
     if (OnChange) OnChange();
 }
 
+void Viewer::AppendText(std::string_view more) {
+    if (more.empty()) return;
+    const LineIndex lastLine = document_.LineCount() - 1;
+    document_.Append(more);
+    ++revision_;
+    if (peer_) peer_->TextAppended(lastLine.get());
+    if (OnChange) OnChange();
+}
+
+LineIndex Viewer::TopLine() const {
+    if (peer_) return LineIndex(peer_->TopLine());
+    return topLine_;
+}
+
+void Viewer::ShowLineOnTop(LineIndex line) {
+    line = std::clamp(line, LineIndex(0), document_.LineCount() - 1);
+    topLine_ = line;
+    if (peer_) peer_->ShowLineOnTop(line.get());
+}
+
 void Viewer::Replace(DocumentText document) {
     document_ = std::move(document);
     loadedHead_.clear();
     ++revision_;
     anchor_ = caret_ = Position(0);
+    topLine_ = LineIndex(0);
     if (peer_) peer_->TextReplaced();
 }
 
@@ -94,7 +116,8 @@ void Viewer::SetSelection(Position anchor, Position caret, bool scrollToCaret) {
     const std::int64_t oldLength = SelLength();
     anchor_ = Clamp(anchor);
     caret_ = Clamp(caret);
-    if (SelLength() != 0 && (SelStart() != oldStart || SelLength() != oldLength)) OfferPrimarySelection();
+    if (SelLength() != 0 && (SelStart() != oldStart || SelLength() != oldLength))
+        OfferPrimarySelection();
     if (!peer_) return;
     peer_->SelectionChanged();
     if (scrollToCaret) peer_->EnsureCaretVisible();
@@ -102,20 +125,23 @@ void Viewer::SetSelection(Position anchor, Position caret, bool scrollToCaret) {
 
 void Viewer::CopyToClipboard() const {
     if (SelLength() == 0 || !clipboard_) return;
-    clipboard_->SetText(std::make_shared<const CopiedText>(document_.SharedBytes(), document_.Slice(SelStart(), SelLength())));
+    clipboard_->SetText(std::make_shared<const CopiedText>(
+        document_.SharedBytes(), document_.Slice(SelStart(), SelLength())));
 }
 
 void Viewer::OfferPrimarySelection() {
     if (!offersPrimarySelection_ || !clipboard_) return;
     // Only the range is taken now: the text is decoded when another program asks for it.
-    clipboard_->OfferSelection([self = std::weak_ptr<const Viewer*>(self_), revision = revision_, start = SelStart(),
-                                length = SelLength()]() -> std::shared_ptr<const platform::TextSource> {
-        const auto viewer = self.lock();
-        // A viewer gone or a text replaced since holds the selection no more.
-        if (!viewer || (*viewer)->revision_ != revision) return nullptr;
-        const DocumentText& document = (*viewer)->document_;
-        return std::make_shared<const CopiedText>(document.SharedBytes(), document.Slice(start, length));
-    });
+    clipboard_->OfferSelection(
+        [self = std::weak_ptr<const Viewer*>(self_), revision = revision_, start = SelStart(),
+         length = SelLength()]() -> std::shared_ptr<const platform::TextSource> {
+            const auto viewer = self.lock();
+            // A viewer gone or a text replaced since holds the selection no more.
+            if (!viewer || (*viewer)->revision_ != revision) return nullptr;
+            const DocumentText& document = (*viewer)->document_;
+            return std::make_shared<const CopiedText>(document.SharedBytes(),
+                                                      document.Slice(start, length));
+        });
 }
 
 void Viewer::Refresh() {

@@ -19,13 +19,15 @@ namespace velmora {
 struct LoadedFile {
     DocumentText text;
     std::string head;
+    // How many of the file's bytes the text was read from.
+    std::uint64_t size = 0;
 };
 
 // A read-only viewer over one document text (RichEdit1, RichEdit2): the operations that the
 // window's logic uses, with their contracts. Every position is a byte offset. The view on
 // screen (its peer) keeps only view state and reads the document from here.
 class Viewer : public platform::Control {
-public:
+  public:
     Viewer(std::string name, platform::Bounds design, platform::Clipboard* clipboard);
 
     // Replaces the whole document with the file's content and raises OnChange. Fails with a
@@ -47,6 +49,11 @@ public:
     // Replaces the whole document with the text that `load` gives and raises OnChange. When
     // `load` fails, the document is unchanged and the failure goes on to the caller.
     void Load(const std::function<DocumentText()>& load);
+
+    // Adds bytes at the document's end (code page 932, CR LF breaks, no NUL), keeping the
+    // selection and the view where they stand, and raises OnChange. A long operation sees the
+    // text changed as after a replacement.
+    void AppendText(std::string_view more);
 
     // A copy of the whole document text.
     std::string Text() const { return std::string(document_.Bytes()); }
@@ -70,7 +77,9 @@ public:
     // scrolls by the least amount that shows it.
     void SetSelStart(Position position);
     // The number of bytes selected.
-    std::int64_t SelLength() const { return caret_ > anchor_ ? caret_ - anchor_ : anchor_ - caret_; }
+    std::int64_t SelLength() const {
+        return caret_ > anchor_ ? caret_ - anchor_ : anchor_ - caret_;
+    }
     // Selects n bytes from the selection's lower end; the caret goes to the other end.
     void SetSelLength(std::int64_t n);
 
@@ -102,13 +111,24 @@ public:
     // Selection made by the user with the mouse or the keyboard.
     void SetSelection(Position anchor, Position caret, bool scrollToCaret = true);
 
+    // The line at the top of the view; a scroll that puts a line there, or as high as the text's
+    // end lets it stand. Without a view on screen the line is only kept.
+    LineIndex TopLine() const;
+    void ShowLineOnTop(LineIndex line);
+    // Whether the text's last line is in sight (always, without a view on screen), and a scroll
+    // by the least amount that brings it there.
+    bool EndInSight() const { return !peer_ || peer_->EndInSight(); }
+    void ShowEnd() {
+        if (peer_) peer_->ShowEnd();
+    }
+
     void SetPeer(platform::ViewerPeer* peer) { peer_ = peer; }
 
     std::function<void()> OnChange;
     // Any mouse button released over the viewer.
     std::function<void()> OnMouseUp;
 
-private:
+  private:
     void Replace(DocumentText document);
     // Shows `text` and raises OnChange, unless it is the text shown.
     void TakeText(DocumentBytes text);
@@ -120,6 +140,7 @@ private:
     std::uint64_t revision_ = 0;
     Position anchor_;
     Position caret_;
+    LineIndex topLine_;
     std::string fontName_ = "ＭＳ Ｐゴシック";
     int fontSize_ = 9;
     bool wordWrap_ = false;

@@ -1,7 +1,5 @@
 #include "platform/qt/main_window.h"
 
-#include "platform/qt/window_icon.h"
-
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QMenuBar>
@@ -20,6 +18,7 @@
 #include "platform/qt/list_models.h"
 #include "platform/qt/menu_bindings.h"
 #include "platform/qt/view/text_view.h"
+#include "platform/qt/window_icon.h"
 #include "platform/qt/window_placement.h"
 
 namespace velmora::qt {
@@ -52,8 +51,7 @@ class MainWindow::ClientArea final : public QWidget {
   protected:
     void resizeEvent(QResizeEvent* event) override {
         const QSize size = event->size();
-        window_.guard_(
-            [&] { window_.form_.Form1.SetClientSize(size.width(), size.height()); });
+        window_.guard_([&] { window_.form_.Form1.SetClientSize(size.width(), size.height()); });
     }
 
   private:
@@ -100,6 +98,10 @@ void MainWindow::BuildLeftPane() {
     new ControlGeometry(form_.DirectoryListBox1, *folders);
     connect(folderModel, &DirectoryListModel::itemIndexChanged, folders,
             &EntryListView::ShowItemIndex);
+    connect(folderModel, &DirectoryListModel::entriesUpdating, folders,
+            &EntryListView::HoldScrollPosition);
+    connect(folderModel, &DirectoryListModel::entriesUpdated, folders,
+            &EntryListView::ShowUpdatedEntries);
     connect(folders, &EntryListView::userSelected, folders,
             [guard, list = &form_.DirectoryListBox1](int row) {
                 guard([&] { list->UserSelect(row); });
@@ -120,6 +122,8 @@ void MainWindow::BuildLeftPane() {
     files->setModel(fileModel);
     new ControlGeometry(form_.FileListBox1, *files);
     connect(fileModel, &FileListModel::itemIndexChanged, files, &EntryListView::ShowItemIndex);
+    connect(fileModel, &FileListModel::entriesUpdating, files, &EntryListView::HoldScrollPosition);
+    connect(fileModel, &FileListModel::entriesUpdated, files, &EntryListView::ShowUpdatedEntries);
     connect(fileModel, &FileListModel::noteChanged, files, &EntryListView::SetNote);
     connect(
         files, &EntryListView::userSelected, files,
@@ -213,9 +217,8 @@ void MainWindow::SetMinimumTrackSize(int outerWidth, int outerHeight) {
     const QSize frame = frameGeometry().size() - size();
     if (frame.isNull()) {
         const int designNonClientHeight = kDesignOuterSize.height() - kDesignClientSize.height();
-        setMinimumSize(std::max(outerWidth, 0),
-                       std::max(outerHeight - designNonClientHeight, 0) +
-                           menuBar()->sizeHint().height());
+        setMinimumSize(std::max(outerWidth, 0), std::max(outerHeight - designNonClientHeight, 0) +
+                                                    menuBar()->sizeHint().height());
     } else {
         setMinimumSize(std::max(outerWidth - frame.width(), 0),
                        std::max(outerHeight - frame.height(), 0));

@@ -7,9 +7,9 @@
 #include <unordered_map>
 #include <utility>
 
+#include "viewer/document_text.h"
 #include "viewer/layout/line_layout.h"
 #include "viewer/layout/renderer_config.h"
-#include "viewer/document_text.h"
 
 namespace velmora {
 
@@ -43,12 +43,15 @@ struct RowPoint {
 // that wrap or do not fit the new width. The document and the configuration must outlive it;
 // call TextReplaced whenever the document's text changes.
 class ViewLayout {
-public:
+  public:
     ViewLayout(const DocumentText& document, const RendererConfig& config);
     ViewLayout(const ViewLayout&) = delete;
     ViewLayout& operator=(const ViewLayout&) = delete;
 
     void TextReplaced();
+    // Bytes were added at the document's end, and lines from `firstChanged` on are new or longer:
+    // only those are laid out anew.
+    void TextAppended(LineIndex firstChanged);
 
     const DocumentText& Document() const { return *document_; }
     const RendererConfig& Config() const { return *config_; }
@@ -98,7 +101,7 @@ public:
     // class around it, at most a few thousand characters each way.
     std::pair<CharIndex, CharIndex> WordAt(LineChar at) const;
 
-private:
+  private:
     std::int64_t EstimatedRowsBefore(LineIndex line) const;
     // Drops what was laid out in an older font.
     void FollowFont() const;

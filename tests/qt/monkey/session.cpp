@@ -54,8 +54,10 @@ Session::Session(const TestFolder& folder, std::vector<std::string> arguments, R
     app_.SetTitle("Velmora");
     // The window starts in the process's current directory, as the program does.
     std::filesystem::current_path(folder.Root());
-    form_ = std::make_unique<TForm1>(platform::Services{app_, screen_, box_, clipboard_, shell_},
-                                     std::move(arguments));
+    watcher_.SetGuard(guard_.AsFunction());
+    form_ = std::make_unique<TForm1>(
+        platform::Services{app_, screen_, box_, clipboard_, shell_, watcher_},
+        std::move(arguments));
     form_->DriveComboBox1.SetDrives({{folder.Root(), folder.Root() + " [monkey]"},
                                      {folder.Root() + "/sub", folder.Root() + "/sub [monkey]"}});
     form_->DriveComboBox1.FolderShown(folder.Root());

@@ -12,6 +12,7 @@
 #include "platform/qt/handler_guard.h"
 #include "platform/qt/main_window.h"
 #include "platform/qt/qt_application.h"
+#include "platform/qt/qt_file_watcher.h"
 #include "platform/qt/qt_services.h"
 #include "qt/monkey/run_log.h"
 #include "qt/monkey/stand_ins.h"
@@ -60,6 +61,7 @@ class Session {
     qt::QtClipboard clipboard_;
     RecordingShell shell_;
     qt::HandlerGuard guard_{app_, box_};
+    qt::QtFileWatcher watcher_{app_};
     std::unique_ptr<TForm1> form_;
     QPointer<QMainWindow> window_;
     std::unique_ptr<QObject> driver_;

@@ -27,7 +27,7 @@ namespace velmora::qt {
 class TextView : public QAbstractScrollArea, public platform::ViewerPeer {
     Q_OBJECT
 
-public:
+  public:
     // Runs a handler of the logic; the window passes one that reports an escaping failure.
     using HandlerInvoker = std::function<void(const std::function<void()>&)>;
 
@@ -39,6 +39,11 @@ public:
     void SetHandlerInvoker(HandlerInvoker invoke);
 
     void TextReplaced() override;
+    void TextAppended(std::int64_t firstChanged) override;
+    bool EndInSight() const override;
+    void ShowEnd() override;
+    std::int64_t TopLine() const override { return top_.line.get(); }
+    void ShowLineOnTop(std::int64_t line) override;
     void SelectionChanged() override;
     void EnsureCaretVisible() override;
     void RepaintNow() override;
@@ -69,12 +74,12 @@ public:
     // text the first time they are asked for.
     const CharOffsets& Offsets() const;
 
-signals:
+  signals:
     // A right-button release, after the Viewer's OnMouseUp ran: the window opens its context
     // menu at this point.
     void contextMenuRequestedAt(QPoint globalPos);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -90,7 +95,7 @@ protected:
     void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
 
-private:
+  private:
     // While a long load runs: the file's name and how much is read, shown instead of the text.
     QString loadNote_;
     // Pixels between the viewport's left edge and the text, and the caret's width.
