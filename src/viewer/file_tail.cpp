@@ -14,6 +14,16 @@ namespace {
 // The first bytes compared to tell a rotated or rewritten file: a log's first line or lines,
 // read at every change, so kept short.
 constexpr std::size_t kComparedHeadBytes = 4096;
+// How far back a CR is looked for behind NUL bytes (a UTF-16 text has one after each byte).
+constexpr std::size_t kLookBackBytes = 64;
+
+bool CrEndsTheBytesBefore(const UnsharedFile& file, std::uint64_t end) {
+    const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(end, kLookBackBytes));
+    std::string before(count, '\0');
+    if (file.ReadAt(before.data(), count, end - count) != count) return false;
+    const std::size_t last = before.find_last_not_of('\0');
+    return last != std::string::npos && before[last] == '\r';
+}
 
 }  // namespace
 
@@ -36,16 +46,13 @@ FileTail ReadFileTail(const std::string& path, std::string_view head, std::uint6
         }
         if (tail.size == from) return tail;
         const auto count = static_cast<std::size_t>(tail.size - from);
-        // One byte before: a CR that ended the last reading was already made CR LF.
-        std::string raw(count + 1, '\0');
-        const std::size_t before = from > 0 ? 1 : 0;
-        const std::size_t got = file.ReadAt(raw.data() + 1 - before, count + before, from - before);
-        if (got != count + before) throw FileUnreadFailure(path);
-        std::string_view bytes(raw.data() + 1 - before, got);
-        if (before == 1) {
-            const bool crBefore = bytes[0] == '\r';
-            bytes.remove_prefix(1);
-            if (crBefore && !bytes.empty() && bytes[0] == '\n') bytes.remove_prefix(1);
+        std::string bytes(count, '\0');
+        if (file.ReadAt(bytes.data(), count, from) != count) throw FileUnreadFailure(path);
+        // A CR that ended the last reading (NULs aside) was made CR LF already: its LF, if it
+        // comes now, adds nothing.
+        if (CrEndsTheBytesBefore(file, from)) {
+            const std::size_t next = bytes.find_first_not_of('\0');
+            if (next != std::string::npos && bytes[next] == '\n') bytes.erase(next, 1);
         }
         tail.text = NormalizeLineBreaks(bytes);
         return tail;
