@@ -52,6 +52,7 @@ class Session {
     bool AtTop() const;
     void CloseModalWindows();
     void Perform(const Step& step, bool queued);
+    void WriteFile(const Step& step);
 
     const TestFolder& folder_;
     RunLog& log_;
