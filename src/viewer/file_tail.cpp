@@ -17,15 +17,26 @@ constexpr std::size_t kComparedHeadBytes = 4096;
 // How far back a CR is looked for behind NUL bytes (a UTF-16 text has one after each byte).
 constexpr std::size_t kLookBackBytes = 64;
 
-bool CrEndsTheBytesBefore(const UnsharedFile& file, std::uint64_t end) {
+// The bytes of the file just before `end`: enough to find a CR behind NUL bytes.
+std::string BytesBefore(const UnsharedFile& file, std::uint64_t end) {
     const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(end, kLookBackBytes));
     std::string before(count, '\0');
-    if (file.ReadAt(before.data(), count, end - count) != count) return false;
-    const std::size_t last = before.find_last_not_of('\0');
-    return last != std::string::npos && before[last] == '\r';
+    before.resize(file.ReadAt(before.data(), count, end - count));
+    return before;
 }
 
 }  // namespace
+
+std::string AppendedText(std::string bytes, std::string_view before) {
+    // A CR that ended the bytes before (NULs aside) was made CR LF already: its LF, if it comes
+    // now, adds nothing.
+    const std::size_t last = before.find_last_not_of('\0');
+    if (last != std::string_view::npos && before[last] == '\r') {
+        const std::size_t next = bytes.find_first_not_of('\0');
+        if (next != std::string::npos && bytes[next] == '\n') bytes.erase(next, 1);
+    }
+    return NormalizeLineBreaks(bytes);
+}
 
 FileTail ReadFileTail(const std::string& path, std::string_view head, std::uint64_t from) {
     try {
@@ -48,13 +59,7 @@ FileTail ReadFileTail(const std::string& path, std::string_view head, std::uint6
         const auto count = static_cast<std::size_t>(tail.size - from);
         std::string bytes(count, '\0');
         if (file.ReadAt(bytes.data(), count, from) != count) throw FileUnreadFailure(path);
-        // A CR that ended the last reading (NULs aside) was made CR LF already: its LF, if it
-        // comes now, adds nothing.
-        if (CrEndsTheBytesBefore(file, from)) {
-            const std::size_t next = bytes.find_first_not_of('\0');
-            if (next != std::string::npos && bytes[next] == '\n') bytes.erase(next, 1);
-        }
-        tail.text = NormalizeLineBreaks(bytes);
+        tail.text = AppendedText(std::move(bytes), BytesBefore(file, from));
         return tail;
     } catch (const std::bad_alloc&) {
         throw FileOpenFailure(path, OpenRefusal::kNoMemory);

@@ -18,6 +18,11 @@ struct FileTail {
     std::uint64_t size = 0;
 };
 
+// The document text of bytes that a file gained, `before` being the file's bytes just before
+// them (its last few, or all): line breaks made CR LF and NULs dropped, so that the text read
+// before followed by this one is the text of all the bytes read at once.
+std::string AppendedText(std::string bytes, std::string_view before);
+
 // Reads what the file at `path` holds from `from` on, under the lock and the refusals of a
 // load (FileOpenFailure with its cause). `head` is what the file's first bytes were at the
 // last reading, as they were on disk. A file larger than the largest text fails as too large.
