@@ -12,9 +12,10 @@ class ViewerPeer {
     virtual ~ViewerPeer() = default;
     // The whole text was replaced: drop what was laid out.
     virtual void TextReplaced() = 0;
-    // Bytes were added at the text's end, from line `firstChanged` on (which may have grown): what
-    // is laid out before it stays, and the view stands where it stood.
-    virtual void TextAppended(std::int64_t /*firstChanged*/) { TextReplaced(); }
+    // Bytes were added at the text's end, from line `firstChanged` on (which may have grown): the
+    // view stands where it stood, or with `showEnd` scrolls by the least amount that brings the
+    // text's last line into sight.
+    virtual void TextAppended(std::int64_t /*firstChanged*/, bool /*showEnd*/) { TextReplaced(); }
     // Whether the text's last line is in sight.
     virtual bool EndInSight() const { return true; }
     // Scrolls so that the text's last line is in sight, by the least amount.

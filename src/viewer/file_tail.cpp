@@ -35,6 +35,8 @@ std::string AppendedText(std::string bytes, std::string_view before) {
         const std::size_t next = bytes.find_first_not_of('\0');
         if (next != std::string::npos && bytes[next] == '\n') bytes.erase(next, 1);
     }
+    // A log's lines come with CR LF and without NULs: then the bytes are the text as they are.
+    if (LineBreakNormalizer().TakeAsItStands(bytes, 0)) return bytes;
     return NormalizeLineBreaks(bytes);
 }
 

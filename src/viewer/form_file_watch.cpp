@@ -109,7 +109,7 @@ void TForm1::FollowShownFile(const FileStatus& now) {
     const bool headingsWhole = ListMode == lmHeadings &&
                                ListBox1.Generation() == headingsGeneration_ &&
                                RichEdit1.Revision() == headingsRevision_;
-    RichEdit1.AppendText(tail.text);
+    RichEdit1.AppendText(tail.text, atEnd);
     onDisk_.revision = RichEdit1.Revision();
     if (headingsWhole) {
         try {
@@ -118,7 +118,6 @@ void TForm1::FollowShownFile(const FileStatus& now) {
             // The list keeps the headings it took.
         }
     }
-    if (atEnd) RichEdit1.ShowEnd();
 }
 
 void TForm1::ReadShownFileAgain(bool byUser) {

@@ -69,12 +69,12 @@ void Viewer::TakeText(DocumentBytes text) {
     if (OnChange) OnChange();
 }
 
-void Viewer::AppendText(std::string_view more) {
+void Viewer::AppendText(std::string_view more, bool showEnd) {
     if (more.empty()) return;
     const LineIndex lastLine = document_.LineCount() - 1;
     document_.Append(more);
     ++revision_;
-    if (peer_) peer_->TextAppended(lastLine.get());
+    if (peer_) peer_->TextAppended(lastLine.get(), showEnd);
     if (OnChange) OnChange();
 }
 

@@ -51,9 +51,10 @@ class Viewer : public platform::Control {
     void Load(const std::function<DocumentText()>& load);
 
     // Adds bytes at the document's end (code page 932, CR LF breaks, no NUL), keeping the
-    // selection and the view where they stand, and raises OnChange. A long operation sees the
-    // text changed as after a replacement.
-    void AppendText(std::string_view more);
+    // selection and the view where they stand (with `showEnd`, the view scrolls to show the new
+    // end, before the repaint), and raises OnChange. A long operation sees the text changed as
+    // after a replacement.
+    void AppendText(std::string_view more, bool showEnd = false);
 
     // A copy of the whole document text.
     std::string Text() const { return std::string(document_.Bytes()); }

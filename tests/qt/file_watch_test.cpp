@@ -142,6 +142,18 @@ TEST_F(FollowInTheWindow, AtTheEndTheViewFollowsTheGrowth) {
     EXPECT_EQ(view->verticalScrollBar()->value(), view->verticalScrollBar()->maximum());
 }
 
+TEST_F(FollowInTheWindow, AGrowthPastTheRoomBehindTheTextIsPaintedFromItsNewPlace) {
+    form.RichEdit1.ShowEnd();
+    const std::string more = Lines(100000);
+    for (int i = 0; i < 3; ++i) {
+        Grow(more);
+        view->viewport()->repaint();
+    }
+    EXPECT_EQ(form.RichEdit1.GetTextLen(),
+              static_cast<std::int64_t>(Lines(500).size() + 3 * more.size()));
+    EXPECT_TRUE(form.RichEdit1.EndInSight());
+}
+
 TEST_F(FollowInTheWindow, TheFileListKeepsItsScrollAndSelectionWhenTheFolderChanges) {
     for (int i = 0; i < 500; ++i) folder.Write("f" + std::to_string(1000 + i) + ".txt", "x");
     platform.watcher.ReportFolder();

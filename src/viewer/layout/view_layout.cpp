@@ -25,8 +25,9 @@ void ViewLayout::TextReplaced() {
 }
 
 void ViewLayout::TextAppended(LineIndex firstChanged) {
-    std::erase_if(cache_,
-                  [firstChanged](const auto& entry) { return entry.first >= firstChanged; });
+    // The laid-out lines point into the text's bytes, which may have moved to a larger buffer;
+    // only the lines in sight are laid out again.
+    cache_.clear();
     if (!longestLineBytes_) return;
     for (LineIndex line = firstChanged; line < document_->LineCount(); ++line)
         longestLineBytes_ =

@@ -50,7 +50,7 @@ class ViewLayout {
 
     void TextReplaced();
     // Bytes were added at the document's end, and lines from `firstChanged` on are new or longer:
-    // only those are laid out anew.
+    // the widest line is found among those alone.
     void TextAppended(LineIndex firstChanged);
 
     const DocumentText& Document() const { return *document_; }

@@ -190,10 +190,11 @@ void TextView::TextReplaced() {
     }
 }
 
-void TextView::TextAppended(std::int64_t firstChanged) {
+void TextView::TextAppended(std::int64_t firstChanged, bool showEnd) {
     layout_.TextAppended(LineIndex(firstChanged));
     offsets_.reset();
     UpdateScrollBars();
+    if (showEnd) ShowEnd();
     viewport()->update();
 }
 

@@ -39,7 +39,7 @@ class TextView : public QAbstractScrollArea, public platform::ViewerPeer {
     void SetHandlerInvoker(HandlerInvoker invoke);
 
     void TextReplaced() override;
-    void TextAppended(std::int64_t firstChanged) override;
+    void TextAppended(std::int64_t firstChanged, bool showEnd) override;
     bool EndInSight() const override;
     void ShowEnd() override;
     std::int64_t TopLine() const override { return top_.line.get(); }
