@@ -5,6 +5,7 @@
 
 #include "app/form1.h"
 #include "platform/failure.h"
+#include "platform/screen.h"
 #include "viewer/file_tail.h"
 
 namespace velmora {
@@ -124,15 +125,17 @@ void TForm1::ReadShownFileAgain(bool byUser) {
     const std::string path = shownFile_;
     const LineIndex top = RichEdit1.TopLine();
     const bool atEnd = RichEdit1.EndInSight();
-    // The search that made the hit list runs again on the new text (in the shown file, as it
-    // ran while a file is chosen in the file list).
-    const bool searchAgain =
-        ListMode == lmSearchHits && ListBox1.Count() > 0 && !FileListBox1.FileName().empty();
+    // The search that made the hit list runs again on the new text when the user asks for the
+    // reading (in the shown file, as it ran while a file is chosen in the file list); a
+    // following that reads the file whole lists the headings instead, without a box of its own.
+    const bool searchAgain = byUser && ListMode == lmSearchHits && ListBox1.Count() > 0 &&
+                             !FileListBox1.FileName().empty();
     std::optional<LoadedFile> file;
     if (byUser) {
         file = ReadFileToShow(path);
     } else {
         try {
+            const platform::BusyCursor busy(&services_.screen);
             file = ReadDocument(path);
         } catch (const Failure& failure) {
             ShowDiskNote(BarText(failure), false);
