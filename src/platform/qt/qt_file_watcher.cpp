@@ -1,5 +1,8 @@
 #include "platform/qt/qt_file_watcher.h"
 
+#include <QElapsedTimer>
+#include <algorithm>
+
 #include "platform/qt/file_names.h"
 #include "platform/qt/qt_application.h"
 
@@ -20,23 +23,25 @@ QtFileWatcher::QtFileWatcher(QtApplication& app) : app_(app) {
         if (path == file_ && !fileTimer_.isActive()) fileTimer_.start(0);
     });
     connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this](const QString& path) {
-        if (path == folder_ && !folderTimer_.isActive()) folderTimer_.start(kFolderGatherMs);
+        if (path == folder_ && !folderTimer_.isActive())
+            folderTimer_.start(std::max(kFolderGatherMs, folderGatherMs_));
     });
     connect(&fileTimer_, &QTimer::timeout, this, [this] { Deliver(fileTimer_, OnFileChanged); });
     connect(&folderTimer_, &QTimer::timeout, this,
             [this] { Deliver(folderTimer_, OnFolderChanged); });
 }
 
-void QtFileWatcher::Deliver(QTimer& timer, const std::function<void()>& report) {
+bool QtFileWatcher::Deliver(QTimer& timer, const std::function<void()>& report) {
     if (app_.HandlerRunning()) {
         timer.start(kBusyRetryMs);
-        return;
+        return false;
     }
-    if (!report) return;
+    if (!report) return false;
     if (guard_)
         guard_(report);
     else
         report();
+    return true;
 }
 
 void QtFileWatcher::Watch(QString& watched, const std::string& path) {

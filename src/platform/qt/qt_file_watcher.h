@@ -16,7 +16,8 @@ class QtApplication;
 // The file watcher over QFileSystemWatcher (inotify on Linux): it waits on the system's
 // notifications, so an idle program is not woken. The reports of a burst of changes are
 // gathered into one: the file's at the next turn of the loop, the folder's after a tenth of a
-// second, so that a folder churned by another program is read again once, not per file. A
+// second (or twice as long as its last reading took), so that a folder churned by another
+// program is read again once, not per file. A
 // report due while a handler runs waits until none does, so that it never lands inside a load,
 // a search or a repair.
 class QtFileWatcher final : public QObject, public platform::FileWatcher {
@@ -33,7 +34,8 @@ class QtFileWatcher final : public QObject, public platform::FileWatcher {
 
   private:
     void Watch(QString& watched, const std::string& path);
-    void Deliver(QTimer& timer, const std::function<void()>& report);
+    // Whether the report was delivered (not put off while a handler runs).
+    bool Deliver(QTimer& timer, const std::function<void()>& report);
 
     QtApplication& app_;
     Guard guard_;
@@ -42,6 +44,8 @@ class QtFileWatcher final : public QObject, public platform::FileWatcher {
     QString folder_;
     QTimer fileTimer_;
     QTimer folderTimer_;
+    // Twice the time the last reading of the folder took.
+    int folderGatherMs_ = 0;
 };
 
 }  // namespace velmora::qt
