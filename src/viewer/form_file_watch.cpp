@@ -149,6 +149,9 @@ void TForm1::ReadShownFileAgain(bool byUser) {
         RichEdit1.ShowEnd();
     else
         RichEdit1.ShowLineOnTop(top);
+    // The caret goes where the reader is, so that the next key moves from there.
+    const Position onTop = RichEdit1.Document().LineStart(RichEdit1.TopLine());
+    RichEdit1.SetSelection(onTop, onTop, false);
     if (searchAgain) BitBtn1Click();
 }
 

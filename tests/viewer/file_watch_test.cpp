@@ -168,6 +168,7 @@ TEST_F(FileWatch, ReloadKeepsTheLineOnTopAndRebuildsTheHeadings) {
     form.Reload1->Click();
     EXPECT_EQ(form.RichEdit1.Text(), "New\r\n\r\n" + Lines(100, "line"));
     EXPECT_EQ(form.RichEdit1.TopLine(), 40_line);
+    EXPECT_EQ(form.RichEdit1.Caret(), form.RichEdit1.Document().LineStart(40_line));
     EXPECT_EQ(testing::EntriesOf(form.ListBox1), (std::vector<std::string>{"New", "line0"}));
     EXPECT_FALSE(form.InfoBar1.Visible());
     EXPECT_EQ(form.Form1.Caption(), "log.txt - Velmora ver.1.13");
