@@ -16,12 +16,8 @@ namespace velmora::bench {
 
 // Services whose message pump never finds anything waiting, as the real one when the user
 // does nothing: what a long operation costs by itself.
-struct QuietPlatform : platform::Application,
-                       platform::Screen,
-                       platform::MessageBox,
-                       platform::Clipboard,
-                       platform::Shell,
-                       platform::FileWatcher {
+struct QuietPlatform : platform::Application, platform::Screen, platform::MessageBox, platform::Clipboard,
+                       platform::Shell, platform::FileWatcher {
     // Like the toolkit's pump when nothing waits: it asks itself only every few thousand calls.
     bool CheckAndDispatch() override {
         SkipNextChecks(4095);
@@ -35,9 +31,7 @@ struct QuietPlatform : platform::Application,
     void DestroyMainWindowLater() override {}
     void SetCursor(int c) override { cursor = c; }
     int Cursor() const override { return cursor; }
-    void ShowError(const std::string&, const std::string& text) override {
-        std::fprintf(stderr, "error: %s\n", text.c_str());
-    }
+    void ShowError(const std::string&, const std::string& text) override { std::fprintf(stderr, "error: %s\n", text.c_str()); }
     void ShowMessage(const std::string&, const std::string&) override {}
     void SetText(std::shared_ptr<const platform::TextSource>) override {}
     void OfferSelection(std::function<std::shared_ptr<const platform::TextSource>()>) override {}
@@ -73,9 +67,8 @@ inline long long PeakResidentBytes() {
 
 // Writes a document of about `bytes` bytes: lines of 3 to 14 words drawn from `words`, each
 // ended by CR LF, and a blank line as every `blankLineEvery`-th line. Deterministic for a seed.
-inline void WriteDocument(const std::string& path, long long bytes,
-                          const std::vector<std::string_view>& words, int blankLineEvery,
-                          unsigned seed) {
+inline void WriteDocument(const std::string& path, long long bytes, const std::vector<std::string_view>& words,
+                          int blankLineEvery, unsigned seed) {
     std::mt19937 random(seed);
     std::ofstream out(path, std::ios::binary);
     std::string buffer;
@@ -120,15 +113,13 @@ inline void WriteJapaneseDocument(const std::string& path, long long bytes, unsi
 // Writes about `bytes` bytes of Shift-JIS text: lines of hiragana, kanji, full-width katakana,
 // punctuation and ASCII, a blank line between paragraphs, and, for EUC-JP, half-width
 // katakana too (ISO-2022-JP has none).
-inline void WriteShiftJisDocument(const std::string& path, long long bytes,
-                                  bool halfWidthKatakana) {
+inline void WriteShiftJisDocument(const std::string& path, long long bytes, bool halfWidthKatakana) {
     std::vector<std::string_view> words = JapaneseWords();
-    words.insert(words.end(),
-                 {
-                     "\x81\x75\x95\xB6\x8E\x9A\x89\xBB\x82\xAF\x81\x76",  // 「文字化け」
-                     "ASCII text, ",
-                     "0123456789 ",
-                 });
+    words.insert(words.end(), {
+                                  "\x81\x75\x95\xB6\x8E\x9A\x89\xBB\x82\xAF\x81\x76",  // 「文字化け」
+                                  "ASCII text, ",
+                                  "0123456789 ",
+                              });
     if (halfWidthKatakana) words.push_back("\xB6\xC0\xB6\xC5");  // ｶﾀｶﾅ
     WriteDocument(path, bytes, words, 8, 7);
 }
@@ -148,8 +139,7 @@ inline void WriteWithoutCr(const std::string& from, const std::string& to) {
 // Seconds that a shell command takes (its output is thrown away).
 inline double SecondsOfCommand(const std::string& command) {
     return SecondsOf([&] {
-        if (std::system((command + " >/dev/null 2>&1").c_str()) != 0)
-            std::fprintf(stderr, "failed: %s\n", command.c_str());
+        if (std::system((command + " >/dev/null 2>&1").c_str()) != 0) std::fprintf(stderr, "failed: %s\n", command.c_str());
     });
 }
 

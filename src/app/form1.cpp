@@ -63,12 +63,9 @@ void TForm1::BuildMenus() {
     N6 = &Edit1->Add(D{"N6", "-"});
     All1 = &Edit1->Add(D{"All1", "すべて選択(&A)", CtrlShortCut('A')});
     N8 = &Edit1->Add(D{"N8", "-"});
-    EUC1 = &Edit1->Add(
-        D{"EUC1", "文字化け（ｶﾀｶﾅ） EUC を ShiftJIS に変換", CtrlShortCut('E'), 1, true});
-    JIS1 = &Edit1->Add(
-        D{"JIS1", "文字化け（$B(B） JIS を ShiftJIS に変換", CtrlShortCut('J'), 1, true});
-    UTF1 = &Edit1->Add(
-        D{"UTF1", "文字化け（縺） UTF-8 を ShiftJIS に変換", CtrlShortCut('U'), 1, true});
+    EUC1 = &Edit1->Add(D{"EUC1", "文字化け（ｶﾀｶﾅ） EUC を ShiftJIS に変換", CtrlShortCut('E'), 1, true});
+    JIS1 = &Edit1->Add(D{"JIS1", "文字化け（$B(B） JIS を ShiftJIS に変換", CtrlShortCut('J'), 1, true});
+    UTF1 = &Edit1->Add(D{"UTF1", "文字化け（縺） UTF-8 を ShiftJIS に変換", CtrlShortCut('U'), 1, true});
     UTF2 = &Edit1->Add(D{"UTF2", "文字化け（B0D0） UTF-16 を ShiftJIS に変換", 0, 1, true, false});
     // The search options are toggles of a group of their own, so that they are check items.
     N9 = &Edit1->Add(D{"N9", "-"});
@@ -119,9 +116,7 @@ void TForm1::WireEvents() {
     DirectoryListBox1.OnChange = [this] { DirectoryListBox1Change(); };
     DirectoryListBox1.OnDblClick = [this] { DirectoryListBox1DblClick(); };
     FileListBox1.OnClick = [this] { FileListBox1Click(); };
-    Form1.OnDropFiles = [this](const std::vector<platform::DroppedItem>& items) {
-        FormDropFiles(items);
-    };
+    Form1.OnDropFiles = [this](const std::vector<platform::DroppedItem>& items) { FormDropFiles(items); };
     ListBox1.OnClick = [this] { ListBox1Click(); };
     BitBtn1.OnClick = [this] { BitBtn1Click(); };
     RichEdit1.OnChange = [this] { RichEdit1Change(); };

@@ -30,7 +30,7 @@ constexpr std::size_t PositionTableCapacity = 1000000;
 // The main window: its components with their design, the run state, and every handler. The
 // handlers are defined in the folder of the subsystem they belong to.
 class TForm1 {
-  public:
+public:
     // Builds the window's components from the design and fills RichEdit1 with WelcomeText.
     // `arguments` are the command-line arguments after the program's name.
     TForm1(platform::Services services, std::vector<std::string> arguments);
@@ -41,8 +41,7 @@ class TForm1 {
 
     // --- Components (design geometry at 96 dpi) ---
     platform::Window Form1{"Form1", {0, 0, 520, 390}, 512, 344};
-    platform::Panel Panel1{
-        "Panel1", {0, 0, 161, 344}, platform::Bevel::None, platform::Bevel::Raised};
+    platform::Panel Panel1{"Panel1", {0, 0, 161, 344}, platform::Bevel::None, platform::Bevel::Raised};
     DriveComboBox DriveComboBox1{"DriveComboBox1", {8, 8, 145, 18}};
     DirectoryListBox DirectoryListBox1{"DirectoryListBox1", {8, 32, 145, 105}};
     FileListBox FileListBox1{"FileListBox1", {8, 170, 145, 89}};
@@ -219,7 +218,7 @@ class TForm1 {
     platform::Services& Services() { return services_; }
     const std::vector<std::string>& Arguments() const { return arguments_; }
 
-  private:
+private:
     // Panel1 and Panel3 dock to the window's left edge, Panel2 fills the rest, RichEdit1 fills
     // Panel2.
     void DockPanes();

@@ -70,8 +70,7 @@ int main(int argc, char** argv) {
     if (const QString script = qt::CommandScriptPath(); window && !script.isEmpty())
         qt::RunCommandScript(*window, script);
     // Only for the benchmark driver: off unless its environment variable is set.
-    const std::unique_ptr<qt::TimingProbe> probe =
-        window ? qt::TimingProbe::FromEnvironment(form, *window) : nullptr;
+    const std::unique_ptr<qt::TimingProbe> probe = window ? qt::TimingProbe::FromEnvironment(form, *window) : nullptr;
     if (probe) probe->Start();
     app.Run();
     delete window.data();

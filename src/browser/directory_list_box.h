@@ -15,7 +15,7 @@ class FileListBox;
 // The folder list, like a classic directory list box: the path from the root down, one
 // indented entry per level, then the current folder's sub-folders, sorted.
 class DirectoryListBox : public platform::Control {
-  public:
+public:
     struct Entry {
         std::string path;   // full path of the folder
         std::string label;  // what the row shows: the folder's own name (the root's path)
@@ -63,7 +63,7 @@ class DirectoryListBox : public platform::Control {
     std::function<void()> OnChange;
     std::function<void()> OnDblClick;
 
-  private:
+private:
     void Select(int index);
 
     std::string directory_;

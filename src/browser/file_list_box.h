@@ -16,7 +16,7 @@ namespace velmora {
 // The file list: the files of one folder whose names match a mask list, sorted; reading it
 // makes its folder the process's current directory and leaves no entry selected.
 class FileListBox : public platform::Control {
-  public:
+public:
     using Control::Control;
 
     const std::string& Directory() const { return directory_; }
@@ -62,7 +62,7 @@ class FileListBox : public platform::Control {
     // The list was read from its folder anew (Update), perhaps another folder.
     std::function<void()> OnFolderRead;
 
-  private:
+private:
     std::string directory_;
     std::string mask_ = "*.*";
     std::vector<std::string> entries_;

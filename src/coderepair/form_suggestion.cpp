@@ -39,8 +39,8 @@ const Suggestion* SuggestionFor(coderepair::GuessedEncoding guess) {
 void TForm1::SuggestRepair() {
     suggestedRepair_ = nullptr;
     barTellsOfDisk_ = false;
-    const Suggestion* suggestion = SuggestionFor(
-        coderepair::GuessEncoding(RichEdit1.Document().Bytes(), RichEdit1.LoadedHead()));
+    const Suggestion* suggestion =
+        SuggestionFor(coderepair::GuessEncoding(RichEdit1.Document().Bytes(), RichEdit1.LoadedHead()));
     if (!suggestion) {
         InfoBar1.Hide();
         return;

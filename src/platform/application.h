@@ -6,7 +6,7 @@ namespace velmora::platform {
 
 // The application object: message pump, title, quit.
 class Application {
-  public:
+public:
     virtual ~Application() = default;
 
     // Dispatches the messages already queued, then returns. Returns whether anything was
@@ -49,12 +49,12 @@ class Application {
     // of the message loop, so a handler that is still pumping never touches a destroyed window.
     virtual void DestroyMainWindowLater() = 0;
 
-  protected:
+protected:
     // Looks whether messages wait and dispatches them; may let the next calls pass unasked.
     virtual bool CheckAndDispatch() = 0;
     void SkipNextChecks(long calls) { callsUntilCheck_ = calls + 1; }
 
-  private:
+private:
     struct PumpDepth {
         explicit PumpDepth(int& depth) : depth_(depth) { ++depth_; }
         ~PumpDepth() { --depth_; }

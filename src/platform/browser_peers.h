@@ -5,7 +5,7 @@ namespace velmora::platform {
 // What the file browser's widgets do when the logic changes the controls' state; the widgets
 // read the entries back from the controls.
 class BrowserControlPeer {
-  public:
+public:
     virtual ~BrowserControlPeer() = default;
     // The entries were rebuilt (and the selection with them).
     virtual void EntriesChanged() = 0;

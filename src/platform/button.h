@@ -9,7 +9,7 @@
 namespace velmora::platform {
 
 class Button : public Control {
-  public:
+public:
     Button(std::string name, Bounds design, std::string caption)
         : Control(std::move(name), design), caption_(std::move(caption)) {}
     const std::string& Caption() const { return caption_; }
@@ -18,7 +18,7 @@ class Button : public Control {
     }
     std::function<void()> OnClick;
 
-  private:
+private:
     std::string caption_;
 };
 
@@ -29,7 +29,7 @@ enum class Bevel { None, Raised, Lowered };
 // inside it), which aligned children leave free. The splitter bars among the panels report
 // mouse presses and releases with the position relative to the panel itself.
 class Panel : public Control {
-  public:
+public:
     Panel(std::string name, Bounds design, Bevel outer = Bevel::None, Bevel inner = Bevel::None)
         : Control(std::move(name), design), outer_(outer), inner_(inner) {}
 
@@ -43,7 +43,7 @@ class Panel : public Control {
     std::function<void(int x, int y)> OnMouseDown;
     std::function<void(int x, int y)> OnMouseUp;
 
-  private:
+private:
     Bevel outer_;
     Bevel inner_;
 };

@@ -8,7 +8,7 @@
 namespace velmora::platform {
 
 class ComboBoxPeer {
-  public:
+public:
     virtual ~ComboBoxPeer() = default;
     virtual void TextChanged() = 0;
     virtual void ItemsChanged() = 0;
@@ -16,7 +16,7 @@ class ComboBoxPeer {
 
 // An edit field with a drop-down list (the search box). Text and items are display text.
 class ComboBox : public Control {
-  public:
+public:
     using Control::Control;
 
     const std::string& Text() const { return text_; }
@@ -30,7 +30,7 @@ class ComboBox : public Control {
 
     void SetPeer(ComboBoxPeer* peer) { peer_ = peer; }
 
-  private:
+private:
     std::string text_;
     std::vector<std::string> items_;
     ComboBoxPeer* peer_ = nullptr;

@@ -23,7 +23,7 @@ enum AlignValue : int { alNone, alTop, alLeft, alClient };
 
 // What the toolkit does when a control's geometry changes.
 class ControlPeer {
-  public:
+public:
     virtual ~ControlPeer() = default;
     virtual void ApplyBounds(const Bounds& bounds) = 0;
 };
@@ -34,9 +34,8 @@ class ControlPeer {
 // own aligned children at once, and every control whose size changed runs its OnResize before
 // the write returns.
 class Control {
-  public:
-    explicit Control(std::string name, Bounds design = {})
-        : name_(std::move(name)), bounds_(design) {}
+public:
+    explicit Control(std::string name, Bounds design = {}) : name_(std::move(name)), bounds_(design) {}
     virtual ~Control() = default;
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
@@ -69,12 +68,12 @@ class Control {
 
     std::function<void()> OnResize;
 
-  protected:
+protected:
     // Lays out the aligned children in the client area. A write that a resize handler makes
     // during the layout asks for one more pass after it instead of nesting another.
     void AlignChildren();
 
-  private:
+private:
     // Takes the bounds as they stand, with no sibling moving; false when they were the same.
     bool Place(const Bounds& bounds);
     Bounds Constrained(const Bounds& requested) const;

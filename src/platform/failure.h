@@ -11,13 +11,13 @@ namespace velmora {
 // (UTF-8) without the final "." that the report adds; the cause, when there is one, is the
 // report's second line and says why.
 class Failure : public std::runtime_error {
-  public:
+public:
     explicit Failure(const std::string& message, std::string cause = {})
         : std::runtime_error(message), cause_(std::move(cause)) {}
 
     const std::string& Cause() const { return cause_; }
 
-  private:
+private:
     std::string cause_;
 };
 
@@ -35,18 +35,15 @@ enum class OpenRefusal {
 
 // "ﾌｧｲﾙ %s は開けません", with the refusal's cause as the second line of the report.
 class FileOpenFailure : public Failure {
-  public:
+public:
     // `systemMessage` is the cause of a kSystem refusal.
-    FileOpenFailure(const std::string& path, OpenRefusal refusal,
-                    const std::string& systemMessage = {});
+    FileOpenFailure(const std::string& path, OpenRefusal refusal, const std::string& systemMessage = {});
 
     OpenRefusal Refusal() const { return refusal_; }
     // The same refusal reported for another spelling of the path (the one the user typed).
-    FileOpenFailure Naming(const std::string& path) const {
-        return FileOpenFailure(path, refusal_, Cause());
-    }
+    FileOpenFailure Naming(const std::string& path) const { return FileOpenFailure(path, refusal_, Cause()); }
 
-  private:
+private:
     OpenRefusal refusal_;
 };
 

@@ -12,7 +12,7 @@
 namespace velmora::platform {
 
 class ListBoxPeer {
-  public:
+public:
     virtual ~ListBoxPeer() = default;
     virtual void Cleared() = 0;
     // Entries were appended; the list now holds `count`. A peer may show them later, in
@@ -28,7 +28,7 @@ class ListBoxPeer {
 // operation that fills the list sees from the generation that another fill ran inside its
 // message pump.
 class ListBox : public Control {
-  public:
+public:
     using Control::Control;
 
     void Clear();
@@ -57,7 +57,7 @@ class ListBox : public Control {
 
     std::function<void()> OnClick;
 
-  private:
+private:
     // Blocks never move, so an append copies nothing that is already stored; an entry longer
     // than a block gets one of its own. An emptied list keeps its blocks for the next fill.
     struct Block {

@@ -18,7 +18,7 @@ constexpr int vkF12 = 0x7B;
 constexpr int FunctionKeyShortCut(int number) { return vkF1 + number - 1; }
 
 class MenuItemPeer {
-  public:
+public:
     virtual ~MenuItemPeer() = default;
     // Caption, enabled, checked or visible changed.
     virtual void StateChanged() = 0;
@@ -28,7 +28,7 @@ class MenuItemPeer {
 // checking a radio item clears the other radio items of its group under the same parent; a
 // shortcut first runs the OnClick of every menu above the item.
 class MenuItem {
-  public:
+public:
     struct Design {
         std::string name;
         std::string caption;
@@ -76,7 +76,7 @@ class MenuItem {
 
     std::function<void()> OnClick;
 
-  private:
+private:
     void NotifyPeer() const;
 
     std::string name_;

@@ -7,7 +7,7 @@ namespace velmora::platform {
 
 // Modal message boxes captioned with the application's title and one OK button.
 class MessageBox {
-  public:
+public:
     virtual ~MessageBox() = default;
     // The framework's failure report: error icon.
     virtual void ShowError(const std::string& caption, const std::string& text) = 0;

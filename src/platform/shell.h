@@ -6,7 +6,7 @@ namespace velmora::platform {
 
 // Programs started by the window; none is waited for and no result is examined.
 class Shell {
-  public:
+public:
     virtual ~Shell() = default;
     // Opens the file with the application the system associates with it.
     virtual void OpenWithAssociatedApplication(const std::string& path) = 0;

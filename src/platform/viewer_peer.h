@@ -8,7 +8,7 @@ namespace velmora::platform {
 // What a text view on screen does when the viewer's state changes. The view reads the document,
 // the selection and the settings back from the viewer.
 class ViewerPeer {
-  public:
+public:
     virtual ~ViewerPeer() = default;
     // The whole text was replaced: drop what was laid out.
     virtual void TextReplaced() = 0;
@@ -33,8 +33,7 @@ class ViewerPeer {
     virtual void SettingsChanged() = 0;
     // A long load of the file at `path` has read `read` of its `size` bytes: show it at once,
     // painting directly, since no message is dispatched during a load.
-    virtual void LoadProgress(const std::string& /*path*/, std::uint64_t /*read*/,
-                              std::uint64_t /*size*/) {}
+    virtual void LoadProgress(const std::string& /*path*/, std::uint64_t /*read*/, std::uint64_t /*size*/) {}
     // The load whose progress was shown has ended, well or not.
     virtual void LoadEnded() {}
 };

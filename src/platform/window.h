@@ -10,7 +10,7 @@
 namespace velmora::platform {
 
 class WindowPeer {
-  public:
+public:
     virtual ~WindowPeer() = default;
     virtual void CaptionChanged() = 0;
 };
@@ -36,7 +36,7 @@ struct DroppedItem {
 // not decode show as replacement marks. Its bounds stay the design's outer size; the toolkit
 // reports only the client area's size.
 class Window : public Control {
-  public:
+public:
     Window(std::string name, Bounds outer, int clientWidth, int clientHeight)
         : Control(std::move(name), outer), clientWidth_(clientWidth), clientHeight_(clientHeight) {}
 
@@ -76,7 +76,7 @@ class Window : public Control {
     }
     std::function<void(const std::vector<DroppedItem>&)> OnDropFiles;
 
-  private:
+private:
     int clientWidth_;
     int clientHeight_;
     std::string caption_;

@@ -200,23 +200,20 @@ inline __m128i AtMost(__m128i bytes, char limit) {
 
 inline PairRuleLanes PairRuleOnLanes(__m128i j) {
     const __m128i belowRow = AtMost(j, 0x5E);
-    const __m128i rowOffset = _mm_sub_epi8(_mm_set1_epi8(static_cast<char>(0xB0)),
-                                           _mm_and_si128(belowRow, _mm_set1_epi8(0x40)));
+    const __m128i rowOffset =
+        _mm_sub_epi8(_mm_set1_epi8(static_cast<char>(0xB0)), _mm_and_si128(belowRow, _mm_set1_epi8(0x40)));
     const __m128i first = _mm_add_epi8(_mm_avg_epu8(j, _mm_setzero_si128()), rowOffset);
     const __m128i before = _mm_slli_si128(j, 1);
     const __m128i odd = _mm_cmpeq_epi8(_mm_and_si128(before, _mm_set1_epi8(1)), _mm_set1_epi8(1));
     const __m128i lowCell = AtMost(j, 0x5F);
-    const __m128i oddOffset =
-        _mm_sub_epi8(_mm_set1_epi8(0x20), _mm_and_si128(lowCell, _mm_set1_epi8(1)));
-    const __m128i cellOffset =
-        _mm_or_si128(_mm_and_si128(odd, oddOffset), _mm_andnot_si128(odd, _mm_set1_epi8(0x7E)));
+    const __m128i oddOffset = _mm_sub_epi8(_mm_set1_epi8(0x20), _mm_and_si128(lowCell, _mm_set1_epi8(1)));
+    const __m128i cellOffset = _mm_or_si128(_mm_and_si128(odd, oddOffset), _mm_andnot_si128(odd, _mm_set1_epi8(0x7E)));
     return {first, _mm_add_epi8(j, cellOffset)};
 }
 
 // Bit i of `bits` (16 bits) as byte i: 0xFF where set.
 inline __m128i ByteMaskOf(unsigned bits) {
-    const __m128i select =
-        _mm_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
+    const __m128i select = _mm_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
     // The low byte of `bits` into bytes 0 to 7, the high byte into bytes 8 to 15.
     __m128i spread = _mm_cvtsi32_si128(static_cast<int>(bits));
     spread = _mm_unpacklo_epi8(spread, spread);
@@ -254,12 +251,10 @@ inline CharClassBits CharClassBitsSse2(const char* block) {
 inline unsigned JisPairsToShiftJisSse2(const unsigned char* from, unsigned char* to) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
     const unsigned escapes =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x1B)))) &
-        0x5555u;
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x1B)))) & 0x5555u;
     const PairRuleLanes rule = PairRuleOnLanes(bytes);
     const __m128i firsts = ByteMaskOf(0x5555u);
-    const __m128i pairs =
-        _mm_or_si128(_mm_and_si128(firsts, rule.first), _mm_andnot_si128(firsts, rule.second));
+    const __m128i pairs = _mm_or_si128(_mm_and_si128(firsts, rule.first), _mm_andnot_si128(firsts, rule.second));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to), pairs);
     return escapes == 0 ? 8 : static_cast<unsigned>(std::countr_zero(escapes)) / 2;
 }
@@ -271,8 +266,8 @@ inline EucBlockStep EucBlockToShiftJisSse2(const unsigned char* from, unsigned c
     // As signed bytes, the JIS values of 0xA1 to 0xFE are 0x21 to 0x7E and ASCII is negative.
     const __m128i j = _mm_xor_si128(bytes, _mm_set1_epi8(static_cast<char>(0x80)));
     const unsigned ascii = ~static_cast<unsigned>(_mm_movemask_epi8(bytes)) & 0xFFFFu;
-    const unsigned paired = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(
-        _mm_cmpgt_epi8(j, _mm_set1_epi8(0x20)), _mm_cmplt_epi8(j, _mm_set1_epi8(0x7F)))));
+    const unsigned paired = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_and_si128(_mm_cmpgt_epi8(j, _mm_set1_epi8(0x20)), _mm_cmplt_epi8(j, _mm_set1_epi8(0x7F)))));
     // In each run of paired bytes the first bytes stand at even distances from the run's start.
     // Adding a run's lowest bit clears the run: that sorts the runs by the parity of their start.
     const unsigned starts = paired & ~(paired << 1);

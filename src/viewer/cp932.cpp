@@ -20,14 +20,12 @@ using Converter = std::unique_ptr<UConverter, ConverterCloser>;
 Converter OpenStrictConverter() {
     UErrorCode status = U_ZERO_ERROR;
     Converter conv(ucnv_open("windows-31j", &status));
-    if (U_FAILURE(status) || !conv)
-        throw std::runtime_error("ICU has no converter for code page 932");
+    if (U_FAILURE(status) || !conv) throw std::runtime_error("ICU has no converter for code page 932");
     const char* name = ucnv_getName(conv.get(), &status);
     if (U_FAILURE(status) || std::strcmp(name, kConverterName) != 0)
         throw std::runtime_error(std::string("unexpected converter for code page 932: ") + name);
     ucnv_setToUCallBack(conv.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-    ucnv_setFromUCallBack(conv.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
-                          &status);
+    ucnv_setFromUCallBack(conv.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
     ucnv_setFallback(conv.get(), false);
     return conv;
 }
@@ -75,8 +73,8 @@ std::u16string Decode(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size();) {
         const int len = CharLength(bytes, i);
         const auto b = static_cast<std::uint8_t>(bytes[i]);
-        std::optional<char16_t> c =
-            len == 2 ? table.Pair(b, static_cast<std::uint8_t>(bytes[i + 1])) : table.Single(b);
+        std::optional<char16_t> c = len == 2 ? table.Pair(b, static_cast<std::uint8_t>(bytes[i + 1]))
+                                             : table.Single(b);
         out.push_back(c.value_or(kReplacementMark));
         i += static_cast<std::size_t>(len);
     }
@@ -112,9 +110,8 @@ std::u16string Utf8ToUtf16(std::string_view utf8) {
     std::u16string out(utf8.size() + 1, u'\0');
     int32_t length = 0;
     UErrorCode status = U_ZERO_ERROR;
-    u_strFromUTF8WithSub(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
-                         &length, utf8.data(), static_cast<int32_t>(utf8.size()), 0xFFFD, nullptr,
-                         &status);
+    u_strFromUTF8WithSub(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()), &length,
+                         utf8.data(), static_cast<int32_t>(utf8.size()), 0xFFFD, nullptr, &status);
     if (U_FAILURE(status)) return {};
     out.resize(static_cast<std::size_t>(length));
     return out;
@@ -125,8 +122,8 @@ std::string Utf16ToUtf8(std::u16string_view text) {
     int32_t length = 0;
     UErrorCode status = U_ZERO_ERROR;
     u_strToUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &length,
-                       reinterpret_cast<const UChar*>(text.data()),
-                       static_cast<int32_t>(text.size()), 0xFFFD, nullptr, &status);
+                       reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()), 0xFFFD,
+                       nullptr, &status);
     if (U_FAILURE(status)) return {};
     out.resize(static_cast<std::size_t>(length));
     return out;

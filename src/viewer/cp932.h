@@ -9,19 +9,14 @@
 // and encoding of display text.
 namespace velmora::cp932 {
 
-constexpr bool IsLeadByte(std::uint8_t b) {
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-constexpr bool IsTrailByte(std::uint8_t b) {
-    return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
-}
+constexpr bool IsLeadByte(std::uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+constexpr bool IsTrailByte(std::uint8_t b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
 
 // Bytes that the character beginning at `text[pos]` covers: 2 for a lead byte followed by a
 // trail byte, else 1. CR and LF are never trail bytes, so a character never takes a line break.
 inline int CharLength(std::string_view text, std::size_t pos) {
     const auto b = static_cast<std::uint8_t>(text[pos]);
-    if (IsLeadByte(b) && pos + 1 < text.size() &&
-        IsTrailByte(static_cast<std::uint8_t>(text[pos + 1])))
+    if (IsLeadByte(b) && pos + 1 < text.size() && IsTrailByte(static_cast<std::uint8_t>(text[pos + 1])))
         return 2;
     return 1;
 }
@@ -50,7 +45,7 @@ constexpr char16_t kReplacementMark = u'\uFFFD';
 // The decoding table, built once from ICU's converter for the Windows code page. 0x00 to 0x7F
 // decode as ASCII (0x5C backslash, 0x7E tilde).
 class Table {
-  public:
+public:
     static const Table& Get();
 
     // The character of a single byte, or nullopt when the byte forms none on its own (a lead
@@ -66,7 +61,7 @@ class Table {
         return c;
     }
 
-  private:
+private:
     Table();
     static constexpr char16_t kNone = 0xFFFF;
     char16_t single_[256];

@@ -9,6 +9,7 @@
 #include "viewer/cp932.h"
 #include "viewer/worker_threads.h"
 
+
 namespace velmora {
 
 ByteBuffer::ByteBuffer(std::string_view bytes) {
@@ -56,12 +57,10 @@ void DocumentText::Append(std::string_view more) {
     bytes_.Append(more);
     for (const char* cr = FindBytes(more.data(), more.data() + more.size(), "\r\n"); cr;
          cr = FindBytes(cr + 2, more.data() + more.size(), "\r\n"))
-        lineStarts_.push_back(
-            static_cast<std::uint32_t>(at + static_cast<std::size_t>(cr - more.data()) + 2));
+        lineStarts_.push_back(static_cast<std::uint32_t>(at + static_cast<std::size_t>(cr - more.data()) + 2));
 }
 
-DocumentText::DocumentText(std::string_view bytes)
-    : DocumentText(DocumentBytes(ByteBuffer(bytes))) {}
+DocumentText::DocumentText(std::string_view bytes) : DocumentText(DocumentBytes(ByteBuffer(bytes))) {}
 
 DocumentText::DocumentText(DocumentBytes bytes) : bytes_(std::move(bytes)) { IndexLines(); }
 
@@ -102,8 +101,7 @@ void ForEachLineIn(const char* base, std::size_t begin, std::size_t end, LineAft
     std::size_t i = begin;
     // Lines are short: testing sixteen bytes at a time beats a memchr call per line.
     for (; i + blocks::kSize <= end; i += blocks::kSize)
-        for (unsigned lf = blocks::EqualBits(base + i, '\n'); lf != 0; lf &= lf - 1)
-            atLf(i + blocks::LowestBit(lf));
+        for (unsigned lf = blocks::EqualBits(base + i, '\n'); lf != 0; lf &= lf - 1) atLf(i + blocks::LowestBit(lf));
     for (; i < end; ++i)
         if (base[i] == '\n') atLf(i);
 }
@@ -114,8 +112,8 @@ void DocumentText::IndexLines() {
     lineStarts_.clear();
     const char* base = Bytes().data();
     const std::size_t size = Bytes().size();
-    const std::size_t parts = std::min<std::size_t>(
-        size / kPartSizeForThreads + 1, std::max(1u, std::thread::hardware_concurrency()));
+    const std::size_t parts =
+        std::min<std::size_t>(size / kPartSizeForThreads + 1, std::max(1u, std::thread::hardware_concurrency()));
     if (parts == 1) {
         lineStarts_.push_back(0);
         ForEachLineIn(base, 0, size, [this](std::uint32_t start) { lineStarts_.push_back(start); });
@@ -125,9 +123,7 @@ void DocumentText::IndexLines() {
     // A repair's result is indexed while the window waits: the parts count their lines at once,
     // then write them at once where the counts put them.
     const auto begin = [&](std::size_t part) { return size / parts * part; };
-    const auto end = [&](std::size_t part) {
-        return part + 1 == parts ? size : size / parts * (part + 1);
-    };
+    const auto end = [&](std::size_t part) { return part + 1 == parts ? size : size / parts * (part + 1); };
     std::vector<std::size_t> first(parts + 1, 1);
     WorkerThreads(static_cast<unsigned>(parts)).Run(parts, [&](std::size_t part) {
         std::size_t lines = 0;
@@ -139,8 +135,7 @@ void DocumentText::IndexLines() {
     lineStarts_[0] = 0;
     WorkerThreads(static_cast<unsigned>(parts)).Run(parts, [&](std::size_t part) {
         std::uint32_t* into = lineStarts_.data() + first[part];
-        ForEachLineIn(base, begin(part), end(part),
-                      [&into](std::uint32_t start) { *into++ = start; });
+        ForEachLineIn(base, begin(part), end(part), [&into](std::uint32_t start) { *into++ = start; });
     });
 }
 
@@ -173,8 +168,8 @@ bool DocumentText::IsCharBoundary(Position p) const {
     // The last walk's end is a boundary too; walks that move forward through a long line go on
     // from there, so each byte of the line is walked over about once.
     const Position known = walkedTo_ >= lineStart && walkedTo_ <= p ? walkedTo_ : lineStart;
-    const std::size_t boundary = cp932::BoundaryAtOrAfter(
-        Bytes(), static_cast<std::size_t>(known.get()), static_cast<std::size_t>(p.get()));
+    const std::size_t boundary =
+        cp932::BoundaryAtOrAfter(Bytes(), static_cast<std::size_t>(known.get()), static_cast<std::size_t>(p.get()));
     walkedTo_ = Position(static_cast<std::int64_t>(boundary));
     return walkedTo_ == p;
 }
@@ -183,14 +178,11 @@ const char* FindBytes(const char* first, const char* last, std::string_view need
     const auto n = needle.size();
     if (n == 0 || static_cast<std::size_t>(last - first) < n) return nullptr;
 #if defined(__GLIBC__)
-    if (n >= 4)
-        return static_cast<const char*>(
-            memmem(first, static_cast<std::size_t>(last - first), needle.data(), n));
+    if (n >= 4) return static_cast<const char*>(memmem(first, static_cast<std::size_t>(last - first), needle.data(), n));
 #endif
     const char* limit = last - n + 1;
     for (const char* p = first; p < limit;) {
-        p = static_cast<const char*>(
-            std::memchr(p, needle[0], static_cast<std::size_t>(limit - p)));
+        p = static_cast<const char*>(std::memchr(p, needle[0], static_cast<std::size_t>(limit - p)));
         if (!p) return nullptr;
         if (std::memcmp(p + 1, needle.data() + 1, n - 1) == 0) return p;
         ++p;
@@ -202,8 +194,7 @@ bool DocumentText::StartsAndEndsOnBoundaries(Position hit, std::int64_t length) 
     // A byte that is never a trail byte always begins a character: no walk is needed for it,
     // which covers the line-break searches of the heading scan.
     if (cp932::IsTrailByte(At(hit)) && !IsCharBoundary(hit)) return false;
-    return cp932::EndsOnBoundary(Bytes(), static_cast<std::size_t>(hit.get()),
-                                 static_cast<std::size_t>(length));
+    return cp932::EndsOnBoundary(Bytes(), static_cast<std::size_t>(hit.get()), static_cast<std::size_t>(length));
 }
 
 Position DocumentText::Find(std::string_view pattern, Position start, std::int64_t length) const {

@@ -26,13 +26,9 @@ using Position = StrongIndex<struct PositionTag>;
 using LineIndex = StrongIndex<struct LineTag>;
 namespace index_literals {
 // A line index written as a number: 3_line.
-constexpr LineIndex operator""_line(unsigned long long line) {
-    return LineIndex(static_cast<std::int64_t>(line));
-}
+constexpr LineIndex operator""_line(unsigned long long line) { return LineIndex(static_cast<std::int64_t>(line)); }
 // A byte position written as a number: 5_pos.
-constexpr Position operator""_pos(unsigned long long p) {
-    return Position(static_cast<std::int64_t>(p));
-}
+constexpr Position operator""_pos(unsigned long long p) { return Position(static_cast<std::int64_t>(p)); }
 }  // namespace index_literals
 
 // What a search answers when it finds nothing.
@@ -73,7 +69,7 @@ LineStarts JoinLineStarts(std::vector<LineStarts>& parts, bool withZero);
 // A growable byte buffer from malloc, so that a loader can grow it with realloc (which remaps
 // large blocks instead of copying them).
 class ByteBuffer {
-  public:
+public:
     ByteBuffer() = default;
     explicit ByteBuffer(std::string_view bytes);
     ByteBuffer(ByteBuffer&& other) noexcept { *this = std::move(other); }
@@ -95,7 +91,7 @@ class ByteBuffer {
     void SetSize(std::size_t size) { size_ = size; }
     void ShrinkToFit() { Reserve(size_); }
 
-  private:
+private:
     struct Free {
         void operator()(char* p) const { std::free(p); }
     };
@@ -109,16 +105,10 @@ class ByteBuffer {
 // bytes, which live as long as the last of them: a command that reads a text while messages are
 // dispatched keeps it readable even if the viewer is given another text meanwhile.
 class DocumentBytes {
-  public:
+public:
     DocumentBytes() = default;
-    explicit DocumentBytes(ByteBuffer bytes)
-        : storage_(std::make_shared<Storage>(std::move(bytes))) {
-        Look();
-    }
-    explicit DocumentBytes(std::string&& bytes)
-        : storage_(std::make_shared<Storage>(std::move(bytes))) {
-        Look();
-    }
+    explicit DocumentBytes(ByteBuffer bytes) : storage_(std::make_shared<Storage>(std::move(bytes))) { Look(); }
+    explicit DocumentBytes(std::string&& bytes) : storage_(std::make_shared<Storage>(std::move(bytes))) { Look(); }
     DocumentBytes(const DocumentBytes&) = default;
     DocumentBytes& operator=(const DocumentBytes&) = default;
     // What is moved from is left empty.
@@ -136,7 +126,7 @@ class DocumentBytes {
     // of its own. The room grows by half each time, so a growing text costs no copy per append.
     void Append(std::string_view more);
 
-  private:
+private:
     using Storage = std::variant<ByteBuffer, std::string>;
 
     void Look() {
@@ -153,7 +143,7 @@ class DocumentBytes {
 // The whole content of a viewer: code page 932 bytes, no NUL, lines separated by CR LF, plus
 // the offset of every line start, built once per text.
 class DocumentText {
-  public:
+public:
     DocumentText() : lineStarts_{0} {}
     explicit DocumentText(std::string_view bytes);
     explicit DocumentText(DocumentBytes bytes);
@@ -177,9 +167,7 @@ class DocumentText {
 
     // The number of lines, which is also the index just past the last line.
     LineIndex LineCount() const { return LineIndex(static_cast<std::int64_t>(lineStarts_.size())); }
-    Position LineStart(LineIndex line) const {
-        return Position(lineStarts_[static_cast<std::size_t>(line.get())]);
-    }
+    Position LineStart(LineIndex line) const { return Position(lineStarts_[static_cast<std::size_t>(line.get())]); }
     // The end of the line's own bytes, before its CR LF (or the text's end).
     Position LineEnd(LineIndex line) const {
         const auto next = static_cast<std::size_t>(line.get() + 1);
@@ -200,7 +188,7 @@ class DocumentText {
     // The bytes of [start, start + length), cut at the text's end; never copies the text.
     std::string_view Slice(Position start, std::int64_t length) const;
 
-  private:
+private:
     void IndexLines();
     bool StartsAndEndsOnBoundaries(Position hit, std::int64_t length) const;
 

@@ -37,8 +37,7 @@ std::optional<LoadedFile> TForm1::ReadFileToShow(const std::string& fileName) {
 void TForm1::ShowReadFile(const std::string& fileName, LoadedFile file) {
     TakeDocument(fileName, std::move(file));
     try {
-        Form1.SetCaption(std::string(paths::CutName(paths::LastComponent(fileName), 255)) + " - " +
-                         VersionTitle);
+        Form1.SetCaption(std::string(paths::CutName(paths::LastComponent(fileName), 255)) + " - " + VersionTitle);
         SuggestRepair();
         SetList1();
     } catch (const Failure&) {

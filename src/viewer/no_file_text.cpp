@@ -5,8 +5,7 @@
 namespace velmora {
 
 std::string NoFileText() {
-    static const std::string text =
-        *cp932::EncodeUtf8("ファイルは選択されていません。") + "\r\n\r\n";
+    static const std::string text = *cp932::EncodeUtf8("ファイルは選択されていません。") + "\r\n\r\n";
     return text;
 }
 

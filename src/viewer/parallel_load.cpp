@@ -51,7 +51,7 @@ struct Range {
 // a byte and a line unless they are a pair (NULs between them aside), and a CR that ends the
 // range waits for the next one's byte.
 class RangeMeasure {
-  public:
+public:
     explicit RangeMeasure(Range& range) : range_(range) {}
 
     void Add(const char* bytes, std::size_t count) {
@@ -79,7 +79,7 @@ class RangeMeasure {
         if (q > bytes) range_.last = static_cast<unsigned char>(q[-1]);
     }
 
-  private:
+private:
     void AddByte(char c) {
         if (c == '\0') return;
         SeeFirst(c);
@@ -111,24 +111,20 @@ bool ScanAsItStands(const char* piece, std::size_t size, std::uint64_t at, bool&
         const blocks::BreakBits bits = blocks::BreakBitsOf(p);
         if (!blocks::OnlyCrLfPairs(bits, crBefore)) return false;
         const auto blockAt = static_cast<std::uint32_t>(at + static_cast<std::uint64_t>(p - piece));
-        for (unsigned lf = bits.lf; lf != 0; lf &= lf - 1)
-            lineStarts.push_back(blockAt + blocks::LowestBit(lf) + 1);
+        for (unsigned lf = bits.lf; lf != 0; lf &= lf - 1) lineStarts.push_back(blockAt + blocks::LowestBit(lf) + 1);
         crBefore = (bits.cr >> (blocks::kSize - 1)) != 0;
     }
     for (; p < end; ++p) {
         const char c = *p;
         if (c == '\0' || (c == '\n') != crBefore) return false;
-        if (c == '\n')
-            lineStarts.push_back(
-                static_cast<std::uint32_t>(at + static_cast<std::uint64_t>(p - piece) + 1));
+        if (c == '\n') lineStarts.push_back(static_cast<std::uint32_t>(at + static_cast<std::uint64_t>(p - piece) + 1));
         crBefore = c == '\r';
     }
     return true;
 }
 
 std::size_t WritePieceSizeOf(const Range& range) {
-    return static_cast<std::size_t>(
-        std::min<std::uint64_t>(kWritePieceSize, range.end - range.begin));
+    return static_cast<std::size_t>(std::min<std::uint64_t>(kWritePieceSize, range.end - range.begin));
 }
 
 std::vector<Range> RangesBetween(std::uint64_t size, const std::vector<std::uint64_t>& cuts) {
@@ -164,8 +160,7 @@ std::vector<std::uint64_t> EvenCuts(std::uint64_t size, unsigned ranges) {
 }
 
 DocumentText ReadTextInRanges(const std::string& path, std::uint64_t size, const ReadAt& readAt,
-                              const std::vector<std::uint64_t>& cuts,
-                              const LoadProgress& progress) {
+                              const std::vector<std::uint64_t>& cuts, const LoadProgress& progress) {
     const auto fail = [&] { return FileUnreadFailure(path); };
     if (size > static_cast<std::uint64_t>(kMaxTextLength))
         throw FileOpenFailure(path, OpenRefusal::kTooLarge);
@@ -186,42 +181,35 @@ DocumentText ReadTextInRanges(const std::string& path, std::uint64_t size, const
     std::atomic<bool> needsChanges = false;
     {
         WorkerThreads workers(static_cast<unsigned>(ranges.size()));
-        workers.Run(
-            ranges.size(),
-            [&](std::size_t i) {
-                Range& range = ranges[i];
-                range.measured = range.begin;
-                range.lineStarts.reserve((range.end - range.begin) / 32 + 16);
-                std::optional<RangeMeasure> measure;
-                bool crBefore = false;
-                for (std::uint64_t at = range.begin; at < range.end && !workers.Stopped();
-                     at += kPieceSize) {
-                    const auto count = static_cast<std::size_t>(
-                        std::min<std::uint64_t>(kPieceSize, range.end - at));
-                    char* const into = bytes.MutableData() + at;
-                    readExactly(into, count, at);
-                    if (!measure) {
-                        // An LF that begins a range pairs with a CR that ends the one before; that
-                        // is checked once every range is read.
-                        if (at == range.begin) crBefore = range.begin > 0 && into[0] == '\n';
-                        if (!needsChanges &&
-                            ScanAsItStands(into, count, at, crBefore, range.lineStarts)) {
-                            done += count;
-                            if (ranges.size() == 1) report();
-                            continue;
-                        }
-                        needsChanges = true;
-                        LineStarts().swap(range.lineStarts);
-                        measure.emplace(range);
-                        measure->Add(bytes.Data() + range.begin,
-                                     static_cast<std::size_t>(at - range.begin));
+        workers.Run(ranges.size(), [&](std::size_t i) {
+            Range& range = ranges[i];
+            range.measured = range.begin;
+            range.lineStarts.reserve((range.end - range.begin) / 32 + 16);
+            std::optional<RangeMeasure> measure;
+            bool crBefore = false;
+            for (std::uint64_t at = range.begin; at < range.end && !workers.Stopped(); at += kPieceSize) {
+                const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(kPieceSize, range.end - at));
+                char* const into = bytes.MutableData() + at;
+                readExactly(into, count, at);
+                if (!measure) {
+                    // An LF that begins a range pairs with a CR that ends the one before; that
+                    // is checked once every range is read.
+                    if (at == range.begin) crBefore = range.begin > 0 && into[0] == '\n';
+                    if (!needsChanges && ScanAsItStands(into, count, at, crBefore, range.lineStarts)) {
+                        done += count;
+                        if (ranges.size() == 1) report();
+                        continue;
                     }
-                    measure->Add(into, count);
-                    done += count;
-                    if (ranges.size() == 1) report();
+                    needsChanges = true;
+                    LineStarts().swap(range.lineStarts);
+                    measure.emplace(range);
+                    measure->Add(bytes.Data() + range.begin, static_cast<std::size_t>(at - range.begin));
                 }
-            },
-            report);
+                measure->Add(into, count);
+                done += count;
+                if (ranges.size() == 1) report();
+            }
+        }, report);
         report();
     }
     const char* const raw = bytes.Data();
@@ -243,18 +231,13 @@ DocumentText ReadTextInRanges(const std::string& path, std::uint64_t size, const
     for (Range& range : ranges) LineStarts().swap(range.lineStarts);
     {
         WorkerThreads workers(static_cast<unsigned>(ranges.size()));
-        workers.Run(
-            ranges.size(),
-            [&](std::size_t i) {
-                Range& range = ranges[i];
-                if (range.measured == range.end) return;
-                RangeMeasure measure(range);
-                for (std::uint64_t at = range.begin; at < range.end && !workers.Stopped();
-                     at += kPieceSize)
-                    measure.Add(raw + at, static_cast<std::size_t>(
-                                              std::min<std::uint64_t>(kPieceSize, range.end - at)));
-            },
-            report);
+        workers.Run(ranges.size(), [&](std::size_t i) {
+            Range& range = ranges[i];
+            if (range.measured == range.end) return;
+            RangeMeasure measure(range);
+            for (std::uint64_t at = range.begin; at < range.end && !workers.Stopped(); at += kPieceSize)
+                measure.Add(raw + at, static_cast<std::size_t>(std::min<std::uint64_t>(kPieceSize, range.end - at)));
+        }, report);
         report();
     }
     int lastByte = kNoByte;
@@ -301,48 +284,40 @@ DocumentText ReadTextInRanges(const std::string& path, std::uint64_t size, const
     done = 0;
     {
         WorkerThreads workers(static_cast<unsigned>(ranges.size()));
-        workers.Run(
-            ranges.size(),
-            [&](std::size_t i) {
-                Range& range = ranges[i];
-                LineBreakNormalizer normalizer(range.crBefore, i == 0);
-                std::uint32_t* const startsEnd = lineStarts.data() + range.lineAt + range.lines;
-                normalizer.WriteLineStartsTo(lineStarts.data() + range.lineAt, startsEnd);
-                const auto piece = std::make_unique_for_overwrite<char[]>(WritePieceSizeOf(range));
-                const auto scratch =
-                    std::make_unique_for_overwrite<char[]>(2 * WritePieceSizeOf(range));
-                std::uint64_t written = 0;
-                for (std::uint64_t at = range.begin; at < range.end && !workers.Stopped();
-                     at += kWritePieceSize) {
-                    const auto count = static_cast<std::size_t>(
-                        std::min<std::uint64_t>(kWritePieceSize, range.end - at));
-                    readExactly(piece.get(), count, at);
-                    char* const dst = text.MutableData() + range.at + written;
-                    const std::uint64_t offset = range.at + written;
-                    // Straight into the text while even the worst case fits the range's room; a
-                    // file that changed since it was measured must not write past it.
-                    if (written + 2 * count <= range.length) {
-                        written += static_cast<std::uint64_t>(
-                            normalizer.FeedTo({piece.get(), count}, dst, offset) - dst);
-                    } else {
-                        const char* const end =
-                            normalizer.FeedTo({piece.get(), count}, scratch.get(), offset);
-                        const auto produced = static_cast<std::uint64_t>(end - scratch.get());
-                        if (written + produced > range.length) throw fail();
-                        std::memcpy(dst, scratch.get(), produced);
-                        written += produced;
-                    }
-                    done += count;
-                    if (ranges.size() == 1) report();
+        workers.Run(ranges.size(), [&](std::size_t i) {
+            Range& range = ranges[i];
+            LineBreakNormalizer normalizer(range.crBefore, i == 0);
+            std::uint32_t* const startsEnd = lineStarts.data() + range.lineAt + range.lines;
+            normalizer.WriteLineStartsTo(lineStarts.data() + range.lineAt, startsEnd);
+            const auto piece = std::make_unique_for_overwrite<char[]>(WritePieceSizeOf(range));
+            const auto scratch = std::make_unique_for_overwrite<char[]>(2 * WritePieceSizeOf(range));
+            std::uint64_t written = 0;
+            for (std::uint64_t at = range.begin; at < range.end && !workers.Stopped(); at += kWritePieceSize) {
+                const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(kWritePieceSize, range.end - at));
+                readExactly(piece.get(), count, at);
+                char* const dst = text.MutableData() + range.at + written;
+                const std::uint64_t offset = range.at + written;
+                // Straight into the text while even the worst case fits the range's room; a file
+                // that changed since it was measured must not write past it.
+                if (written + 2 * count <= range.length) {
+                    written += static_cast<std::uint64_t>(normalizer.FeedTo({piece.get(), count}, dst, offset) - dst);
+                } else {
+                    const char* const end = normalizer.FeedTo({piece.get(), count}, scratch.get(), offset);
+                    const auto produced = static_cast<std::uint64_t>(end - scratch.get());
+                    if (written + produced > range.length) throw fail();
+                    std::memcpy(dst, scratch.get(), produced);
+                    written += produced;
                 }
-                if (workers.Stopped()) return;
-                // A file that changed since it was measured must not be taken either.
-                const bool crAfter = i + 1 < ranges.size() ? ranges[i + 1].crBefore : finalLf;
-                if (written != range.length || normalizer.PendingCr() != crAfter ||
-                    !normalizer.LineStartsFit() || normalizer.LineStartsEnd() != startsEnd)
-                    throw fail();
-            },
-            report);
+                done += count;
+                if (ranges.size() == 1) report();
+            }
+            if (workers.Stopped()) return;
+            // A file that changed since it was measured must not be taken either.
+            const bool crAfter = i + 1 < ranges.size() ? ranges[i + 1].crBefore : finalLf;
+            if (written != range.length || normalizer.PendingCr() != crAfter || !normalizer.LineStartsFit() ||
+                normalizer.LineStartsEnd() != startsEnd)
+                throw fail();
+        }, report);
         report();
     }
     if (finalLf) {

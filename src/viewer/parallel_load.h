@@ -32,7 +32,6 @@ std::vector<std::uint64_t> EvenCuts(std::uint64_t size, unsigned ranges);
 // (kTooLarge). A failure in
 // any range, of any type, reaches the caller as it was thrown, once every thread has ended.
 DocumentText ReadTextInRanges(const std::string& path, std::uint64_t size, const ReadAt& readAt,
-                              const std::vector<std::uint64_t>& cuts,
-                              const LoadProgress& progress = {});
+                              const std::vector<std::uint64_t>& cuts, const LoadProgress& progress = {});
 
 }  // namespace velmora

@@ -15,7 +15,7 @@ namespace velmora {
 // indexes is a count. A wrapper of one 64-bit number, copied and compared as that number is.
 template <class Tag>
 class StrongIndex {
-  public:
+public:
     using Rep = std::int64_t;
 
     constexpr StrongIndex() = default;
@@ -40,17 +40,13 @@ class StrongIndex {
         value_ -= count;
         return *this;
     }
-    friend constexpr StrongIndex operator+(StrongIndex at, Rep count) {
-        return StrongIndex(at.value_ + count);
-    }
-    friend constexpr StrongIndex operator-(StrongIndex at, Rep count) {
-        return StrongIndex(at.value_ - count);
-    }
+    friend constexpr StrongIndex operator+(StrongIndex at, Rep count) { return StrongIndex(at.value_ + count); }
+    friend constexpr StrongIndex operator-(StrongIndex at, Rep count) { return StrongIndex(at.value_ - count); }
     friend constexpr Rep operator-(StrongIndex a, StrongIndex b) { return a.value_ - b.value_; }
 
     friend std::ostream& operator<<(std::ostream& out, StrongIndex at) { return out << at.value_; }
 
-  private:
+private:
     Rep value_ = 0;
 };
 
@@ -58,7 +54,5 @@ class StrongIndex {
 
 template <class Tag>
 struct std::hash<velmora::StrongIndex<Tag>> {
-    std::size_t operator()(velmora::StrongIndex<Tag> at) const noexcept {
-        return std::hash<std::int64_t>()(at.get());
-    }
+    std::size_t operator()(velmora::StrongIndex<Tag> at) const noexcept { return std::hash<std::int64_t>()(at.get()); }
 };

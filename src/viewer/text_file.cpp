@@ -132,8 +132,7 @@ char* LineBreakNormalizer::FeedTo(std::string_view piece, char* dst, std::size_t
             LineStartsAt(OffsetOf(dst));
         }
         std::memcpy(dst, p, blocks::kSize);
-        for (unsigned lf = bits.lf; lf != 0; lf &= lf - 1)
-            LineStartsAt(OffsetOf(dst) + blocks::LowestBit(lf) + 1);
+        for (unsigned lf = bits.lf; lf != 0; lf &= lf - 1) LineStartsAt(OffsetOf(dst) + blocks::LowestBit(lf) + 1);
         p += blocks::kSize;
         dst += blocks::kSize;
         pendingCr_ = (bits.cr >> (blocks::kSize - 1)) != 0;
@@ -156,8 +155,7 @@ bool LineBreakNormalizer::TakeAsItStands(std::string_view piece, std::size_t at)
         const blocks::BreakBits bits = blocks::BreakBitsOf(p);
         if (!blocks::OnlyCrLfPairs(bits, previousWasCr)) return refuse();
         const std::size_t blockAt = at + static_cast<std::size_t>(p - piece.data());
-        for (unsigned lf = bits.lf; lf != 0; lf &= lf - 1)
-            LineStartsAt(blockAt + blocks::LowestBit(lf) + 1);
+        for (unsigned lf = bits.lf; lf != 0; lf &= lf - 1) LineStartsAt(blockAt + blocks::LowestBit(lf) + 1);
         previousWasCr = (bits.cr >> (blocks::kSize - 1)) != 0;
     }
     for (; p < end; ++p) {
@@ -230,10 +228,8 @@ DocumentText StreamTextFile(UnsharedFile& file, const std::string& path, std::ui
 
 unsigned LoadThreadsFor(long long fileSize) {
     const auto hardware = std::max(1u, std::thread::hardware_concurrency());
-    const auto ranges =
-        static_cast<unsigned long long>(std::max(fileSize, 0LL)) / kMinRangeSize + 1;
-    return static_cast<unsigned>(
-        std::min<unsigned long long>(ranges, std::min(hardware, kMaxLoadThreads)));
+    const auto ranges = static_cast<unsigned long long>(std::max(fileSize, 0LL)) / kMinRangeSize + 1;
+    return static_cast<unsigned>(std::min<unsigned long long>(ranges, std::min(hardware, kMaxLoadThreads)));
 }
 
 FileOpenFailure FileUnreadFailure(const std::string& path) {
@@ -299,8 +295,7 @@ ByteBuffer ReadWholeFile(const std::string& path, std::size_t room, const LoadPr
             const std::uint64_t begin = i == 0 ? 0 : cuts[i - 1];
             const std::uint64_t end = i == cuts.size() ? size : cuts[i];
             for (std::uint64_t at = begin; at < end && !workers.Stopped(); at += kPieceSize) {
-                const auto count =
-                    static_cast<std::size_t>(std::min<std::uint64_t>(kPieceSize, end - at));
+                const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(kPieceSize, end - at));
                 if (file.ReadAt(bytes.MutableData() + at, count, at) != count)
                     throw FileUnreadFailure(path);
                 done += count;

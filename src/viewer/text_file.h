@@ -16,7 +16,7 @@ namespace velmora {
 // to tell whether it is followed by its LF. The start of every line is recorded on the way, so
 // the text needs no second pass for its line index.
 class LineBreakNormalizer {
-  public:
+public:
     LineBreakNormalizer() = default;
     // A normalizer for one part of a text: `crBefore` tells whether the last byte before the
     // part (NULs aside) is a CR still waiting for its LF. It records the line starts inside its
@@ -49,7 +49,7 @@ class LineBreakNormalizer {
     const std::uint32_t* LineStartsEnd() const { return into_; }
     bool LineStartsFit() const { return fit_; }
 
-  private:
+private:
     void FeedByte(char c, char*& dst);
     // Writes a block that holds no CR and no NUL with each of its LFs (`lfBits`) made CR LF.
     char* ExpandLfs(const char* block, unsigned lfBits, char* dst);
@@ -65,9 +65,7 @@ class LineBreakNormalizer {
             fit_ = false;
     }
     // The offset in the text of a place that FeedTo writes.
-    std::size_t OffsetOf(const char* dst) const {
-        return feedAt_ + static_cast<std::size_t>(dst - feedStart_);
-    }
+    std::size_t OffsetOf(const char* dst) const { return feedAt_ + static_cast<std::size_t>(dst - feedStart_); }
 
     // A CR has been written whose LF is still to be decided: the next byte's, or one added.
     bool pendingCr_ = false;
@@ -101,9 +99,8 @@ unsigned LoadThreadsFor(long long fileSize);
 // `head`, when given, receives the file's first bytes as they are on disk (at most
 // kLoadedHeadBytes), before any NUL is dropped or line break changed; `size`, how many of the
 // file's bytes the text was read from.
-DocumentText LoadTextFile(const std::string& path, unsigned threads = 0,
-                          const LoadProgress& progress = {}, std::string* head = nullptr,
-                          std::uint64_t* size = nullptr);
+DocumentText LoadTextFile(const std::string& path, unsigned threads = 0, const LoadProgress& progress = {},
+                          std::string* head = nullptr, std::uint64_t* size = nullptr);
 
 // How many of a file's first bytes LoadTextFile hands over as they are on disk.
 constexpr std::size_t kLoadedHeadBytes = 64 * 1024;
@@ -113,7 +110,6 @@ constexpr std::size_t kLoadedHeadBytes = 64 * 1024;
 // to spare after them. `progress` is told on the calling thread now and then how far the
 // reading has come; a failure that it throws gives the reading up. Fails with a
 // FileOpenFailure naming the path and its cause as LoadTextFile does.
-ByteBuffer ReadFileBytes(const std::string& path, std::size_t room,
-                         const LoadProgress& progress = {});
+ByteBuffer ReadFileBytes(const std::string& path, std::size_t room, const LoadProgress& progress = {});
 
 }  // namespace velmora

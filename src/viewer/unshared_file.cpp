@@ -1,8 +1,8 @@
 #include "viewer/unshared_file.h"
 
-#include <algorithm>
-
 #include "platform/failure.h"
+
+#include <algorithm>
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -21,8 +21,7 @@ namespace velmora {
 
 UnsharedFile::UnsharedFile(const std::string& path) {
     // Share mode 0: nobody else may have the file open, and nobody can open it while we read.
-    handle_ = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                          FILE_ATTRIBUTE_NORMAL, nullptr);
+    handle_ = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle_ == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         // A folder does not open as a file; the system calls that a denied access.
@@ -101,8 +100,7 @@ std::size_t UnsharedFile::Read(char* into, std::size_t count) {
 std::size_t UnsharedFile::ReadAt(char* into, std::size_t count, std::uint64_t offset) const {
     std::size_t total = 0;
     while (total < count) {
-        const ssize_t got =
-            ::pread(fd_, into + total, count - total, static_cast<off_t>(offset + total));
+        const ssize_t got = ::pread(fd_, into + total, count - total, static_cast<off_t>(offset + total));
         if (got > 0) {
             total += static_cast<std::size_t>(got);
         } else if (got == 0 || errno != EINTR) {

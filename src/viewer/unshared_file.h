@@ -11,7 +11,7 @@ namespace velmora {
 // another process holds locked cannot be opened. Only regular files open: a folder, a FIFO or
 // a device fails like a file that cannot be opened.
 class UnsharedFile {
-  public:
+public:
     // Fails with a FileOpenFailure naming the path and why it does not open.
     explicit UnsharedFile(const std::string& path);
     ~UnsharedFile();
@@ -27,7 +27,7 @@ class UnsharedFile {
     // end or after a read error. Several threads may read at once.
     std::size_t ReadAt(char* into, std::size_t count, std::uint64_t offset) const;
 
-  private:
+private:
 #if defined(_WIN32)
     void* handle_;
 #else

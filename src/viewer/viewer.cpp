@@ -58,8 +58,7 @@ void Viewer::SetText(std::string&& text) {
 
 void Viewer::SetText(ByteBuffer&& text) {
     if (char* bytes = text.MutableData(); bytes && std::memchr(bytes, '\0', text.Size()))
-        text.SetSize(
-            static_cast<std::size_t>(std::remove(bytes, bytes + text.Size(), '\0') - bytes));
+        text.SetSize(static_cast<std::size_t>(std::remove(bytes, bytes + text.Size(), '\0') - bytes));
     TakeText(DocumentBytes(std::move(text)));
 }
 
@@ -116,8 +115,7 @@ void Viewer::SetSelection(Position anchor, Position caret, bool scrollToCaret) {
     const std::int64_t oldLength = SelLength();
     anchor_ = Clamp(anchor);
     caret_ = Clamp(caret);
-    if (SelLength() != 0 && (SelStart() != oldStart || SelLength() != oldLength))
-        OfferPrimarySelection();
+    if (SelLength() != 0 && (SelStart() != oldStart || SelLength() != oldLength)) OfferPrimarySelection();
     if (!peer_) return;
     peer_->SelectionChanged();
     if (scrollToCaret) peer_->EnsureCaretVisible();
@@ -125,23 +123,20 @@ void Viewer::SetSelection(Position anchor, Position caret, bool scrollToCaret) {
 
 void Viewer::CopyToClipboard() const {
     if (SelLength() == 0 || !clipboard_) return;
-    clipboard_->SetText(std::make_shared<const CopiedText>(
-        document_.SharedBytes(), document_.Slice(SelStart(), SelLength())));
+    clipboard_->SetText(std::make_shared<const CopiedText>(document_.SharedBytes(), document_.Slice(SelStart(), SelLength())));
 }
 
 void Viewer::OfferPrimarySelection() {
     if (!offersPrimarySelection_ || !clipboard_) return;
     // Only the range is taken now: the text is decoded when another program asks for it.
-    clipboard_->OfferSelection(
-        [self = std::weak_ptr<const Viewer*>(self_), revision = revision_, start = SelStart(),
-         length = SelLength()]() -> std::shared_ptr<const platform::TextSource> {
-            const auto viewer = self.lock();
-            // A viewer gone or a text replaced since holds the selection no more.
-            if (!viewer || (*viewer)->revision_ != revision) return nullptr;
-            const DocumentText& document = (*viewer)->document_;
-            return std::make_shared<const CopiedText>(document.SharedBytes(),
-                                                      document.Slice(start, length));
-        });
+    clipboard_->OfferSelection([self = std::weak_ptr<const Viewer*>(self_), revision = revision_, start = SelStart(),
+                                length = SelLength()]() -> std::shared_ptr<const platform::TextSource> {
+        const auto viewer = self.lock();
+        // A viewer gone or a text replaced since holds the selection no more.
+        if (!viewer || (*viewer)->revision_ != revision) return nullptr;
+        const DocumentText& document = (*viewer)->document_;
+        return std::make_shared<const CopiedText>(document.SharedBytes(), document.Slice(start, length));
+    });
 }
 
 void Viewer::Refresh() {

@@ -27,7 +27,7 @@ struct LoadedFile {
 // window's logic uses, with their contracts. Every position is a byte offset. The view on
 // screen (its peer) keeps only view state and reads the document from here.
 class Viewer : public platform::Control {
-  public:
+public:
     Viewer(std::string name, platform::Bounds design, platform::Clipboard* clipboard);
 
     // Replaces the whole document with the file's content and raises OnChange. Fails with a
@@ -78,9 +78,7 @@ class Viewer : public platform::Control {
     // scrolls by the least amount that shows it.
     void SetSelStart(Position position);
     // The number of bytes selected.
-    std::int64_t SelLength() const {
-        return caret_ > anchor_ ? caret_ - anchor_ : anchor_ - caret_;
-    }
+    std::int64_t SelLength() const { return caret_ > anchor_ ? caret_ - anchor_ : anchor_ - caret_; }
     // Selects n bytes from the selection's lower end; the caret goes to the other end.
     void SetSelLength(std::int64_t n);
 
@@ -129,7 +127,7 @@ class Viewer : public platform::Control {
     // Any mouse button released over the viewer.
     std::function<void()> OnMouseUp;
 
-  private:
+private:
     void Replace(DocumentText document);
     // Shows `text` and raises OnChange, unless it is the text shown.
     void TakeText(DocumentBytes text);

@@ -10,7 +10,7 @@ namespace velmora {
 // every thread has ended. The tasks touch no control and no platform service; the calling
 // thread only waits, and may report progress meanwhile.
 class WorkerThreads {
-  public:
+public:
     // At most `threads` threads (at least one) take the tasks in order of their index.
     explicit WorkerThreads(unsigned threads) : threads_(threads == 0 ? 1 : threads) {}
 
@@ -27,7 +27,7 @@ class WorkerThreads {
     // Whether a task has failed: the others may end early.
     bool Stopped() const { return stopped_.load(std::memory_order_relaxed); }
 
-  private:
+private:
     unsigned threads_;
     std::atomic<bool> stopped_ = false;
 };

@@ -27,37 +27,32 @@ class DocumentFind : public ::testing::TestWithParam<FindCase> {};
 
 TEST_P(DocumentFind, ReportsTheFirstOccurrenceWhollyInsideTheRange) {
     const FindCase& c = GetParam();
-    EXPECT_EQ(DocumentText(c.text).Find(c.pattern, Position(c.start), c.length),
-              Position(c.expected));
+    EXPECT_EQ(DocumentText(c.text).Find(c.pattern, Position(c.start), c.length), Position(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DocumentFind,
-    ::testing::Values(FindCase{"AtStart", "abcabc", "abc", 0, 6, 0},
-                      FindCase{"FromStart", "abcabc", "abc", 1, 5, 3},
-                      FindCase{"RangeTooShortForTheOccurrence", "abcabc", "abc", 1, 4, -1},
-                      FindCase{"RangePastTheEndEndsAtTheEnd", "xxabc", "abc", 0, 1000, 2},
-                      // start + length beyond every position, which a sum would overflow
-                      FindCase{"LongestRangeEndsAtTheEnd", "xxabc", "abc", 1,
-                               std::numeric_limits<std::int64_t>::max(), 2},
-                      FindCase{"StartAtTheEnd", "abc", "c", 3, 10, -1},
-                      FindCase{"StartBeyondTheEnd", "abc", "a", 4, 10, -1},
-                      FindCase{"NegativeLengthMeansToTheEnd", "abcabc", "bc", 2, -1, 4},
-                      FindCase{"EmptyPattern", "abc", "", 0, 3, -1},
-                      FindCase{"CaseCounts", "ABC abc", "abc", 0, 7, 4},
-                      // "ア" is 83 41: its second byte is an "A"; "ｱ" (B1) stands alone.
-                      FindCase{"NotInsideADoubleByteCharacter",
-                               "\x83\x41"
-                               "A",
-                               "A", 0, 3, 2},
-                      FindCase{"NoneWhenOnlyInsideACharacter", "\x83\x41\x83\x41", "A", 0, 4, -1},
-                      // 82 A0 82 A0: the pair A0 82 straddles two characters.
-                      FindCase{"NotAcrossACharacterBoundary", "\x82\xA0\x82\xA0", "\xA0\x82", 0, 4,
-                               -1},
-                      FindCase{"EndMustBeABoundaryToo", "\x82\xA0", "\x82", 0, 2, -1},
-                      FindCase{"LeadByteBeforeCrIsACharacterOfItsOwn", "\x82\r\n", "\r\n", 0, 3, 1},
-                      FindCase{"LongLineOfTrailBytes", std::string(3000, '\x8A') + "\x8A\x41" + "A",
-                               "A", 0, -1, 3002}),
+    ::testing::Values(
+        FindCase{"AtStart", "abcabc", "abc", 0, 6, 0},
+        FindCase{"FromStart", "abcabc", "abc", 1, 5, 3},
+        FindCase{"RangeTooShortForTheOccurrence", "abcabc", "abc", 1, 4, -1},
+        FindCase{"RangePastTheEndEndsAtTheEnd", "xxabc", "abc", 0, 1000, 2},
+        // start + length beyond every position, which a sum would overflow
+        FindCase{"LongestRangeEndsAtTheEnd", "xxabc", "abc", 1, std::numeric_limits<std::int64_t>::max(), 2},
+        FindCase{"StartAtTheEnd", "abc", "c", 3, 10, -1},
+        FindCase{"StartBeyondTheEnd", "abc", "a", 4, 10, -1},
+        FindCase{"NegativeLengthMeansToTheEnd", "abcabc", "bc", 2, -1, 4},
+        FindCase{"EmptyPattern", "abc", "", 0, 3, -1},
+        FindCase{"CaseCounts", "ABC abc", "abc", 0, 7, 4},
+        // "ア" is 83 41: its second byte is an "A"; "ｱ" (B1) stands alone.
+        FindCase{"NotInsideADoubleByteCharacter", "\x83\x41" "A", "A", 0, 3, 2},
+        FindCase{"NoneWhenOnlyInsideACharacter", "\x83\x41\x83\x41", "A", 0, 4, -1},
+        // 82 A0 82 A0: the pair A0 82 straddles two characters.
+        FindCase{"NotAcrossACharacterBoundary", "\x82\xA0\x82\xA0", "\xA0\x82", 0, 4, -1},
+        FindCase{"EndMustBeABoundaryToo", "\x82\xA0", "\x82", 0, 2, -1},
+        FindCase{"LeadByteBeforeCrIsACharacterOfItsOwn", "\x82\r\n", "\r\n", 0, 3, 1},
+        FindCase{"LongLineOfTrailBytes",
+                 std::string(3000, '\x8A') + "\x8A\x41" + "A", "A", 0, -1, 3002}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(DocumentText, IndexesLinesAtCrLfOnly) {
@@ -89,9 +84,7 @@ TEST(DocumentText, HitsAlongALongLineOfTrailBytesAreAllFound) {
     // walk must not start over from the line start for each hit.
     const DocumentText text(std::string(400000, 'a'));
     std::int64_t hits = 0;
-    for (Position at = text.Find("a", 0_pos, -1); at != kNoPosition;
-         at = text.Find("a", at + 2, -1))
-        ++hits;
+    for (Position at = text.Find("a", 0_pos, -1); at != kNoPosition; at = text.Find("a", at + 2, -1)) ++hits;
     EXPECT_EQ(hits, 200000);
 }
 
@@ -123,13 +116,11 @@ TEST(DocumentTextIndex, ALargeTextIndexedInPartsHasEveryLineStartOnce) {
     }
     std::vector<std::uint32_t> expected{0};
     for (std::size_t i = 1; i < bytes.size(); ++i)
-        if (bytes[i] == '\n' && bytes[i - 1] == '\r')
-            expected.push_back(static_cast<std::uint32_t>(i + 1));
+        if (bytes[i] == '\n' && bytes[i - 1] == '\r') expected.push_back(static_cast<std::uint32_t>(i + 1));
     const DocumentText text{std::string_view(bytes)};
     ASSERT_EQ(text.LineCount().get(), static_cast<std::int64_t>(expected.size()));
     for (std::size_t line = 0; line < expected.size(); ++line)
-        ASSERT_EQ(text.LineStart(LineIndex(static_cast<std::int64_t>(line))),
-                  Position(expected[line]))
+        ASSERT_EQ(text.LineStart(LineIndex(static_cast<std::int64_t>(line))), Position(expected[line]))
             << "line " << line;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/qt/main_window.h"
 
+#include "platform/qt/window_icon.h"
+
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QMenuBar>
@@ -18,7 +20,6 @@
 #include "platform/qt/list_models.h"
 #include "platform/qt/menu_bindings.h"
 #include "platform/qt/view/text_view.h"
-#include "platform/qt/window_icon.h"
 #include "platform/qt/window_placement.h"
 
 namespace velmora::qt {
@@ -51,7 +52,8 @@ class MainWindow::ClientArea final : public QWidget {
   protected:
     void resizeEvent(QResizeEvent* event) override {
         const QSize size = event->size();
-        window_.guard_([&] { window_.form_.Form1.SetClientSize(size.width(), size.height()); });
+        window_.guard_(
+            [&] { window_.form_.Form1.SetClientSize(size.width(), size.height()); });
     }
 
   private:
@@ -217,8 +219,9 @@ void MainWindow::SetMinimumTrackSize(int outerWidth, int outerHeight) {
     const QSize frame = frameGeometry().size() - size();
     if (frame.isNull()) {
         const int designNonClientHeight = kDesignOuterSize.height() - kDesignClientSize.height();
-        setMinimumSize(std::max(outerWidth, 0), std::max(outerHeight - designNonClientHeight, 0) +
-                                                    menuBar()->sizeHint().height());
+        setMinimumSize(std::max(outerWidth, 0),
+                       std::max(outerHeight - designNonClientHeight, 0) +
+                           menuBar()->sizeHint().height());
     } else {
         setMinimumSize(std::max(outerWidth - frame.width(), 0),
                        std::max(outerHeight - frame.height(), 0));

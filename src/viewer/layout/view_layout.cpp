@@ -74,8 +74,7 @@ void ViewLayout::Evict() const {
     auto middle = uses.begin() + static_cast<std::ptrdiff_t>(uses.size() / 2);
     std::nth_element(uses.begin(), middle, uses.end());
     const std::uint64_t threshold = *middle;
-    std::erase_if(cache_,
-                  [threshold](const auto& entry) { return entry.second.lastUse < threshold; });
+    std::erase_if(cache_, [threshold](const auto& entry) { return entry.second.lastUse < threshold; });
 }
 
 LineChar ViewLayout::ToLineChar(Position p) const {
@@ -91,8 +90,7 @@ Position ViewLayout::ToPosition(LineChar at) const {
 RowPoint ViewLayout::ToRowPoint(LineChar at, bool atRowEnd) const {
     const LineLayout& layout = Line(at.line);
     const RowIndex row = layout.RowOfChar(at.ch);
-    if (atRowEnd && row > RowIndex(0) && at.ch == layout.RowBegin(row))
-        return {{at.line, row - 1}, layout.RowEndX(row - 1)};
+    if (atRowEnd && row > RowIndex(0) && at.ch == layout.RowBegin(row)) return {{at.line, row - 1}, layout.RowEndX(row - 1)};
     return {{at.line, row}, layout.XOfChar(at.ch)};
 }
 
@@ -104,9 +102,7 @@ LineChar ViewLayout::FromRowPoint(RowPoint point, bool* atRowEnd) const {
     return {point.row.line, ch};
 }
 
-std::int64_t ViewLayout::RowsOf(LineIndex line) const {
-    return Wraps() ? Line(line).RowCount() : 1;
-}
+std::int64_t ViewLayout::RowsOf(LineIndex line) const { return Wraps() ? Line(line).RowCount() : 1; }
 
 RowPos ViewLayout::LastRow() const {
     const LineIndex last = document_->LineCount() - 1;
@@ -119,8 +115,7 @@ RowPos ViewLayout::Advance(RowPos from, std::int64_t rows) const {
     LineIndex line = from.line;
     std::int64_t row = from.row.get() + rows;
     if (row >= 0) {
-        for (std::int64_t count = RowsOf(line); row >= count && line < lastLine;
-             count = RowsOf(line)) {
+        for (std::int64_t count = RowsOf(line); row >= count && line < lastLine; count = RowsOf(line)) {
             row -= count;
             ++line;
         }
@@ -148,12 +143,10 @@ RowPos ViewLayout::LastTop(std::int64_t visibleRows) const {
 
 std::int64_t ViewLayout::EstimatedRowsBefore(LineIndex line) const {
     if (!Wraps()) return line.get();
-    const std::int64_t bytesPerRow = std::max<std::int64_t>(
-        1,
-        static_cast<std::int64_t>(config_->WrapWidth() / std::max(GetAdvances().HalfWidth(), 1.0)));
+    const std::int64_t bytesPerRow =
+        std::max<std::int64_t>(1, static_cast<std::int64_t>(config_->WrapWidth() / std::max(GetAdvances().HalfWidth(), 1.0)));
     // The bytes of the lines before `line`, without their line breaks.
-    const Position start =
-        line < document_->LineCount() ? document_->LineStart(line) : document_->End() + 2;
+    const Position start = line < document_->LineCount() ? document_->LineStart(line) : document_->End() + 2;
     return line.get() + (start.get() - 2 * line.get()) / bytesPerRow;
 }
 
@@ -176,8 +169,7 @@ RowPos ViewLayout::RowAtScrollValue(std::int64_t value) const {
         else
             high = middle - 1;
     }
-    const std::int64_t row =
-        std::clamp<std::int64_t>(value - EstimatedRowsBefore(low), 0, RowsOf(low) - 1);
+    const std::int64_t row = std::clamp<std::int64_t>(value - EstimatedRowsBefore(low), 0, RowsOf(low) - 1);
     return {low, RowIndex(row)};
 }
 
@@ -189,8 +181,7 @@ double ViewLayout::ContentWidth() const {
             longest = std::max(longest, document_->LineEnd(line) - document_->LineStart(line));
         longestLineBytes_ = longest;
     }
-    return std::max(static_cast<double>(*longestLineBytes_) * GetAdvances().HalfWidth(),
-                    widestLaidOut_);
+    return std::max(static_cast<double>(*longestLineBytes_) * GetAdvances().HalfWidth(), widestLaidOut_);
 }
 
 std::pair<CharIndex, CharIndex> ViewLayout::WordAt(LineChar at) const {

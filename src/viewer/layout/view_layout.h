@@ -7,9 +7,9 @@
 #include <unordered_map>
 #include <utility>
 
-#include "viewer/document_text.h"
 #include "viewer/layout/line_layout.h"
 #include "viewer/layout/renderer_config.h"
+#include "viewer/document_text.h"
 
 namespace velmora {
 
@@ -43,7 +43,7 @@ struct RowPoint {
 // that wrap or do not fit the new width. The document and the configuration must outlive it;
 // call TextReplaced whenever the document's text changes.
 class ViewLayout {
-  public:
+public:
     ViewLayout(const DocumentText& document, const RendererConfig& config);
     ViewLayout(const ViewLayout&) = delete;
     ViewLayout& operator=(const ViewLayout&) = delete;
@@ -101,7 +101,7 @@ class ViewLayout {
     // class around it, at most a few thousand characters each way.
     std::pair<CharIndex, CharIndex> WordAt(LineChar at) const;
 
-  private:
+private:
     std::int64_t EstimatedRowsBefore(LineIndex line) const;
     // Drops what was laid out in an older font.
     void FollowFont() const;

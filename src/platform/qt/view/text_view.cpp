@@ -1,9 +1,12 @@
 #include "platform/qt/view/text_view.h"
 
+#include "browser/path_rules.h"
+#include "platform/qt/file_names.h"
+
 #include <QAccessible>
+#include <QLocale>
 #include <QFontMetrics>
 #include <QFontMetricsF>
-#include <QLocale>
 #include <QPalette>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -11,8 +14,6 @@
 #include <climits>
 #include <cmath>
 
-#include "browser/path_rules.h"
-#include "platform/qt/file_names.h"
 #include "platform/qt/view/text_view_accessible.h"
 #include "viewer/layout/scroll_math.h"
 
@@ -64,17 +65,13 @@ void TextView::ApplySettings() {
     font_ = fontSource_.Font(config_.Font());
 }
 
-void TextView::ApplyTextWidth() {
-    config_.SetTextWidth(viewport()->width() - kLeftMargin - kCaretWidth);
-}
+void TextView::ApplyTextWidth() { config_.SetTextWidth(viewport()->width() - kLeftMargin - kCaretWidth); }
 
 void TextView::ApplyColours() {
     const QPalette& colors = palette();
-    const auto color = [&](QPalette::ColorRole role) {
-        return ToRgba(colors.color(QPalette::Active, role));
-    };
-    config_.SetColours({color(QPalette::ToolTipText), color(QPalette::ToolTipBase),
-                        color(QPalette::HighlightedText), color(QPalette::Highlight)});
+    const auto color = [&](QPalette::ColorRole role) { return ToRgba(colors.color(QPalette::Active, role)); };
+    config_.SetColours({color(QPalette::ToolTipText), color(QPalette::ToolTipBase), color(QPalette::HighlightedText),
+                        color(QPalette::Highlight)});
 }
 
 void TextView::changeEvent(QEvent* event) {
@@ -85,9 +82,7 @@ void TextView::changeEvent(QEvent* event) {
     }
 }
 
-std::int64_t TextView::VisibleRows() const {
-    return std::max(1, viewport()->height() / LineHeight());
-}
+std::int64_t TextView::VisibleRows() const { return std::max(1, viewport()->height() / LineHeight()); }
 
 void TextView::UpdateScrollBars() {
     syncingScrollBars_ = true;
@@ -161,8 +156,7 @@ void TextView::resizeEvent(QResizeEvent* event) {
 
 LineChar TextView::TopChar() const {
     const LineLayout& line = layout_.Line(top_.line);
-    if (topAnchor_ && topAnchor_->line == top_.line && line.RowOfChar(topAnchor_->ch) == top_.row)
-        return *topAnchor_;
+    if (topAnchor_ && topAnchor_->line == top_.line && line.RowOfChar(topAnchor_->ch) == top_.row) return *topAnchor_;
     return {top_.line, line.RowBegin(top_.row)};
 }
 
@@ -226,9 +220,7 @@ void TextView::NotifyAccessibleSelection() {
     QAccessible::updateAccessibility(&cursor);
 }
 
-void TextView::EnsureCaretVisible() {
-    Reveal(layout_.ToRowPoint(layout_.ToLineChar(viewer_.Caret()), caretAtRowEnd_));
-}
+void TextView::EnsureCaretVisible() { Reveal(layout_.ToRowPoint(layout_.ToLineChar(viewer_.Caret()), caretAtRowEnd_)); }
 
 void TextView::RevealPosition(Position p) { Reveal(layout_.ToRowPoint(layout_.ToLineChar(p))); }
 
@@ -236,8 +228,7 @@ void TextView::Reveal(RowPoint point) {
     const std::int64_t visible = VisibleRows();
     RowPos top = top_;
     if (!layout_.Wraps()) {
-        top = {LineIndex(TopLineToReveal(top_.line.get(), visible, point.row.line.get())),
-               RowIndex(0)};
+        top = {LineIndex(TopLineToReveal(top_.line.get(), visible, point.row.line.get())), RowIndex(0)};
     } else if (point.row < top_) {
         top = point.row;
     } else if (layout_.Distance(top_, point.row, visible) >= visible) {
@@ -254,12 +245,9 @@ void TextView::Reveal(RowPoint point) {
 void TextView::RepaintNow() { viewport()->repaint(); }
 
 void TextView::LoadProgress(const std::string& path, std::uint64_t read, std::uint64_t size) {
-    const auto mebibytes = [](std::uint64_t bytes) {
-        return QLocale::c().toString(static_cast<qulonglong>(bytes >> 20));
-    };
-    loadNote_ =
-        QStringLiteral("%1 を読み込んでいます… %2 / %3 MB")
-            .arg(DisplayFileName(paths::LastComponent(path)), mebibytes(read), mebibytes(size));
+    const auto mebibytes = [](std::uint64_t bytes) { return QLocale::c().toString(static_cast<qulonglong>(bytes >> 20)); };
+    loadNote_ = QStringLiteral("%1 を読み込んでいます… %2 / %3 MB")
+                    .arg(DisplayFileName(paths::LastComponent(path)), mebibytes(read), mebibytes(size));
     // Nothing is dispatched during a load: the note is painted and shown now.
     viewport()->repaint();
 }
@@ -269,9 +257,7 @@ void TextView::LoadEnded() {
     viewport()->update();
 }
 
-void TextView::SettingsChanged() {
-    Relayout([this] { ApplySettings(); });
-}
+void TextView::SettingsChanged() { Relayout([this] { ApplySettings(); }); }
 
 void TextView::Relayout(const std::function<void()>& change) {
     // The reader stays where they were: the text that began the top row begins it again, in
@@ -309,13 +295,11 @@ std::optional<QPoint> TextView::PointOfPosition(Position p, bool atRowEnd) const
     const RowPoint point = layout_.ToRowPoint(layout_.ToLineChar(p), atRowEnd);
     const std::int64_t rows = RowsFromTop(point.row);
     if (rows < 0 || rows > VisibleRows()) return std::nullopt;
-    return QPoint(kLeftMargin + static_cast<int>(std::lround(point.x)) - left_,
-                  static_cast<int>(rows) * LineHeight());
+    return QPoint(kLeftMargin + static_cast<int>(std::lround(point.x)) - left_, static_cast<int>(rows) * LineHeight());
 }
 
 RowPoint TextView::RowPointAt(QPoint point) const {
-    const auto rows =
-        static_cast<std::int64_t>(std::floor(static_cast<double>(point.y()) / LineHeight()));
+    const auto rows = static_cast<std::int64_t>(std::floor(static_cast<double>(point.y()) / LineHeight()));
     return {layout_.Advance(top_, rows), static_cast<double>(point.x() - kLeftMargin + left_)};
 }
 

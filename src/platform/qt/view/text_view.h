@@ -27,7 +27,7 @@ namespace velmora::qt {
 class TextView : public QAbstractScrollArea, public platform::ViewerPeer {
     Q_OBJECT
 
-  public:
+public:
     // Runs a handler of the logic; the window passes one that reports an escaping failure.
     using HandlerInvoker = std::function<void(const std::function<void()>&)>;
 
@@ -74,12 +74,12 @@ class TextView : public QAbstractScrollArea, public platform::ViewerPeer {
     // text the first time they are asked for.
     const CharOffsets& Offsets() const;
 
-  signals:
+signals:
     // A right-button release, after the Viewer's OnMouseUp ran: the window opens its context
     // menu at this point.
     void contextMenuRequestedAt(QPoint globalPos);
 
-  protected:
+protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -95,7 +95,7 @@ class TextView : public QAbstractScrollArea, public platform::ViewerPeer {
     void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
 
-  private:
+private:
     // While a long load runs: the file's name and how much is read, shown instead of the text.
     QString loadNote_;
     // Pixels between the viewport's left edge and the text, and the caret's width.
