@@ -242,6 +242,8 @@ private:
         std::uint64_t revision = 0;
     };
     ShownFileOnDisk onDisk_;
+    // The file as it was when InfoBar1 last told of it.
+    std::optional<FileStatus> toldOf_;
     // The list generation and text revision that the heading list covers whole; a scan that
     // ended early, a search or an emptied list leave it behind.
     std::uint64_t headingsGeneration_ = 0;

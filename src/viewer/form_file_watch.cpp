@@ -37,14 +37,20 @@ void TForm1::ShownFileChanged() {
     // Taken up again before the look, so that a change made meanwhile is reported too.
     services_.watcher.WatchFile(shownFile_);
     const FileStatus now = StatusOf(shownFile_);
+    // The user closed the note on the file as it is now: a report of a sibling in the folder
+    // does not bring it back, a further change does.
+    if (!barTellsOfDisk_ && toldOf_ && *toldOf_ == now) return;
     switch (now.kind) {
         case FileStatus::Kind::kMissing:
+            toldOf_ = now;
             ShowDiskNote(kGoneText, false);
             return;
         case FileStatus::Kind::kFolder:
+            toldOf_ = now;
             ShowDiskNote(kFolderText, false);
             return;
         case FileStatus::Kind::kOther:
+            toldOf_ = now;
             ShowDiskNote(kChangedText, true);
             return;
         case FileStatus::Kind::kFile:
@@ -68,6 +74,7 @@ void TForm1::ShownFileChanged() {
         FollowShownFile(now);
         return;
     }
+    toldOf_ = now;
     ShowDiskNote(kChangedText, true);
 }
 

@@ -65,6 +65,7 @@ void TForm1::SetShownFile(std::string path) {
     UTF2->SetEnabled(!shownFile_.empty());
     Reload1->SetEnabled(!shownFile_.empty());
     barTellsOfDisk_ = false;
+    toldOf_.reset();
     services_.watcher.WatchFile(shownFile_);
 }
 

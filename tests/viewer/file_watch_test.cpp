@@ -137,6 +137,17 @@ INSTANTIATE_TEST_SUITE_P(
                    &kReplacedByFolder, false}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
+TEST_F(FileWatch, AClosedNoteComesBackOnlyForAFurtherChange) {
+    Append("more\r\n");
+    fake.watcher.ReportFile();
+    form.InfoBar1.ClickClose();
+    fake.watcher.ReportFolder();
+    EXPECT_FALSE(form.InfoBar1.Visible());
+    Append("and more\r\n");
+    fake.watcher.ReportFile();
+    EXPECT_EQ(form.InfoBar1.Text(), kChanged);
+}
+
 TEST_F(FileWatch, AReportOfNothingChangedShowsNoBar) {
     fake.watcher.ReportFile();
     fake.watcher.ReportFolder();
