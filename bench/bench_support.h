@@ -18,7 +18,7 @@ namespace velmora::bench {
 // Services whose message pump never finds anything waiting, as the real one when the user
 // does nothing: what a long operation costs by itself.
 struct QuietPlatform : platform::Application, platform::Screen, platform::MessageBox, platform::Clipboard,
-                       platform::Shell {
+                       platform::Shell, platform::FileWatcher {
     // Like the toolkit's pump when nothing waits: it asks itself only every few thousand calls.
     bool CheckAndDispatch() override {
         SkipNextChecks(4095);
@@ -46,7 +46,10 @@ struct QuietPlatform : platform::Application, platform::Screen, platform::Messag
     void OfferSelection(std::function<std::shared_ptr<const platform::TextSource>()>) override {}
     void OpenWithAssociatedApplication(const std::string&) override {}
     void StartProgram(const std::string&) override {}
-    platform::Services Services() { return {*this, *this, *this, *this, *this}; }
+    void WatchFile(const std::string&) override {}
+    void WatchFolder(const std::string&) override {}
+    void ReportAgainLater() override {}
+    platform::Services Services() { return {*this, *this, *this, *this, *this, *this}; }
     std::string title;
     int cursor = 0;
 };

@@ -11,7 +11,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build="$here/build-fuzz"
-all=(fuzz_loading fuzz_boundaries fuzz_search fuzz_repair fuzz_utf16 fuzz_window fuzz_masks fuzz_pattern)
+all=(fuzz_loading fuzz_boundaries fuzz_following fuzz_search fuzz_repair fuzz_utf16 fuzz_window fuzz_masks fuzz_pattern)
 seconds=600
 jobs=1
 targets=()

@@ -30,6 +30,14 @@ TForm1::TForm1(platform::Services services, std::vector<std::string> arguments)
     DockPanes();
     BuildMenus();
     WireEvents();
+    services_.watcher.WatchFolder(FileListBox1.Directory());
+}
+
+TForm1::~TForm1() {
+    services_.watcher.OnFileChanged = nullptr;
+    services_.watcher.OnFolderChanged = nullptr;
+    services_.watcher.WatchFile({});
+    services_.watcher.WatchFolder({});
 }
 
 void TForm1::DockPanes() {
@@ -45,6 +53,11 @@ void TForm1::BuildMenus() {
     using D = platform::MenuItem::Design;
     File1 = &MainMenu1.Add(D{"File1", "ファイル(&F)"});
     Show1 = &File1->Add(D{"Show1", "すべてのファイルを表示", 0, 0, false, true, false, false});
+    Reload1 = &File1->Add(
+        D{"Reload1", "再読み込み(&R)", platform::FunctionKeyShortCut(5), 0, false, false});
+    // A toggle of a group of its own, so that it is a check item.
+    Follow1 = &File1->Add(D{"Follow1", "末尾を追う(&T)", 0, 5});
+    N12 = &File1->Add(D{"N12", "-"});
     Exit1 = &File1->Add(D{"Exit1", "Velmora を閉じる(&C)"});
 
     Edit1 = &MainMenu1.Add(D{"Edit1", "編集(&E)"});
@@ -121,6 +134,11 @@ void TForm1::WireEvents() {
     BitBtn1.OnClick = [this] { BitBtn1Click(); };
     RichEdit1.OnChange = [this] { RichEdit1Change(); };
     Show1->OnClick = [this] { Show1Click(); };
+    Reload1->OnClick = [this] { Reload1Click(); };
+    Follow1->OnClick = [this] { Follow1Click(); };
+    services_.watcher.OnFileChanged = [this] { ShownFileChanged(); };
+    services_.watcher.OnFolderChanged = [this] { ShownFolderChanged(); };
+    FileListBox1.OnFolderRead = [this] { services_.watcher.WatchFolder(FileListBox1.Directory()); };
     Exit1->OnClick = [this] { Exit1Click(); };
     EUC1->OnClick = [this] { EUC1Click(); };
     JIS1->OnClick = [this] { JIS1Click(); };

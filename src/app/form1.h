@@ -17,6 +17,7 @@
 #include "platform/menu_item.h"
 #include "platform/platform.h"
 #include "platform/window.h"
+#include "viewer/file_status.h"
 #include "viewer/viewer.h"
 
 namespace velmora {
@@ -33,6 +34,8 @@ class TForm1 {
     // Builds the window's components from the design and fills RichEdit1 with WelcomeText.
     // `arguments` are the command-line arguments after the program's name.
     TForm1(platform::Services services, std::vector<std::string> arguments);
+    // The watcher's reports find no window any more.
+    ~TForm1();
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
 
@@ -59,7 +62,7 @@ class TForm1 {
 
     platform::MenuItem MainMenu1{{"MainMenu1", ""}};
     platform::MenuItem PopupMenu1{{"PopupMenu1", ""}};
-    platform::MenuItem *File1, *Show1, *Exit1;
+    platform::MenuItem *File1, *Show1, *Reload1, *Follow1, *N12, *Exit1;
     platform::MenuItem *Edit1, *Copy2, *N6, *All1, *N8, *EUC1, *JIS1, *UTF1, *UTF2;
     platform::MenuItem *N9, *Regex1, *IgnoreCase1, *N10, *Find1, *FindNext1, *FindPrev1, *N11,
         *GoToLine1;
@@ -157,6 +160,23 @@ class TForm1 {
     void NoSelectedFile();
     void RichEdit1Change();
 
+    // --- Files that change on disk ---
+    // The watcher's report that the shown file may have changed: the bar says that it changed
+    // (with the offer to read it again) or that it is gone; while Follow1 is checked, what was
+    // appended is added to the text instead, and a file rewritten from its start is read again.
+    void ShownFileChanged();
+    // The watcher's report that the shown folder's entries may have changed: the folder and
+    // file lists are read again in place; the shown file is looked at too (it may be back).
+    void ShownFolderChanged();
+    // Reads the shown file again as a click on it does, keeping the line at the top of the view;
+    // a hit list is searched again. Enabled while a file is shown.
+    void Reload1Click();
+    // Follows the shown file's growth: a check item, off at start.
+    void Follow1Click();
+    // The headings of the lines from `from` on, appended to a heading list that covered the text
+    // up to there.
+    void AppendHeadings(LineIndex from);
+
     // --- View settings ---
     void Pitch1Click();
     void Pitch2Click();
@@ -231,7 +251,27 @@ class TForm1 {
 
     // The repair that InfoBar1 offers.
     platform::MenuItem* suggestedRepair_ = nullptr;
+    // InfoBar1 says that the shown file changed on disk or is gone (its button reads it again).
+    bool barTellsOfDisk_ = false;
     std::string shownFile_;
+    // The shown file as it was when its text was last read, and how far.
+    struct ShownFileOnDisk {
+        FileStatus status;
+        std::uint64_t readTo = 0;
+        // RichEdit1's revision that holds the file's text; another (a repair) is not the file's.
+        std::uint64_t revision = 0;
+    };
+    ShownFileOnDisk onDisk_;
+    // The file as it was when InfoBar1 last told of it.
+    std::optional<FileStatus> toldOf_;
+    // The list generation and text revision that the heading list covers whole; a scan that
+    // ended early, a search or an emptied list leave it behind.
+    std::uint64_t headingsGeneration_ = 0;
+    std::uint64_t headingsRevision_ = ~std::uint64_t{0};
+    void ShowDiskNote(const std::string& text, bool offersReload);
+    // Reads the shown file again; `byUser` reports a failure in a box, else in the bar.
+    void ReadShownFileAgain(bool byUser);
+    void FollowShownFile(const FileStatus& now);
     platform::Services services_;
     std::vector<std::string> arguments_;
 };

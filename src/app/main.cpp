@@ -9,10 +9,11 @@
 #include "platform/qt/application/command_line_options.h"
 #include "platform/qt/application/command_script.h"
 #include "platform/qt/application/handler_guard.h"
-#include "platform/qt/window/main_window.h"
 #include "platform/qt/application/qt_application.h"
+#include "platform/qt/application/qt_file_watcher.h"
 #include "platform/qt/application/qt_services.h"
 #include "platform/qt/application/timing_probe.h"
+#include "platform/qt/window/main_window.h"
 #include "platform/qt/view/font_substitutes.h"
 #include "platform/qt/view/text_view_accessible.h"
 #if defined(_WIN32)
@@ -49,10 +50,12 @@ int main(int argc, char** argv) {
     qt::QtShell shell;
     app.SetTitle("Velmora");
     const qt::HandlerGuard guard(app, messageBox);
+    qt::QtFileWatcher watcher(app);
+    watcher.SetGuard(guard.AsFunction());
 
     // The form outlives its window: the window may be destroyed by the exit command while the
     // form's state is still in use further up the stack.
-    TForm1 form({app, screen, messageBox, clipboard, shell}, *paths);
+    TForm1 form({app, screen, messageBox, clipboard, shell, watcher}, *paths);
     QPointer<qt::MainWindow> window = new qt::MainWindow(form, guard);
     app.SetMainWindow(window);
     messageBox.SetParentWindow(window);

@@ -1,5 +1,7 @@
 #include "browser/directory_list_box.h"
 
+#include <algorithm>
+
 #include "browser/drive_combo_box.h"
 #include "browser/file_list_box.h"
 #include "browser/folder_reading.h"
@@ -41,6 +43,25 @@ void DirectoryListBox::SetDirectory(const std::string& directory) {
     if (driveList_) driveList_->FolderShown(directory_);
     if (fileList_) fileList_->SetDirectory(directory_);
     if (OnChange) OnChange();
+}
+
+void DirectoryListBox::Refresh() {
+    if (directory_.empty()) return;
+    const std::vector<std::string> subFolders = ReadSubFolders(directory_);
+    std::vector<Entry> entries = BuildEntries(directory_, subFolders);
+    const auto same = [](const Entry& a, const Entry& b) {
+        return a.path == b.path && a.label == b.label;
+    };
+    if (std::equal(entries.begin(), entries.end(), entries_.begin(), entries_.end(), same)) return;
+    int index = static_cast<int>(entries.size() - subFolders.size()) - 1;
+    if (itemIndex_ >= 0) {
+        const std::string& selected = entries_[static_cast<std::size_t>(itemIndex_)].path;
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].path == selected) index = static_cast<int>(i);
+    }
+    entries_ = std::move(entries);
+    itemIndex_ = index;
+    if (peer_) peer_->EntriesUpdated();
 }
 
 void DirectoryListBox::Select(int index) {

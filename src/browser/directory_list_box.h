@@ -40,6 +40,12 @@ public:
     // current directory; "." and ".." are resolved lexically.
     void SetDirectory(const std::string& directory);
 
+    // Reads the sub-folders again for what other programs changed: the folder shown stays, the
+    // selection stays on its folder while that is still listed (else on the folder shown), and
+    // no event runs. Fails with the system's reason when the folder cannot be read, leaving the
+    // list as it was.
+    void Refresh();
+
     const std::vector<Entry>& Entries() const { return entries_; }
     int ItemIndex() const { return itemIndex_; }
 

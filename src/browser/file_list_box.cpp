@@ -1,5 +1,6 @@
 #include "browser/file_list_box.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "browser/folder_reading.h"
@@ -41,8 +42,43 @@ void FileListBox::Update() {
     }
     entries_ = std::move(entries);
     itemIndex_ = -1;
+    narrowed_ = false;
     if (peer_) peer_->EntriesChanged();
     SetNote({});
+    if (OnFolderRead) OnFolderRead();
+}
+
+void FileListBox::Refresh() {
+    if (directory_.empty()) return;
+    std::vector<std::string> entries = ReadFileList(directory_, mask_);
+    if (narrowed_) {
+        // Only what is gone leaves a narrowed list: a new file was never searched.
+        std::vector<std::string> sorted = entries;
+        std::sort(sorted.begin(), sorted.end());
+        std::vector<std::string> kept;
+        kept.reserve(entries_.size());
+        for (std::string& entry : entries_)
+            if (std::binary_search(sorted.begin(), sorted.end(), entry))
+                kept.push_back(std::move(entry));
+        entries = std::move(kept);
+    }
+    if (entries == entries_) return;
+    int index = -1;
+    if (itemIndex_ >= 0) {
+        const std::string& selected = entries_[static_cast<std::size_t>(itemIndex_)];
+        // A name listed twice (matched by two patterns) keeps the same one of its rows.
+        const auto occurrence =
+            std::count(entries_.begin(), entries_.begin() + itemIndex_, selected);
+        std::ptrdiff_t seen = 0;
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (entries[i] == selected && seen++ == occurrence) {
+                index = static_cast<int>(i);
+                break;
+            }
+    }
+    entries_ = std::move(entries);
+    itemIndex_ = index;
+    if (peer_) peer_->EntriesUpdated();
 }
 
 void FileListBox::SetNote(std::string note) {
@@ -54,6 +90,7 @@ void FileListBox::SetNote(std::string note) {
 void FileListBox::Delete(std::size_t index) {
     if (index >= entries_.size()) return;
     entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
+    narrowed_ = true;
     const int removed = static_cast<int>(index);
     if (itemIndex_ == removed)
         itemIndex_ = -1;

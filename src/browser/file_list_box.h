@@ -31,6 +31,11 @@ public:
     // Re-reads the list; fails with an input/output error when the folder cannot be entered.
     // Before the list has a folder there is nothing to read.
     void Update();
+    // Reads the folder again for what other programs changed in it: files that came are listed,
+    // files gone are not, the selection stays on its file while that is still listed (else none
+    // is selected), and no event runs. A list narrowed by a search only loses the files that
+    // are gone. Fails as Update does, leaving the list as it was.
+    void Refresh();
 
     std::size_t Count() const { return entries_.size(); }
     const std::string& Item(std::size_t index) const { return entries_.at(index); }
@@ -54,6 +59,8 @@ public:
     void SetScreen(platform::Screen* screen) { screen_ = screen; }
 
     std::function<void()> OnClick;
+    // The list was read from its folder anew (Update), perhaps another folder.
+    std::function<void()> OnFolderRead;
 
 private:
     std::string directory_;
@@ -61,6 +68,8 @@ private:
     std::vector<std::string> entries_;
     std::string note_;
     int itemIndex_ = -1;
+    // Entries were deleted since the last reading: the list no longer shows the whole folder.
+    bool narrowed_ = false;
     platform::BrowserControlPeer* peer_ = nullptr;
     platform::Screen* screen_ = nullptr;
 };

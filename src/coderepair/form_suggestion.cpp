@@ -38,6 +38,7 @@ const Suggestion* SuggestionFor(coderepair::GuessedEncoding guess) {
 
 void TForm1::SuggestRepair() {
     suggestedRepair_ = nullptr;
+    barTellsOfDisk_ = false;
     const Suggestion* suggestion =
         SuggestionFor(coderepair::GuessEncoding(RichEdit1.Document().Bytes(), RichEdit1.LoadedHead()));
     if (!suggestion) {
@@ -53,10 +54,17 @@ void TForm1::SuggestRepair() {
 }
 
 void TForm1::InfoBar1ButtonClick() {
+    if (barTellsOfDisk_) {
+        Reload1->Click();
+        return;
+    }
     // Exactly the menu's command; it hides the bar when it writes its result back.
     if (platform::MenuItem* repair = suggestedRepair_) repair->Click();
 }
 
-void TForm1::InfoBar1CloseClick() { InfoBar1.Hide(); }
+void TForm1::InfoBar1CloseClick() {
+    barTellsOfDisk_ = false;
+    InfoBar1.Hide();
+}
 
 }  // namespace velmora

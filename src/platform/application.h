@@ -17,8 +17,12 @@ public:
     bool ProcessMessages() {
         if (--callsUntilCheck_ > 0) return false;
         callsUntilCheck_ = 0;
+        const PumpDepth depth(pumpDepth_);
         return CheckAndDispatch();
     }
+    // Whether a long operation is pumping messages further up the stack: a handler running now
+    // runs inside it, and what it changes that operation finds changed when the pump returns.
+    bool Pumping() const { return pumpDepth_ > 0; }
 
     // How many of the next calls are sure to return false without asking the toolkit. A loop
     // may do that many iterations without calling, since nothing can change meanwhile, and
@@ -51,7 +55,16 @@ protected:
     void SkipNextChecks(long calls) { callsUntilCheck_ = calls + 1; }
 
 private:
+    struct PumpDepth {
+        explicit PumpDepth(int& depth) : depth_(depth) { ++depth_; }
+        ~PumpDepth() { --depth_; }
+        PumpDepth(const PumpDepth&) = delete;
+        PumpDepth& operator=(const PumpDepth&) = delete;
+        int& depth_;
+    };
+
     long callsUntilCheck_ = 0;
+    int pumpDepth_ = 0;
 };
 
 }  // namespace velmora::platform

@@ -2,6 +2,7 @@
 
 #include "platform/application.h"
 #include "platform/clipboard.h"
+#include "platform/file_watcher.h"
 #include "platform/message_box.h"
 #include "platform/screen.h"
 #include "platform/shell.h"
@@ -15,6 +16,7 @@ struct Services {
     MessageBox& messageBox;
     Clipboard& clipboard;
     Shell& shell;
+    FileWatcher& watcher;
 };
 
 }  // namespace velmora::platform

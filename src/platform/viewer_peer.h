@@ -12,6 +12,18 @@ class ViewerPeer {
     virtual ~ViewerPeer() = default;
     // The whole text was replaced: drop what was laid out.
     virtual void TextReplaced() = 0;
+    // Bytes were added at the text's end, from line `firstChanged` on (which may have grown): the
+    // view stands where it stood, or with `showEnd` scrolls by the least amount that brings the
+    // text's last line into sight.
+    virtual void TextAppended(std::int64_t /*firstChanged*/, bool /*showEnd*/) { TextReplaced(); }
+    // Whether the text's last line is in sight.
+    virtual bool EndInSight() const { return true; }
+    // Scrolls so that the text's last line is in sight, by the least amount.
+    virtual void ShowEnd() {}
+    // The line at the top of the view, and a scroll that puts a line there (or as high as the
+    // text's end lets it stand).
+    virtual std::int64_t TopLine() const { return 0; }
+    virtual void ShowLineOnTop(std::int64_t /*line*/) {}
     virtual void SelectionChanged() = 0;
     // Scroll by the least amount that brings the caret into sight.
     virtual void EnsureCaretVisible() = 0;

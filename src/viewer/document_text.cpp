@@ -28,6 +28,38 @@ void ByteBuffer::Reserve(std::size_t capacity) {
     size_ = std::min(size_, capacity_);
 }
 
+void DocumentBytes::Append(std::string_view more) {
+    if (more.empty()) return;
+    const std::size_t size = view_.size();
+    auto* buffer = storage_ ? std::get_if<ByteBuffer>(storage_.get()) : nullptr;
+    // Only the copy whose view reaches the buffer's end may write behind it.
+    const bool atEnd = buffer && buffer->Data() == view_.data() && buffer->Size() == size;
+    const std::size_t needed = size + more.size();
+    const std::size_t grown = needed + needed / 2;
+    if (atEnd && buffer->Capacity() < needed && storage_.use_count() == 1) {
+        // Nobody else views the bytes, so they may move (realloc remaps a large block).
+        buffer->Reserve(grown);
+    } else if (!atEnd || buffer->Capacity() < needed) {
+        ByteBuffer larger;
+        larger.Reserve(grown);
+        if (size > 0) std::memcpy(larger.MutableData(), view_.data(), size);
+        larger.SetSize(size);
+        storage_ = std::make_shared<Storage>(std::move(larger));
+        buffer = &std::get<ByteBuffer>(*storage_);
+    }
+    std::memcpy(buffer->MutableData() + size, more.data(), more.size());
+    buffer->SetSize(needed);
+    view_ = buffer->View();
+}
+
+void DocumentText::Append(std::string_view more) {
+    const std::size_t at = Bytes().size();
+    bytes_.Append(more);
+    for (const char* cr = FindBytes(more.data(), more.data() + more.size(), "\r\n"); cr;
+         cr = FindBytes(cr + 2, more.data() + more.size(), "\r\n"))
+        lineStarts_.push_back(static_cast<std::uint32_t>(at + static_cast<std::size_t>(cr - more.data()) + 2));
+}
+
 DocumentText::DocumentText(std::string_view bytes) : DocumentText(DocumentBytes(ByteBuffer(bytes))) {}
 
 DocumentText::DocumentText(DocumentBytes bytes) : bytes_(std::move(bytes)) { IndexLines(); }

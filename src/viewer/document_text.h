@@ -107,8 +107,8 @@ private:
 class DocumentBytes {
 public:
     DocumentBytes() = default;
-    explicit DocumentBytes(ByteBuffer bytes) : storage_(std::make_shared<const Storage>(std::move(bytes))) { Look(); }
-    explicit DocumentBytes(std::string&& bytes) : storage_(std::make_shared<const Storage>(std::move(bytes))) { Look(); }
+    explicit DocumentBytes(ByteBuffer bytes) : storage_(std::make_shared<Storage>(std::move(bytes))) { Look(); }
+    explicit DocumentBytes(std::string&& bytes) : storage_(std::make_shared<Storage>(std::move(bytes))) { Look(); }
     DocumentBytes(const DocumentBytes&) = default;
     DocumentBytes& operator=(const DocumentBytes&) = default;
     // What is moved from is left empty.
@@ -121,6 +121,10 @@ public:
         return *this;
     }
     std::string_view View() const { return view_; }
+    // Adds bytes after the view. The bytes already there never move while another copy views
+    // them: the new ones go into the room behind them, or the whole moves into a larger buffer
+    // of its own. The room grows by half each time, so a growing text costs no copy per append.
+    void Append(std::string_view more);
 
 private:
     using Storage = std::variant<ByteBuffer, std::string>;
@@ -132,7 +136,7 @@ private:
             view_ = std::get<std::string>(*storage_);
     }
 
-    std::shared_ptr<const Storage> storage_;
+    std::shared_ptr<Storage> storage_;
     std::string_view view_;
 };
 
@@ -149,6 +153,10 @@ public:
     std::string_view Bytes() const { return bytes_.View(); }
     // The same bytes, shared: they stay readable after this text is replaced or destroyed.
     DocumentBytes SharedBytes() const { return bytes_; }
+    // Adds bytes at the end: code page 932, CR LF breaks, no NUL, not beginning with the LF of
+    // a CR that the text ends with. Positions and lines up to the old end stay as they were.
+    void Append(std::string_view more);
+
     // The number of bytes.
     std::int64_t Length() const { return static_cast<std::int64_t>(Bytes().size()); }
     // The position just past the last byte.

@@ -53,8 +53,10 @@ LoadedFile TForm1::ReadDocument(const std::string& path) {
 }
 
 void TForm1::TakeDocument(const std::string& path, LoadedFile file) {
+    const std::uint64_t size = file.size;
     RichEdit1.TakeFile(std::move(file));
     SetShownFile(path);
+    onDisk_ = {StatusOf(path), size, RichEdit1.Revision()};
 }
 
 void TForm1::LoadDocument(const std::string& path) { TakeDocument(path, ReadDocument(path)); }
@@ -67,6 +69,10 @@ void TForm1::SetShownFile(std::string path) {
     // in here.
     RichEdit1.SetSpokenName(shownFile_.empty() ? "ファイルは選択されていません"
                                                : std::string(paths::LastComponent(shownFile_)));
+    Reload1->SetEnabled(!shownFile_.empty());
+    barTellsOfDisk_ = false;
+    toldOf_.reset();
+    services_.watcher.WatchFile(shownFile_);
 }
 
 void TForm1::NoSelectedFile() {

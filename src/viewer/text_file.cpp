@@ -188,7 +188,7 @@ namespace {
 
 // A file whose size is unknown (0, as files of /proc give) or beyond the limit is read as a
 // stream: it fails as soon as the text outgrows the limit.
-DocumentText StreamTextFile(UnsharedFile& file, const std::string& path) {
+DocumentText StreamTextFile(UnsharedFile& file, const std::string& path, std::uint64_t& read) {
     const auto fail = [&] { return FileOpenFailure(path, OpenRefusal::kTooLarge); };
     // A file larger than the largest text could only fit by holding NUL bytes by the gigabyte
     // (a sparse file); reading it through to find out would hold the window for seconds.
@@ -208,11 +208,12 @@ DocumentText StreamTextFile(UnsharedFile& file, const std::string& path) {
         char* at = out.MutableData() + out.Size();
         const std::size_t got = file.Read(at, kPieceSize);
         if (got == 0) break;
-        const std::string_view read(at, got);
-        if (normalizer.TakeAsItStands(read, out.Size())) {
-            out.SetSize(out.Size() + read.size());
+        read += got;
+        const std::string_view bytes(at, got);
+        if (normalizer.TakeAsItStands(bytes, out.Size())) {
+            out.SetSize(out.Size() + bytes.size());
         } else {
-            piece.assign(read);
+            piece.assign(bytes);
             normalizer.Feed(piece, out);
         }
         if (out.Size() > static_cast<std::size_t>(kMaxTextLength)) throw fail();
@@ -236,22 +237,28 @@ FileOpenFailure FileUnreadFailure(const std::string& path) {
 }
 
 DocumentText LoadTextFile(const std::string& path, unsigned threads, const LoadProgress& progress,
-                          std::string* head) {
+                          std::string* head, std::uint64_t* size) {
     try {
         UnsharedFile file(path);
         if (head) {
             head->resize(kLoadedHeadBytes);
             head->resize(file.ReadAt(head->data(), head->size(), 0));
         }
-        if (file.Size() <= 0 || file.Size() > kMaxTextLength) return StreamTextFile(file, path);
-        const auto size = static_cast<std::uint64_t>(file.Size());
+        std::uint64_t read = 0;
+        if (file.Size() <= 0 || file.Size() > kMaxTextLength) {
+            DocumentText text = StreamTextFile(file, path, read);
+            if (size) *size = read;
+            return text;
+        }
+        const auto fileSize = static_cast<std::uint64_t>(file.Size());
+        if (size) *size = fileSize;
         if (threads == 0) threads = LoadThreadsFor(file.Size());
         return ReadTextInRanges(
-            path, size,
+            path, fileSize,
             [&](char* into, std::size_t count, std::uint64_t offset) {
                 return file.ReadAt(into, count, offset);
             },
-            EvenCuts(size, threads), progress);
+            EvenCuts(fileSize, threads), progress);
     } catch (const std::bad_alloc&) {
         throw FileOpenFailure(path, OpenRefusal::kNoMemory);
     }

@@ -97,9 +97,10 @@ unsigned LoadThreadsFor(long long fileSize);
 // would give a text longer than kMaxTextLength, or finds no memory for its text (kNoMemory);
 // nothing is left of a failed load.
 // `head`, when given, receives the file's first bytes as they are on disk (at most
-// kLoadedHeadBytes), before any NUL is dropped or line break changed.
+// kLoadedHeadBytes), before any NUL is dropped or line break changed; `size`, how many of the
+// file's bytes the text was read from.
 DocumentText LoadTextFile(const std::string& path, unsigned threads = 0, const LoadProgress& progress = {},
-                          std::string* head = nullptr);
+                          std::string* head = nullptr, std::uint64_t* size = nullptr);
 
 // How many of a file's first bytes LoadTextFile hands over as they are on disk.
 constexpr std::size_t kLoadedHeadBytes = 64 * 1024;

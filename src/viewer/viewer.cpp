@@ -35,7 +35,7 @@ LoadedFile Viewer::ReadFile(const std::string& path, const LoadProgress& progres
     };
     LoadedFile file;
     try {
-        file.text = LoadTextFile(path, 0, report, &file.head);
+        file.text = LoadTextFile(path, 0, report, &file.head, &file.size);
         endProgress();
         return file;
     } catch (...) {
@@ -69,6 +69,26 @@ void Viewer::TakeText(DocumentBytes text) {
     if (OnChange) OnChange();
 }
 
+void Viewer::AppendText(std::string_view more, bool showEnd) {
+    if (more.empty()) return;
+    const LineIndex lastLine = document_.LineCount() - 1;
+    document_.Append(more);
+    ++revision_;
+    if (peer_) peer_->TextAppended(lastLine.get(), showEnd);
+    if (OnChange) OnChange();
+}
+
+LineIndex Viewer::TopLine() const {
+    if (peer_) return LineIndex(peer_->TopLine());
+    return topLine_;
+}
+
+void Viewer::ShowLineOnTop(LineIndex line) {
+    line = std::clamp(line, LineIndex(0), document_.LineCount() - 1);
+    topLine_ = line;
+    if (peer_) peer_->ShowLineOnTop(line.get());
+}
+
 void Viewer::Replace(DocumentText document) {
     document_ = std::move(document);
     loadedHead_.clear();
@@ -76,6 +96,7 @@ void Viewer::Replace(DocumentText document) {
     anchor_ = caret_ = Position(0);
     // The hits were positions of the text that is gone.
     marks_ = {};
+    topLine_ = LineIndex(0);
     if (peer_) peer_->TextReplaced();
 }
 

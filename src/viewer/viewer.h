@@ -20,6 +20,8 @@ namespace velmora {
 struct LoadedFile {
     DocumentText text;
     std::string head;
+    // How many of the file's bytes the text was read from.
+    std::uint64_t size = 0;
 };
 
 // A read-only viewer over one document text (RichEdit1, RichEdit2): the operations that the
@@ -48,6 +50,12 @@ class Viewer : public platform::Control {
     // Replaces the whole document with the text that `load` gives and raises OnChange. When
     // `load` fails, the document is unchanged and the failure goes on to the caller.
     void Load(const std::function<DocumentText()>& load);
+
+    // Adds bytes at the document's end (code page 932, CR LF breaks, no NUL), keeping the
+    // selection and the view where they stand (with `showEnd`, the view scrolls to show the new
+    // end, before the repaint), and raises OnChange. A long operation sees the text changed as
+    // after a replacement.
+    void AppendText(std::string_view more, bool showEnd = false);
 
     // A copy of the whole document text.
     std::string Text() const { return std::string(document_.Bytes()); }
@@ -124,6 +132,17 @@ class Viewer : public platform::Control {
     const std::string& SpokenName() const { return spokenName_; }
     void SetSpokenName(std::string name);
 
+    // The line at the top of the view; a scroll that puts a line there, or as high as the text's
+    // end lets it stand. Without a view on screen the line is only kept.
+    LineIndex TopLine() const;
+    void ShowLineOnTop(LineIndex line);
+    // Whether the text's last line is in sight (always, without a view on screen), and a scroll
+    // by the least amount that brings it there.
+    bool EndInSight() const { return !peer_ || peer_->EndInSight(); }
+    void ShowEnd() {
+        if (peer_) peer_->ShowEnd();
+    }
+
     void SetPeer(platform::ViewerPeer* peer) { peer_ = peer; }
 
     std::function<void()> OnChange;
@@ -142,6 +161,7 @@ class Viewer : public platform::Control {
     std::uint64_t revision_ = 0;
     Position anchor_;
     Position caret_;
+    LineIndex topLine_;
     std::string fontName_ = "ＭＳ Ｐゴシック";
     int fontSize_ = 9;
     bool wordWrap_ = false;

@@ -127,6 +127,29 @@ public:
     std::vector<std::string> started;
 };
 
+// Keeps what is watched; a test reports a change when it has made one, so that each report
+// arrives exactly where the test wants it.
+class FakeFileWatcher : public platform::FileWatcher {
+  public:
+    void WatchFile(const std::string& path) override {
+        file = path;
+        ++fileWatches;
+    }
+    void WatchFolder(const std::string& path) override { folder = path; }
+    void ReportAgainLater() override { ++reportsAskedAgain; }
+    // What the system would tell after a change.
+    void ReportFile() {
+        if (!file.empty() && OnFileChanged) OnFileChanged();
+    }
+    void ReportFolder() {
+        if (!folder.empty() && OnFolderChanged) OnFolderChanged();
+    }
+    std::string file;
+    std::string folder;
+    int fileWatches = 0;
+    int reportsAskedAgain = 0;
+};
+
 // All services of the in-memory platform.
 struct FakePlatform {
     FakeApplication app;
@@ -134,7 +157,8 @@ struct FakePlatform {
     FakeMessageBox messageBox;
     FakeClipboard clipboard;
     FakeShell shell;
-    platform::Services Services() { return {app, screen, messageBox, clipboard, shell}; }
+    FakeFileWatcher watcher;
+    platform::Services Services() { return {app, screen, messageBox, clipboard, shell, watcher}; }
     // Runs a handler as the framework would: a failure that escapes it is reported.
     void Dispatch(const std::function<void()>& handler) { platform::InvokeHandler(app, messageBox, handler); }
 };

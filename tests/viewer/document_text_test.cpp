@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace velmora {
 namespace {
@@ -119,6 +122,46 @@ TEST(DocumentTextIndex, ALargeTextIndexedInPartsHasEveryLineStartOnce) {
     for (std::size_t line = 0; line < expected.size(); ++line)
         ASSERT_EQ(text.LineStart(LineIndex(static_cast<std::int64_t>(line))), Position(expected[line]))
             << "line " << line;
+}
+
+}  // namespace
+}  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// Appending, as following a growing file does: the text and its line index end as a text built
+// whole would, and a copy that shares the bytes (a search running, the clipboard) keeps seeing
+// the bytes it saw, also when the appends outgrow the room behind them.
+TEST(DocumentTextAppend, EndsAsATextBuiltWholeAndLeavesSharedCopiesAsTheyWere) {
+    const struct {
+        const char* name;
+        std::string first;
+        std::vector<std::string> appends;
+    } cases[] = {
+        {"lines", "a\r\nb\r\n", {"c\r\n", "", "\r\n\r\nd"}},
+        {"a line that grows", "a", {"b", "c\r\n", "d"}},
+        {"from empty", "", {"\r\n", "x\r\n"}},
+        {"far past the room",
+         "x\r\n",
+         {std::string(1 << 20, 'y') + "\r\n", std::string(3 << 20, 'z')}},
+    };
+    for (const auto& c : cases) {
+        DocumentText text{std::string_view(c.first)};
+        std::string whole = c.first;
+        std::vector<std::pair<DocumentText, std::string>> copies;
+        for (const std::string& more : c.appends) {
+            copies.emplace_back(text, whole);
+            text.Append(more);
+            whole += more;
+        }
+        const DocumentText built{std::string_view(whole)};
+        EXPECT_EQ(text.Bytes(), whole) << c.name;
+        ASSERT_EQ(text.LineCount(), built.LineCount()) << c.name;
+        for (LineIndex line(0); line < built.LineCount(); ++line)
+            EXPECT_EQ(text.LineStart(line), built.LineStart(line)) << c.name;
+        for (const auto& [copy, bytes] : copies) EXPECT_EQ(copy.Bytes(), bytes) << c.name;
+    }
 }
 
 }  // namespace

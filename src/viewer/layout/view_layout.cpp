@@ -24,6 +24,16 @@ void ViewLayout::TextReplaced() {
     widestLaidOut_ = 0;
 }
 
+void ViewLayout::TextAppended(LineIndex firstChanged) {
+    // The laid-out lines point into the text's bytes, which may have moved to a larger buffer;
+    // only the lines in sight are laid out again.
+    cache_.clear();
+    if (!longestLineBytes_) return;
+    for (LineIndex line = firstChanged; line < document_->LineCount(); ++line)
+        longestLineBytes_ =
+            std::max(*longestLineBytes_, document_->LineEnd(line) - document_->LineStart(line));
+}
+
 void ViewLayout::FollowFont() const {
     if (fontRevision_ == config_->FontRevision()) return;
     fontRevision_ = config_->FontRevision();

@@ -49,6 +49,9 @@ class ViewLayout {
     ViewLayout& operator=(const ViewLayout&) = delete;
 
     void TextReplaced();
+    // Bytes were added at the document's end, and lines from `firstChanged` on are new or longer:
+    // the widest line is found among those alone.
+    void TextAppended(LineIndex firstChanged);
 
     const DocumentText& Document() const { return *document_; }
     const RendererConfig& Config() const { return *config_; }

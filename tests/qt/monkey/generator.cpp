@@ -4,6 +4,7 @@
 #include <array>
 
 #include "qt/monkey/sample_texts.h"
+#include "qt/monkey/test_folder.h"
 
 namespace velmora::monkey {
 namespace {
@@ -157,6 +158,10 @@ Step Generator::Action() {
         step.numbers = {150 + Below(1200), 100 + Below(900)};
     } else if (roll < 963) {
         step.verb = Verb::Close;
+    } else if (roll < 978) {
+        step.verb = Verb::Write;
+        step.target = TestFolder::WrittenFiles()[static_cast<std::size_t>(Below(2))];
+        step.numbers = {Chance(20) ? 1 : 0, Below(1000)};
     } else {
         step.verb = Verb::Wait;
         step.numbers = {Below(200)};

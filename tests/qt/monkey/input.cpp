@@ -328,6 +328,9 @@ void Perform(const Window& window, const Step& step, bool queued) {
         case Verb::Wait:
             // The session lets the loop run idle; a queued wait is nothing.
             return;
+        case Verb::Write:
+            // The session writes the file itself: it keeps the folder's record.
+            return;
     }
 }
 

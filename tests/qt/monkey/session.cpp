@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <utility>
 
@@ -57,8 +58,10 @@ Session::Session(const TestFolder& folder, WriteWatch& watch, std::vector<std::s
     app_.SetTitle("Velmora");
     // The window starts in the process's current directory, as the program does.
     std::filesystem::current_path(folder.Root());
-    form_ = std::make_unique<TForm1>(platform::Services{app_, screen_, box_, clipboard_, shell_},
-                                     std::move(arguments));
+    watcher_.SetGuard(guard_.AsFunction());
+    form_ = std::make_unique<TForm1>(
+        platform::Services{app_, screen_, box_, clipboard_, shell_, watcher_},
+        std::move(arguments));
     form_->DriveComboBox1.SetDrives({{folder.Root(), folder.Root() + " [monkey]"},
                                      {folder.Root() + "/sub", folder.Root() + "/sub [monkey]"}});
     form_->DriveComboBox1.FolderShown(folder.Root());
@@ -123,11 +126,45 @@ void Session::Run(const std::function<std::optional<Step>()>& next) {
 bool Session::AtTop() const { return performing_ == 0 && PumpLanding() == "idle"; }
 
 void Session::Perform(const Step& step, bool queued) {
+    if (step.verb == Verb::Write) {
+        WriteFile(step);
+        return;
+    }
     ++performing_;
     monkey::Perform(window_, step, queued);
     // Only a step changes the search marks; a search inside a later step's pump may take them.
     searches_.Note(*form_);
     --performing_;
+}
+
+void Session::WriteFile(const Step& step) {
+    const auto& files = TestFolder::WrittenFiles();
+    // A step read from a file writes only where a generated one would.
+    if (std::find(files.begin(), files.end(), step.target) == files.end()) return;
+    // What a program that writes a Shift-JIS log leaves between two of its writes: whole lines,
+    // a line cut after its CR or inside a double-byte character, the rest of one, a heading
+    // after a blank line.
+    static const char* const kAppended[] = {
+        "\x92\xc7\x8b\x4c\x82\xb5\x82\xbd\x8d\x73\r\n",  // 追記した行
+        "\x92\xc7\x8b\x4c\r",
+        "\n",
+        "\x8c\xa9",
+        "\x8f\x6f\x82\xb5\r\n",
+        "\r\n\x81\x9c\x8c\xa9\x8f\x6f\x82\xb5\r\n",  // ●見出し
+        "lf only\n",
+    };
+    const int which = step.numbers.size() > 1 ? step.numbers[1] : 0;
+    const bool rewrite = !step.numbers.empty() && step.numbers[0] == 1;
+    std::string bytes;
+    if (rewrite) {
+        for (int line = 0; line <= which % 50; ++line)
+            bytes +=
+                "\x8f\x91\x82\xab\x92\xbc\x82\xb5 " + std::to_string(line) + "\r\n";  // 書き直し
+    } else {
+        bytes = kAppended[static_cast<std::size_t>(which) % std::size(kAppended)];
+    }
+    folder_.Write(step.target, bytes, !rewrite);
+    watch_.OwnWriteDone(folder_.Root() + "/" + step.target);
 }
 
 void Session::TakeNext() {

@@ -10,9 +10,10 @@
 
 #include "app/form1.h"
 #include "platform/qt/application/handler_guard.h"
-#include "platform/qt/window/main_window.h"
 #include "platform/qt/application/qt_application.h"
+#include "platform/qt/application/qt_file_watcher.h"
 #include "platform/qt/application/qt_services.h"
+#include "platform/qt/window/main_window.h"
 #include "qt/monkey/navigation_rules.h"
 #include "qt/monkey/run_log.h"
 #include "qt/monkey/stand_ins.h"
@@ -60,6 +61,7 @@ class Session {
     // queued step arrived meanwhile and may have moved it.
     std::string ListStepRule();
     void Perform(const Step& step, bool queued);
+    void WriteFile(const Step& step);
 
     const TestFolder& folder_;
     WriteWatch& watch_;
@@ -70,6 +72,7 @@ class Session {
     qt::QtClipboard clipboard_;
     RecordingShell shell_;
     qt::HandlerGuard guard_{app_, box_};
+    qt::QtFileWatcher watcher_{app_};
     std::unique_ptr<TForm1> form_;
     QPointer<QMainWindow> window_;
     std::unique_ptr<QObject> driver_;

@@ -7,7 +7,7 @@
 namespace velmora::monkey {
 namespace {
 
-constexpr std::array<std::pair<Verb, const char*>, 13> kVerbNames = {{
+constexpr std::array<std::pair<Verb, const char*>, 14> kVerbNames = {{
     {Verb::Key, "key"},
     {Verb::Type, "type"},
     {Verb::Click, "click"},
@@ -21,6 +21,7 @@ constexpr std::array<std::pair<Verb, const char*>, 13> kVerbNames = {{
     {Verb::Resize, "resize"},
     {Verb::Close, "close"},
     {Verb::Wait, "wait"},
+    {Verb::Write, "write"},
 }};
 
 }  // namespace

@@ -23,6 +23,8 @@ enum class Verb {
     Resize,       // the window's new size: numbers width and height
     Close,        // the window's close box
     Wait,         // the window left alone for numbers[0] milliseconds
+    Write,        // another program writes to a file of the folder: target the file relative to
+                  // the folder's root; numbers: 0 to append, 1 to rewrite, and which bytes
 };
 
 // One step of a run. At the top of the loop it runs at once and is checked after; queued, it is

@@ -120,6 +120,7 @@ TestFolder::TestFolder(std::uint64_t bigFileBytes) {
     Make("locked.txt", WithCrLf(sjis));
     HoldLocked("locked.txt");
     MakeBig("big.txt", bigFileBytes);
+    Make("growing.log", WithCrLf(sjis));
     // Names in Shift-JIS, EUC-JP and Latin-1 bytes.
     Make("\x93\xFA\x96\x7B\x8C\xEA.txt", WithCrLf(sjis));
     Make("\xC6\xFC\xCB\xDC.txt", Converted("EUC-JP", text));
@@ -133,6 +134,7 @@ TestFolder::TestFolder(std::uint64_t bigFileBytes) {
         return euc;
     }());
     Make("sub/iso-2022-jp.txt", Converted("ISO-2022-JP", WithCrLf(text)));
+    Make("sub/changing.txt", WithCrLf(sjis));
     MakeFolder("sub/deeper");
     Make("sub/deeper/a.txt", WithCrLf(sjis));
     MakeFolder("\x83\x74\x83\x48\x83\x8B\x83\x5F");
@@ -186,7 +188,18 @@ void TestFolder::MakeBig(const std::string& relative, std::uint64_t bytes) {
     Remember(path, sum.Value());
 }
 
-void TestFolder::Remember(const std::string& path, std::uint64_t checksum) {
+const std::vector<std::string>& TestFolder::WrittenFiles() {
+    static const std::vector<std::string> files = {"growing.log", "sub/changing.txt"};
+    return files;
+}
+
+void TestFolder::Write(const std::string& relative, const std::string& bytes, bool append) const {
+    const std::string path = root_ + "/" + relative;
+    std::ofstream(path, std::ios::binary | (append ? std::ios::app : std::ios::trunc)) << bytes;
+    Remember(path, ChecksumOfFile(path));
+}
+
+void TestFolder::Remember(const std::string& path, std::uint64_t checksum) const {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) throw std::runtime_error("cannot stat " + path);
     files_[path] = Record{static_cast<std::uint64_t>(status.st_size), MtimeNs(status), checksum};

@@ -34,6 +34,13 @@ class TestFolder {
     // when nothing changed.
     std::string Changes(bool compareContents) const;
 
+    // The monkey's own change to a file of the tree, as another program would make it while the
+    // window shows it: the bytes appended to it, or the file rewritten with them. The tree
+    // remembers the file as it is now, so that only a change made by the window shows.
+    void Write(const std::string& relative, const std::string& bytes, bool append) const;
+    // The files that the monkey writes to, relative to the root.
+    static const std::vector<std::string>& WrittenFiles();
+
   private:
     struct Record {
         std::uint64_t size = 0;
@@ -45,11 +52,12 @@ class TestFolder {
     void MakeBig(const std::string& relative, std::uint64_t bytes);
     // Keeps the file open and locked, as another program that holds it does.
     void HoldLocked(const std::string& relative);
-    void Remember(const std::string& path, std::uint64_t checksum);
+    void Remember(const std::string& path, std::uint64_t checksum) const;
 
     std::string root_;
     std::vector<std::string> folders_;
-    std::map<std::string, Record> files_;  // by full path
+    // By full path; it follows the monkey's own writes.
+    mutable std::map<std::string, Record> files_;
     int lockedFd_ = -1;
 };
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "qt/monkey/test_folder.h"
 
@@ -58,8 +59,18 @@ WriteWatch::~WriteWatch() {
     if (fd_ >= 0) ::close(fd_);
 }
 
+void WriteWatch::OwnWriteDone(const std::string& path) {
+    const std::string told = Writes();
+    const std::string own = "the test folder saw a write: " + path + " ";
+    for (std::size_t start = 0; start < told.size();) {
+        const std::size_t end = told.find('\n', start) + 1;
+        if (told.compare(start, own.size(), own) != 0) kept_ += told.substr(start, end - start);
+        start = end;
+    }
+}
+
 std::string WriteWatch::Writes() {
-    std::string writes;
+    std::string writes = std::exchange(kept_, {});
     if (fd_ < 0) return writes;
     alignas(struct inotify_event) char buffer[16384];
     for (;;) {

@@ -24,6 +24,10 @@ class WriteWatch {
     // attributes, a file created, removed or renamed; one line each. Empty when nothing.
     std::string Writes();
 
+    // Takes what the kernel told so far and keeps all of it for Writes() but what it told of
+    // `path`: the monkey itself just wrote that file, as another program writing a log does.
+    void OwnWriteDone(const std::string& path);
+
     // The process's own open files that lie in the tree and are open for writing, one line each.
     std::string HeldForWriting() const;
 
@@ -31,6 +35,7 @@ class WriteWatch {
     const TestFolder& folder_;
     int fd_ = -1;
     std::map<int, std::string> folders_;  // by watch descriptor
+    std::string kept_;                    // told before an own write, not yet given by Writes()
 };
 
 }  // namespace velmora::monkey

@@ -45,6 +45,8 @@ class QtApplication final : public platform::Application {
     // no handler runs on it any more.
     void EnterHandler() { ++handlerDepth_; }
     void LeaveHandler();
+    // Whether a handler runs: an event delivered now is delivered inside its pump.
+    bool HandlerRunning() const { return handlerDepth_ > 0; }
 
   private:
     class DeliveryCounter;

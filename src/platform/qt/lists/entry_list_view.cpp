@@ -86,6 +86,22 @@ void EntryListView::ShowItemIndex(int row) {
     reporting_ = true;
 }
 
+void EntryListView::HoldScrollPosition() { heldScroll_ = verticalScrollBar()->value(); }
+
+void EntryListView::ShowUpdatedEntries(int row) {
+    if (!selectionModel()) return;
+    reporting_ = false;
+    const QModelIndex index = model() && row >= 0 ? model()->index(row, 0) : QModelIndex();
+    if (index.isValid()) {
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    } else {
+        clearSelection();
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
+    verticalScrollBar()->setValue(heldScroll_);
+    reporting_ = true;
+}
+
 void EntryListView::SetNote(const QString& note) {
     if (note == note_) return;
     note_ = note;

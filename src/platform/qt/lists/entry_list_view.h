@@ -35,6 +35,10 @@ class EntryListView : public QListView {
 
     // Shows the logic's selection (-1: none) without reporting it as the user's.
     void ShowItemIndex(int row);
+    // Around a reset of the model for entries read again: the rows in sight stay in sight and
+    // the selection is shown without a scroll to it.
+    void HoldScrollPosition();
+    void ShowUpdatedEntries(int row);
 
     // Grey text painted below the last entry, or at the top of an empty list, in as many lines
     // as the list's width needs; not a row of the model. The list scrolls far enough to show
@@ -69,6 +73,7 @@ class EntryListView : public QListView {
     QRect NoteRect() const;
 
     bool reporting_ = true;
+    int heldScroll_ = 0;
     QString note_;
 };
 

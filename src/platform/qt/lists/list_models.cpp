@@ -82,6 +82,13 @@ void BrowserListModel::EntriesChanged() {
     emit itemIndexChanged(SelectedRow());
 }
 
+void BrowserListModel::EntriesUpdated() {
+    emit entriesUpdating();
+    beginResetModel();
+    endResetModel();
+    emit entriesUpdated(SelectedRow());
+}
+
 void BrowserListModel::ItemIndexChanged() { emit itemIndexChanged(SelectedRow()); }
 
 FileListModel::FileListModel(FileListBox& list, QObject* parent)

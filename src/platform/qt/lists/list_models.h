@@ -48,10 +48,14 @@ class BrowserListModel : public QAbstractListModel, public platform::BrowserCont
     using QAbstractListModel::QAbstractListModel;
 
     void EntriesChanged() override;
+    void EntriesUpdated() override;
     void ItemIndexChanged() override;
 
   signals:
     void itemIndexChanged(int row);
+    // Around a reading for what changed on disk: the view keeps its scroll position.
+    void entriesUpdating();
+    void entriesUpdated(int row);
 
   protected:
     // The control's selected entry, -1 when none.

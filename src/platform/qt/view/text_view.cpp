@@ -233,6 +233,20 @@ void TextView::TextReplaced() {
     }
 }
 
+void TextView::TextAppended(std::int64_t firstChanged, bool showEnd) {
+    layout_.TextAppended(LineIndex(firstChanged));
+    offsets_.reset();
+    UpdateScrollBars();
+    if (showEnd) ShowEnd();
+    viewport()->update();
+}
+
+bool TextView::EndInSight() const { return top_ >= layout_.LastTop(VisibleRows()); }
+
+void TextView::ShowEnd() { SetTop(layout_.LastTop(VisibleRows())); }
+
+void TextView::ShowLineOnTop(std::int64_t line) { SetTop({LineIndex(line), RowIndex(0)}); }
+
 void TextView::SelectionChanged() {
     if (!settingSelection_) {
         caretAtRowEnd_ = false;

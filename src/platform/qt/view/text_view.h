@@ -43,6 +43,11 @@ class TextView : public QAbstractScrollArea, public platform::ViewerPeer {
     void SetHandlerInvoker(HandlerInvoker invoke);
 
     void TextReplaced() override;
+    void TextAppended(std::int64_t firstChanged, bool showEnd) override;
+    bool EndInSight() const override;
+    void ShowEnd() override;
+    std::int64_t TopLine() const override { return top_.line.get(); }
+    void ShowLineOnTop(std::int64_t line) override;
     void SelectionChanged() override;
     void EnsureCaretVisible() override;
     void RepaintNow() override;

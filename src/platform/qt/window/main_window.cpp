@@ -106,6 +106,10 @@ void MainWindow::BuildLeftPane() {
     new ControlGeometry(form_.DirectoryListBox1, *folders);
     connect(folderModel, &DirectoryListModel::itemIndexChanged, folders,
             &EntryListView::ShowItemIndex);
+    connect(folderModel, &DirectoryListModel::entriesUpdating, folders,
+            &EntryListView::HoldScrollPosition);
+    connect(folderModel, &DirectoryListModel::entriesUpdated, folders,
+            &EntryListView::ShowUpdatedEntries);
     connect(folders, &EntryListView::userSelected, folders,
             [guard, list = &form_.DirectoryListBox1](int row) {
                 guard([&] { list->UserSelect(row); });
@@ -126,6 +130,8 @@ void MainWindow::BuildLeftPane() {
     files->setModel(fileModel);
     new ControlGeometry(form_.FileListBox1, *files);
     connect(fileModel, &FileListModel::itemIndexChanged, files, &EntryListView::ShowItemIndex);
+    connect(fileModel, &FileListModel::entriesUpdating, files, &EntryListView::HoldScrollPosition);
+    connect(fileModel, &FileListModel::entriesUpdated, files, &EntryListView::ShowUpdatedEntries);
     connect(fileModel, &FileListModel::noteChanged, files, &EntryListView::SetNote);
     connect(
         files, &EntryListView::userSelected, files,
