@@ -60,13 +60,15 @@ bool IsCause(const std::string& line) {
     return SystemMessages().contains(line);
 }
 
+std::string RemoveCommas(const std::string& digits) {
+    std::string out;
+    for (char c : digits)
+        if (c != ',') out += c;
+    return out;
+}
+
 bool IsCount(const std::string& digits) {
-    const std::string plain = [&] {
-        std::string out;
-        for (char c : digits)
-            if (c != ',') out += c;
-        return out;
-    }();
+    const std::string plain = RemoveCommas(digits);
     if (plain.empty() || plain.size() > 18 ||
         !std::all_of(plain.begin(), plain.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return false;
@@ -81,14 +83,6 @@ bool IsLinesGivenUp(const std::string& line) {
     return count && IsCount(*count);
 }
 
-bool NamesFileOfFolder(const std::string& name, const TestFolder& folder) {
-    if (folder.Holds(name)) return true;
-    const std::vector<std::string> files = folder.Files();
-    return std::any_of(files.begin(), files.end(), [&](const std::string& path) {
-        return path.substr(path.rfind('/') + 1) == name;
-    });
-}
-
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t from = 0;
@@ -96,6 +90,46 @@ std::vector<std::string> Lines(const std::string& text) {
         lines.push_back(text.substr(from, end - from));
     lines.push_back(text.substr(from));
     return lines;
+}
+
+// "検索を中止しました（全 N 行のうち M 行目まで…）" and its runaway kin: a pattern search that
+// was stopped, with how far it got (M of N, 1 <= M <= N).
+bool IsSearchStopped(const std::string& line) {
+    for (const auto message : {PatternSearchStoppedMessage, PatternSearchRunawayMessage}) {
+        // The counts 1 of 2 mark where the numbers stand.
+        std::string made = message(1, 2);
+        const std::size_t lines = made.rfind('2');
+        const std::size_t reached = made.rfind('1');
+        if (lines == std::string::npos || reached == std::string::npos || reached < lines) continue;
+        const Frame outer(made.substr(0, lines) + kMark + made.substr(reached + 1));
+        const std::optional<std::string> inside = outer.Inside(line);
+        if (!inside) continue;
+        const std::string between = made.substr(lines + 1, reached - lines - 1);
+        const std::size_t at = inside->find(between);
+        if (at == std::string::npos) continue;
+        const std::string total = inside->substr(0, at);
+        const std::string got = inside->substr(at + between.size());
+        if (IsCount(total) && IsCount(got) &&
+            std::stoull(RemoveCommas(got)) <= std::stoull(RemoveCommas(total)))
+            return true;
+    }
+    return false;
+}
+
+// A message box of a pattern search: the lines it gave up on, or its stop and how far it got,
+// followed by the lines it gave up on.
+bool IsPatternSearchReport(const std::string& text) {
+    const std::vector<std::string> lines = Lines(text);
+    if (lines.size() == 1) return IsLinesGivenUp(lines[0]) || IsSearchStopped(lines[0]);
+    return lines.size() == 2 && IsSearchStopped(lines[0]) && IsLinesGivenUp(lines[1]);
+}
+
+bool NamesFileOfFolder(const std::string& name, const TestFolder& folder) {
+    if (folder.Holds(name)) return true;
+    const std::vector<std::string> files = folder.Files();
+    return std::any_of(files.begin(), files.end(), [&](const std::string& path) {
+        return path.substr(path.rfind('/') + 1) == name;
+    });
 }
 
 // The refusal of a file (a single report), or the narrowing's report of the files it could not
@@ -130,7 +164,7 @@ std::optional<std::string> FileReportFault(const std::string& text, const TestFo
                 return "a report names no file of the folder: " + *unsearched;
         } else if (const auto more = moreRefused.Inside(line); more && IsCount(*more)) {
         } else if (const auto others = moreLackingMemory.Inside(line); others && IsCount(*others)) {
-        } else if (!(i + 1 == lines.size() && IsLinesGivenUp(line))) {
+        } else if (!(i + 1 == lines.size() && (IsLinesGivenUp(line) || IsSearchStopped(line)))) {
             return "a line of a report is none of the program's: " + line;
         }
     }
@@ -145,7 +179,7 @@ std::string UnknownBox(const ShownBox& box, const std::string& title, const Test
         return kind + " is captioned \"" + box.caption + "\", not \"" + title + "\"\n";
     const std::string& text = box.text;
     if (!box.error) {
-        if (text == AboutText(title) || IsLinesGivenUp(text)) return {};
+        if (text == AboutText(title) || IsPatternSearchReport(text)) return {};
         return "a message box shows a text that is none of the program's: " + text + "\n";
     }
     if (const std::optional<std::string> fault = FileReportFault(text, folder))
