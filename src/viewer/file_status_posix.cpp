@@ -1,26 +1,17 @@
-#include "viewer/file_status.h"
+// A file's status on POSIX: stat.
 
-#if defined(_WIN32)
 #include <sys/stat.h>
-#include <sys/types.h>
-#else
-#include <sys/stat.h>
-#endif
+
+#include "viewer/file_status.h"
 
 namespace velmora {
 
 FileStatus StatusOf(const std::string& path) {
     FileStatus status;
-#if defined(_WIN32)
-    struct _stat64 st {};
-    if (_stat64(path.c_str(), &st) != 0) return status;
-    status.modified = static_cast<std::int64_t>(st.st_mtime) * 1000000000;
-#else
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) return status;
     status.modified =
         static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-#endif
     if (S_ISREG(st.st_mode))
         status.kind = FileStatus::Kind::kFile;
     else if (S_ISDIR(st.st_mode))
