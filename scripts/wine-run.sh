@@ -15,6 +15,8 @@ for p in "$deps/bin" "$runtime" /usr/x86_64-w64-mingw32/lib; do
   WINEPATH+="Z:${p//\//\\};"
 done
 export WINEPATH
+# Qt's plugins (the offscreen platform of the window tests) come from the same prefix.
+export QT_PLUGIN_PATH=${QT_PLUGIN_PATH:-Z:${deps//\//\\}\\plugins}
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   mkdir -p "$WINEPREFIX"
   wineboot -i >/dev/null 2>&1 || true

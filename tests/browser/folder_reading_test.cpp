@@ -1,10 +1,10 @@
 #include "browser/folder_reading.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <cstring>
+#include <cerrno>
 
+#include "browser/folder_entries.h"
 #include "browser/name_order.h"
 #include "browser_test_support.h"
 #include "platform/failure.h"
@@ -14,21 +14,28 @@ namespace {
 
 using Names = std::vector<std::string>;
 
+// The system's number for an entry that is not there: ENOENT, or Windows' ERROR_FILE_NOT_FOUND.
+#if defined(_WIN32)
+constexpr int kNoSuchEntry = 2;
+#else
+constexpr int kNoSuchEntry = ENOENT;
+#endif
+
 // One folder with every kind of entry the file list has to tell apart.
 class FolderReadingTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         folder.MakeFile("readme.txt");
         folder.MakeFile("NOTES.TXT");
         folder.MakeFile("letter.doc");
         folder.MakeFile("Makefile");
         folder.MakeFile(".hidden.txt");
-        ::chmod(folder.MakeFile("locked.txt").c_str(), 0);
+        std::filesystem::permissions(folder.MakeFile("locked.txt"), std::filesystem::perms::none);
         folder.MakeLink("readme.txt", "link.txt");
         folder.MakeFolder("folder.txt");
         folder.MakeLink("folder.txt", "folderlink.txt");
         folder.MakeLink("nowhere", "broken.txt");
-        ::mkfifo(folder.PathOf("pipe.txt").c_str(), 0644);
+        testing::MakeFifo(folder.PathOf("pipe.txt"));
     }
     testing::BrowserFolder folder;
 };
@@ -53,7 +60,8 @@ TEST_F(FolderReadingTest, EveryPatternIsMatchedOnItsOwnAgainstTheFilesOnly) {
         {"", {}},
         {";", {}},
     };
-    for (const auto& c : cases) EXPECT_EQ(ReadFileList(folder.Path(), c.mask), c.names) << c.mask;
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadFileList(folder.Path(), c.mask), folder.Made(c.names)) << c.mask;
 }
 
 TEST_F(FolderReadingTest, ReadingMakesTheFolderTheCurrentDirectory) {
@@ -71,7 +79,7 @@ TEST(FolderReading, AFolderThatCannotBeEnteredNamesItselfAndTheReason) {
     } catch (const Failure& failure) {
         const std::string message = failure.what();
         EXPECT_NE(message.find(missing), std::string::npos) << message;
-        EXPECT_NE(message.find(std::strerror(ENOENT)), std::string::npos) << message;
+        EXPECT_NE(message.find(FolderErrorText(kNoSuchEntry)), std::string::npos) << message;
     }
     EXPECT_EQ(CurrentDirectory(), before);
     EXPECT_THROW(ReadSubFolders(missing), Failure);
@@ -85,7 +93,7 @@ TEST(FolderReading, SubFoldersIncludeLinksToFoldersAndDotFolders) {
     folder.MakeLink("beta", "gamma");
     folder.MakeFile("file");
     folder.MakeLink("file", "filelink");
-    EXPECT_EQ(ReadSubFolders(folder.Path()), (Names{".config", "Alpha", "beta", "gamma"}));
+    EXPECT_EQ(ReadSubFolders(folder.Path()), folder.Made({".config", "Alpha", "beta", "gamma"}));
 }
 
 TEST(NameOrder, IgnoresLetterCaseAndBreaksTiesByBytes) {

@@ -261,7 +261,7 @@ TEST(LinePattern, ARunawayLineIsGivenUpAndTheNextLinesAreMatched) {
 // The narrowing's test of a file, read in pieces of 256 KiB: lines as loading makes them.
 TEST(FileMatchesPattern, SeesTheLinesThatLoadingMakes) {
     testing::TempFolder folder;
-    const std::string path = folder.path + "/f.txt";
+    const std::string path = testing::Join(folder.path, "f.txt");
     const auto matches = [&](const std::string& bytes, const std::string& pattern) {
         std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
         std::size_t givenUp = 0;
@@ -279,7 +279,7 @@ TEST(FileMatchesPattern, SeesTheLinesThatLoadingMakes) {
 class PatternSearchTest : public ::testing::Test {
   protected:
     void Write(const std::string& name, const std::string& bytes) {
-        std::ofstream(folder.path + "/" + name, std::ios::binary) << bytes;
+        std::ofstream(testing::Join(folder.path, name), std::ios::binary) << bytes;
     }
     void Show(const std::string& text) {
         Write("shown.txt", text);
@@ -319,8 +319,9 @@ TEST_F(PatternSearchTest, TheOptionsAreCheckItemsAfterTheRepairsOffAtStart) {
     for (const auto& item : items) names.push_back(item->Name());
     const auto at = std::find(names.begin(), names.end(), "N9");
     ASSERT_NE(at, names.end());
-    EXPECT_EQ(std::vector<std::string>(at, names.end()),
-              (std::vector<std::string>{"N9", "Regex1", "IgnoreCase1", "N10", "FindNext1", "FindPrev1"}));
+    EXPECT_EQ(
+        std::vector<std::string>(at, names.end()),
+        (std::vector<std::string>{"N9", "Regex1", "IgnoreCase1", "N10", "FindNext1", "FindPrev1"}));
     // Below the repairs, the radio items of group 1.
     const platform::MenuItem& before = *items[static_cast<std::size_t>(at - names.begin()) - 1];
     EXPECT_TRUE(before.RadioItem() && before.GroupIndex() == 1) << before.Name();

@@ -106,8 +106,8 @@ TEST_F(MainWindowTest, ABarReportsPressAndReleaseRelativeToItselfKeepingTheLeftB
 
 TEST_F(MainWindowTest, TheUserOpensAFileWithAClickAndAFolderWithADoubleClickOrEnter) {
     testing::TempFolder folder;
-    std::filesystem::create_directory(folder.path + "/sub");
-    std::ofstream(folder.path + "/a.txt", std::ios::binary) << "A\r\n";
+    std::filesystem::create_directory(testing::Join(folder.path, "sub"));
+    std::ofstream(testing::Join(folder.path, "a.txt"), std::ios::binary) << "A\r\n";
     form.FormCreate();
     form.DirectoryListBox1.SetDirectory(folder.path);
     QCoreApplication::processEvents();
@@ -127,7 +127,7 @@ TEST_F(MainWindowTest, TheUserOpensAFileWithAClickAndAFolderWithADoubleClickOrEn
     ASSERT_GE(subRow, 0);
     QTest::mouseDClick(folders->viewport(), Qt::LeftButton, {},
                        folders->visualRect(folders->model()->index(subRow, 0)).center());
-    EXPECT_EQ(form.DirectoryListBox1.Directory(), folder.path + "/sub");
+    EXPECT_EQ(form.DirectoryListBox1.Directory(), testing::Join(folder.path, "sub"));
 
     // Enter opens the selected entry: the folder above.
     QTest::keyClick(folders, Qt::Key_Up);
@@ -153,7 +153,8 @@ TEST_F(MainWindowTest, TheRepairBarSitsAboveTheViewerWhichKeepsItsTopLineAndItsB
     EXPECT_EQ(form.RichEdit1.Top(), viewerTop + form.InfoBar1.Height());
     EXPECT_EQ(bar.geometry().bottom() + 1, window->View().geometry().top());
     EXPECT_EQ(window->View().TopRow().line, topLine);
-    EXPECT_EQ(bar.accessibleName(), QString::fromUtf8("この文書は EUC-JP で書かれているようです。"));
+    EXPECT_EQ(bar.accessibleName(),
+              QString::fromUtf8("この文書は EUC-JP で書かれているようです。"));
 
     bar.ActionButton().click();
     QCoreApplication::processEvents();
@@ -193,9 +194,9 @@ TEST_F(MainWindowTest, TheRepairBarIsWholeEveryTimeItShows) {
         sjis += "\x93\xFA\x96\x7B\x8C\xEA\x82\xCC\x95\xB6\x8F\xCD\r\n";
         euc += "\xA4\xA2\xA4\xA4\xA4\xA6\xB4\xC1\xBB\xFA\r\n";
     }
-    std::ofstream(folder.path + "/1-utf8.txt", std::ios::binary) << utf8;
-    std::ofstream(folder.path + "/2-sjis.txt", std::ios::binary) << sjis;
-    std::ofstream(folder.path + "/3-euc.txt", std::ios::binary) << euc;
+    std::ofstream(testing::Join(folder.path, "1-utf8.txt"), std::ios::binary) << utf8;
+    std::ofstream(testing::Join(folder.path, "2-sjis.txt"), std::ios::binary) << sjis;
+    std::ofstream(testing::Join(folder.path, "3-euc.txt"), std::ios::binary) << euc;
     form.FormCreate();
     form.DirectoryListBox1.SetDirectory(folder.path);
     InfoBarWidget& bar = window->InfoBar();
@@ -229,7 +230,7 @@ TEST_F(MainWindowTest, TheRepairBarIsWholeEveryTimeItShows) {
 
 TEST_F(MainWindowTest, ASearchOrANarrowingThatFindsNothingSaysSoInTheEmptyList) {
     testing::TempFolder folder;
-    std::ofstream(folder.path + "/a.txt", std::ios::binary) << "A\r\n";
+    std::ofstream(testing::Join(folder.path, "a.txt"), std::ios::binary) << "A\r\n";
     form.FormCreate();
     form.DirectoryListBox1.SetDirectory(folder.path);
     form.ComboBox1.TakeTextFromUser("nowhere");
