@@ -361,6 +361,13 @@ TEST(QtShellTest, TheLauncherGetsTheFileSystemsBytesInTheFileUrl) {
     QtShell shell;
     std::vector<QUrl> launched;
     shell.SetLauncher([&](const QUrl& url) { launched.push_back(url); });
+#if defined(_WIN32)
+    // On Windows the names are code page 932, and the URL has their characters.
+    shell.OpenWithAssociatedApplication("C:\\docs\\sjis-\x95\x5C\x8E\xA6.txt");
+    ASSERT_EQ(launched.size(), 1u);
+    EXPECT_EQ(launched[0].toEncoded(), QByteArray("file:///C:/docs/sjis-%E8%A1%A8%E7%A4%BA.txt"));
+    EXPECT_EQ(launched[0].toLocalFile(), QString::fromUtf8("C:/docs/sjis-表示.txt"));
+#else
     shell.OpenWithAssociatedApplication("/docs/sjis-\x95\x5C\x8E\xA6.txt");
     shell.OpenWithAssociatedApplication("/a b/\xE6\x97\xA5#%.txt");
     ASSERT_EQ(launched.size(), 2u);
@@ -368,6 +375,7 @@ TEST(QtShellTest, TheLauncherGetsTheFileSystemsBytesInTheFileUrl) {
     EXPECT_TRUE(launched[0].isLocalFile());
     EXPECT_EQ(launched[1].toEncoded(), QByteArray("file:///a%20b/%E6%97%A5%23%25.txt"));
     EXPECT_EQ(launched[1].toLocalFile(), QString::fromUtf8("/a b/日#%.txt"));
+#endif
 }
 
 }  // namespace
