@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <fstream>
 
 #include "browser/folder_entries.h"
 #include "browser/name_order.h"
+#include "browser/path_rules.h"
 #include "browser_test_support.h"
 #include "platform/failure.h"
 
@@ -95,6 +98,41 @@ TEST(FolderReading, SubFoldersIncludeLinksToFoldersAndDotFolders) {
     folder.MakeLink("file", "filelink");
     EXPECT_EQ(ReadSubFolders(folder.Path()), folder.Made({".config", "Alpha", "beta", "gamma"}));
 }
+
+#if defined(_WIN32)
+// Windows names are UTF-16: a name with a character that code page 932 lacks is listed with
+// "〓", and the folder of such a name is still entered and read through that listing.
+TEST(FolderReading, ANameOutsideCodePage932IsListedWithGetaAndStillEntered) {
+    testing::BrowserFolder folder;
+    const std::filesystem::path base = testing::FileSystemPath(folder.Path());
+    std::filesystem::create_directory(base / L"한");
+    std::ofstream(base / L"한" / L"é.txt") << "x";
+    std::ofstream(base / L"日本.txt") << "y";
+    const std::string geta = "\x81\xAC";
+    EXPECT_EQ(ReadSubFolders(folder.Path()), Names{geta});
+    EXPECT_EQ(ReadFileList(folder.Path(), "*.txt"), Names{"\x93\xFA\x96\x7B.txt"});
+    const std::string sub = folder.PathOf(geta);
+    EXPECT_EQ(ReadFileList(sub, "*.txt"), Names{geta + ".txt"});
+    EXPECT_EQ(CurrentDirectory(), sub);
+    EXPECT_EQ(KindOfPath(sub), PathKind::Folder);
+    EXPECT_EQ(KindOfPath(testing::Join(sub, geta + ".txt")), PathKind::Other);
+}
+
+// Windows paths: a drive's root is read as any folder, and the path's levels begin with it.
+TEST(FolderReading, TheRootOfTheTemporaryFoldersDriveIsReadAsAFolder) {
+    testing::BrowserFolder folder;
+    const std::string root = paths::RootOf(folder.Path());
+    ASSERT_EQ(root.size(), 3u);
+    EXPECT_EQ(root.substr(1), ":\\");
+    EXPECT_FALSE(ReadSubFolders(root).empty());
+    ReadFileList(root, "*.*");
+    EXPECT_EQ(CurrentDirectory(), root);
+    const auto levels = paths::PathLevels(folder.Path());
+    ASSERT_GE(levels.size(), 2u);
+    EXPECT_EQ(levels.front().path, root);
+    EXPECT_EQ(levels.back().path, folder.Path());
+}
+#endif
 
 TEST(NameOrder, IgnoresLetterCaseAndBreaksTiesByBytes) {
     Names names = {"b.txt",  "Z.txt",  "\xE3\x81\x82.txt", "a.txt", "A.txt",

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fstream>
 #include <new>
 #include <string>
 #include <system_error>
@@ -78,6 +79,18 @@ TEST(FileOpenFailure, NamesTheCauseOfEverySystemErrorAndTheSystemsOwnMessageForT
     EXPECT_EQ(ReportText(Failure("行を挿入できません")), "行を挿入できません.");
     EXPECT_EQ(ReportText(std::bad_alloc()), "メモリが不足しています.");
 }
+
+#if defined(_WIN32)
+// A file whose name code page 932 lacks, as the folder lists it ("〓.txt"), opens all the same.
+TEST(UnsharedFile, OpensANameListedWithGeta) {
+    testing::TempFolder folder;
+    std::ofstream(testing::FileSystemPath(folder.path) / L"한.txt", std::ios::binary) << "kr";
+    UnsharedFile file(testing::Join(folder.path, "\x81\xAC.txt"));
+    char bytes[4];
+    EXPECT_EQ(file.Read(bytes, 4), 2u);
+    EXPECT_EQ(std::string(bytes, 2), "kr");
+}
+#endif
 
 TEST(UnsharedFile, ReadsARegularFileToItsEnd) {
     testing::TempFolder folder;
