@@ -56,7 +56,7 @@ struct TempFolder {
 
     // Writes a file of these bytes into the folder and returns its path.
     std::string Write(const std::string& name, const std::string& bytes) const {
-        const std::string file = paths::JoinFileName(path, name);
+        const std::string file = Join(path, name);
         std::ofstream(FileSystemPath(file), std::ios::binary) << bytes;
         return file;
     }

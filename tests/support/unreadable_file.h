@@ -91,12 +91,13 @@ class LockedFile {
 
 // Why this way cannot be made here, or nullopt when it can: root reads every file whatever
 // its permissions say; Windows has neither FIFOs nor devices in a folder, and a file's read
-// permission is an access list there, not a mode bit of the file.
+// permission is an access list there, not a mode bit of the file (wine does not enforce those
+// lists on the POSIX files it shows).
 inline std::optional<std::string> WhyUnavailable(UnreadableWay way) {
 #if defined(_WIN32)
     switch (way) {
         case UnreadableWay::NoPermission:
-            return "a file's read permission is its access list on Windows";
+            return "a file's read permission is its access list on Windows, which wine ignores";
         case UnreadableWay::Fifo:
             return "Windows has no FIFOs in a folder";
         case UnreadableWay::Device:
