@@ -15,9 +15,28 @@ for p in "$deps/bin" "$runtime" /usr/x86_64-w64-mingw32/lib; do
   WINEPATH+="Z:${p//\//\\};"
 done
 export WINEPATH
+# Qt's plugins (the offscreen platform of the window tests) come from the same prefix.
+export QT_PLUGIN_PATH=${QT_PLUGIN_PATH:-Z:${deps//\//\\}\\plugins}
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   mkdir -p "$WINEPREFIX"
   wineboot -i >/dev/null 2>&1 || true
   wineserver -w
 fi
-exec wine "$@"
+# The program's output goes through files: the wineserver and the prefix's desktop and services,
+# started by the first program that needs them, inherit its output and keep it open while they
+# run, and CTest would wait for the end of that output until the whole run is over. The output
+# is passed on also when the run is stopped (a test's timeout).
+out=$(mktemp)
+err=$(mktemp)
+finish() {
+  cat "$out"
+  cat "$err" >&2
+  rm -f "$out" "$err"
+}
+trap finish EXIT
+wine "$@" >"$out" 2>"$err" </dev/null &
+program=$!
+trap 'kill "$program" 2>/dev/null; exit 143' TERM INT
+status=0
+wait "$program" || status=$?
+exit "$status"

@@ -1,19 +1,18 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/form1.h"
+#include "browser/path_rules.h"
 #include "platform/failure.h"
 #include "support/fake_platform.h"
 #include "support/temp_folder.h"
+#include "support/unreadable_file.h"
 #include "viewer/no_file_text.h"
 
 namespace velmora {
@@ -36,7 +35,7 @@ void PrintTo(const View& v, std::ostream* os) {
 
 // A folder shown in the window with shown.txt opened, and x.txt listed beside it.
 class BadInputTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         folder.Write("shown.txt", "Shown\r\n\r\nSecond\r\n");
         folder.Write("x.txt", "x\r\n");
@@ -46,11 +45,9 @@ protected:
         Click("shown.txt");
         ASSERT_EQ(form.Form1.Caption(), "shown.txt - Velmora ver.1.13");
     }
-    void TearDown() override {
-        if (lock >= 0) ::close(lock);
+    std::string PathOf(const std::string& name) const {
+        return paths::JoinFileName(folder.path, name);
     }
-
-    std::string PathOf(const std::string& name) const { return folder.path + "/" + name; }
     // The user clicks the entry in the file list.
     void Click(const std::string& name) {
         for (std::size_t i = 0; i < form.FileListBox1.Count(); ++i)
@@ -84,9 +81,9 @@ protected:
     testing::FakePlatform fake;
     TForm1 form{fake.Services(), {}};
 
-public:
-    // Held open under an exclusive lock by a case, as another program would hold it.
-    int lock = -1;
+  public:
+    // Held open by a case, as another program would hold it.
+    std::optional<testing::LockedFile> lock;
 };
 
 // What becomes of x.txt after the list shows it, and what clicking it then does: refused with
@@ -97,7 +94,8 @@ struct BadInput {
     // The second line of the refusal's box; nullptr when the file is shown.
     const char* cause;
     std::string shownText = {};
-    bool needsNonRoot = false;
+    // Why the case cannot be made here, or nullopt when it can.
+    std::optional<std::string> (*whyUnavailable)() = [] { return std::optional<std::string>(); };
 };
 
 void PrintTo(const BadInput& c, std::ostream* os) { *os << c.name; }
@@ -106,8 +104,7 @@ class BadFileClick : public BadInputTest, public ::testing::WithParamInterface<B
 
 TEST_P(BadFileClick, ReactsAndKeepsTheViewWhenRefused) {
     const BadInput& c = GetParam();
-    if (c.needsNonRoot && ::geteuid() == 0)
-        GTEST_SKIP() << "root reads a file without read permission";
+    if (const auto reason = c.whyUnavailable()) GTEST_SKIP() << *reason;
     c.make(*this, PathOf("x.txt"));
     const View before = Shown();
     Click("x.txt");
@@ -133,15 +130,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "見つかりません"},
         BadInput{"LockedByAnotherOpen",
                  [](BadInputTest& test, const std::string& path) {
-                     test.lock = ::open(path.c_str(), O_RDONLY);
-                     ASSERT_EQ(::flock(test.lock, LOCK_EX), 0);
+                     ASSERT_TRUE(test.lock.emplace(path).Holds());
                  },
                  "他のプログラムが使用中です"},
-        BadInput{"WithoutReadPermission",
-                 [](BadInputTest&, const std::string& path) { ::chmod(path.c_str(), 0); },
-                 "読み取りの権限がありません",
-                 {},
-                 true},
+        BadInput{
+            "WithoutReadPermission",
+            [](BadInputTest&, const std::string& path) { fs::permissions(path, fs::perms::none); },
+            "読み取りの権限がありません",
+            {},
+            [] { return testing::WhyUnavailable(testing::UnreadableWay::NoPermission); }},
         BadInput{"FolderNamedLikeAFile",
                  [](BadInputTest&, const std::string& path) {
                      Replace(path);
@@ -151,22 +148,28 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"Fifo",
                  [](BadInputTest&, const std::string& path) {
                      Replace(path);
-                     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+                     ASSERT_TRUE(testing::MakeFifo(path));
                  },
-                 "通常のファイルではありません"},
+                 "通常のファイルではありません",
+                 {},
+                 [] { return testing::WhyUnavailable(testing::UnreadableWay::Fifo); }},
         BadInput{"Device",
                  [](BadInputTest&, const std::string& path) {
                      Replace(path);
                      fs::create_symlink("/dev/zero", path);
                  },
-                 "通常のファイルではありません"},
+                 "通常のファイルではありません",
+                 {},
+                 [] { return testing::WhyUnavailable(testing::UnreadableWay::Device); }},
         BadInput{"SymlinkLoop",
                  [](BadInputTest&, const std::string& path) {
                      Replace(path);
                      fs::create_symlink("x.txt", path);
                  },
                  // Anything else: the system's own message.
-                 "Too many levels of symbolic links"},
+                 "Too many levels of symbolic links",
+                 {},
+                 testing::WhySymlinksUnavailable},
         BadInput{"SparseFileOver2GiB",
                  [](BadInputTest&, const std::string& path) {
                      WriteBytes(path, "A\r\n");
@@ -185,6 +188,8 @@ INSTANTIATE_TEST_SUITE_P(
                  nullptr, "\x81\x20\xFF\xA0\x80\xFD\r\n\x82"}),
     [](const auto& param) { return std::string(param.param.name); });
 
+#if !defined(_WIN32)
+// POSIX names are bytes of any kind; a Windows name is UTF-16 and always reads as code page 932.
 TEST_F(BadInputTest, AFileNameThatIsNotUtf8OpensUnderItsOwnBytes) {
     const std::string name = "\x82\xA0\xFF.txt";
     folder.Write(name, "kana\r\n");
@@ -194,6 +199,7 @@ TEST_F(BadInputTest, AFileNameThatIsNotUtf8OpensUnderItsOwnBytes) {
     EXPECT_EQ(form.RichEdit1.Text(), "kana\r\n");
     EXPECT_EQ(form.Form1.Caption(), name + " - Velmora ver.1.13");
 }
+#endif
 
 // The shown document is the program's own copy: a search and a repair work on it after its
 // file changed on disk, and a click on the file then shows what the disk holds.
@@ -241,6 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(BadInputTest, AFolderThatVanishesWhileShownRefusesItsFilesAndKeepsTheView) {
+    if (const auto reason = testing::WhyTheShownFolderCannotVanish()) GTEST_SKIP() << *reason;
     fs::create_directory(PathOf("sub"));
     WriteBytes(PathOf("sub/in.txt"), "Inside\r\n");
     form.DirectoryListBox1.SetDirectory(PathOf("sub"));
@@ -261,9 +268,11 @@ TEST_F(BadInputTest, AFolderThatVanishesWhileShownRefusesItsFilesAndKeepsTheView
 // Given on the command line, a path that names no readable file is reported at start with its
 // cause; the window comes up in the no-file state.
 TEST_F(BadInputTest, AStartPathThatCannotBeOpenedIsReportedOnce) {
-    ASSERT_EQ(::mkfifo(PathOf("pipe.txt").c_str(), 0600), 0);
-    const std::pair<const char*, const char*> cases[] = {
-        {"missing.txt", "見つかりません"}, {"pipe.txt", "通常のファイルではありません"}};
+    std::vector<std::pair<const char*, const char*>> cases = {{"missing.txt", "見つかりません"}};
+    if (!testing::WhyUnavailable(testing::UnreadableWay::Fifo)) {
+        ASSERT_TRUE(testing::MakeFifo(PathOf("pipe.txt")));
+        cases.emplace_back("pipe.txt", "通常のファイルではありません");
+    }
     for (const auto& [name, cause] : cases) {
         // Started from elsewhere, as a program is: the browser enters the file's folder.
         fs::current_path("/");

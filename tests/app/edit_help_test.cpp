@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#if !defined(_WIN32)
 #include <sys/stat.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,12 +11,16 @@
 #include "app/form1.h"
 #include "support/fake_platform.h"
 #include "support/temp_folder.h"
+#include "viewer/clipboard_text.h"
 #include "viewer/cp932.h"
 
 namespace velmora {
 namespace {
 
 using namespace index_literals;
+
+// The line break of the system's plain text, which a copy hands on.
+const std::string kBreak = cp932::Utf16ToUtf8(kSystemLineBreak);
 
 class EditHelpTest : public ::testing::Test {
   protected:
@@ -81,7 +87,7 @@ TEST_F(EditHelpTest, CopiesTheSelectionWithItsDoubleByteCharactersAndLineBreaks)
     form.RichEdit1.SetSelection(1_pos, 11_pos);
     // Ctrl+C runs the Edit menu's handler first, which enables the item in time.
     Press(form.Copy2);
-    EXPECT_EQ(fake.clipboard.text, "日本\n語ｶﾅ");
+    EXPECT_EQ(fake.clipboard.text, "日本" + kBreak + "語ｶﾅ");
 
     form.RichEdit1.SetSelection(9_pos, 11_pos);
     form.RichEdit1.OnMouseUp();
@@ -96,7 +102,7 @@ TEST_F(EditHelpTest, SelectAllThenCopyGivesTheWholeText) {
     EXPECT_EQ(form.RichEdit1.SelStart(), 0_pos);
     EXPECT_EQ(form.RichEdit1.SelLength(), form.RichEdit1.GetTextLen());
     Press(form.Copy2);
-    EXPECT_EQ(fake.clipboard.text, "一行目\n二行目の最後は漢");
+    EXPECT_EQ(fake.clipboard.text, "一行目" + kBreak + "二行目の最後は漢");
     // Right after, the rule offers select-all no more.
     Press(form.All1);
     EXPECT_FALSE(form.All1->Enabled());
@@ -106,7 +112,7 @@ TEST_F(EditHelpTest, SelectAllThenCopyGivesTheWholeText) {
     form.All2->Click();
     form.Copy1->Click();
     EXPECT_EQ(form.RichEdit1.SelLength(), form.RichEdit1.GetTextLen());
-    EXPECT_EQ(fake.clipboard.text, "一行目\n二行目の最後は漢");
+    EXPECT_EQ(fake.clipboard.text, "一行目" + kBreak + "二行目の最後は漢");
 }
 
 TEST_F(EditHelpTest, OpenWithTheApplicationNeedsAFileChosenInTheList) {
@@ -121,8 +127,8 @@ TEST_F(EditHelpTest, OpenWithTheApplicationNeedsAFileChosenInTheList) {
     EXPECT_EQ(fake.shell.opened, (std::vector<std::string>{docs}));
 
     // A folder change leaves the list without a choice, while the document is still shown.
-    std::filesystem::create_directory(folder.path + "/sub");
-    form.DirectoryListBox1.SetDirectory(folder.path + "/sub");
+    std::filesystem::create_directory(testing::Join(folder.path, "sub"));
+    form.DirectoryListBox1.SetDirectory(testing::Join(folder.path, "sub"));
     form.Help1->Click();
     EXPECT_FALSE(form.Appli1->Enabled());
     Press(form.Appli1);
@@ -153,16 +159,18 @@ TEST_F(EditHelpTest, TheAboutBoxShowsTheTitleAnEmptyLineAndTheMakersLines) {
               "E-mail: velmora@example.org\r\nURL: https://velmora.example.org/");
 }
 
+#if !defined(_WIN32)
+// The desktops' calculators are looked for on PATH on Linux only; Windows has calc.exe.
 // Folders standing in for those of PATH, with executable files of the given names.
 class CalculatorTest : public ::testing::Test {
   protected:
     std::string Folder(const std::string& name, std::initializer_list<const char*> programs,
                        bool executable = true) {
-        const std::string path = temp.path + "/" + name;
+        const std::string path = testing::Join(temp.path, name);
         std::filesystem::create_directory(path);
         for (const char* program : programs) {
-            temp.Write(name + "/" + program, "#!/bin/sh\n");
-            ::chmod((path + "/" + program).c_str(), executable ? 0755 : 0644);
+            temp.Write(testing::Join(name, program), "#!/bin/sh\n");
+            ::chmod((testing::Join(path, program)).c_str(), executable ? 0755 : 0644);
         }
         return path;
     }
@@ -174,14 +182,14 @@ TEST_F(CalculatorTest, FindsTheFirstCalculatorOfTheListOnThePath) {
     const std::string onlyX = Folder("onlyx", {"xcalc"});
     EXPECT_EQ(FindCalculator(none), std::nullopt);
     EXPECT_EQ(FindCalculator(""), std::nullopt);
-    EXPECT_EQ(FindCalculator(none + ":" + onlyX + "/"), onlyX + "/xcalc");
+    EXPECT_EQ(FindCalculator(none + ":" + onlyX + "/"), testing::Join(onlyX, "xcalc"));
 
     // The list's order wins over the folders' order; a file that cannot run does not count,
     // nor does a program in the current folder (an empty or relative entry).
     const std::string kde = Folder("kde", {"kcalc"});
     const std::string plain = Folder("plain", {"gnome-calculator"}, false);
     std::filesystem::current_path(Folder("here", {"gnome-calculator"}));
-    EXPECT_EQ(FindCalculator(onlyX + ":" + plain + "::.:" + kde), kde + "/kcalc");
+    EXPECT_EQ(FindCalculator(onlyX + ":" + plain + "::.:" + kde), testing::Join(kde, "kcalc"));
 }
 
 TEST_F(CalculatorTest, TheCommandStartsWhatThePathOffersAndNothingWithoutOne) {
@@ -196,8 +204,16 @@ TEST_F(CalculatorTest, TheCommandStartsWhatThePathOffersAndNothingWithoutOne) {
     ::setenv("PATH", temp.path.c_str(), 1);
     form.Calc1->Click();
     ::setenv("PATH", saved.c_str(), 1);
-    EXPECT_EQ(fake.shell.started, (std::vector<std::string>{onlyX + "/xcalc"}));
+    EXPECT_EQ(fake.shell.started, (std::vector<std::string>{testing::Join(onlyX, "xcalc")}));
 }
+#else
+TEST(Calculator, TheCommandStartsTheSystemsCalculator) {
+    testing::FakePlatform fake;
+    TForm1 form{fake.Services(), {}};
+    form.Calc1->Click();
+    EXPECT_EQ(fake.shell.started, (std::vector<std::string>{"calc.exe"}));
+}
+#endif
 
 }  // namespace
 }  // namespace velmora

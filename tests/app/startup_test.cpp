@@ -1,8 +1,4 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +9,7 @@
 #include "app/welcome_text.h"
 #include "support/fake_platform.h"
 #include "support/temp_folder.h"
+#include "support/unreadable_file.h"
 #include "viewer/cp932.h"
 #include "viewer/no_file_text.h"
 
@@ -24,11 +21,14 @@ using namespace index_literals;
 class StartupTest : public ::testing::Test {
   protected:
     StartupTest() {
-        docs = folder.path + "/docs";
-        std::filesystem::create_directories(docs + "/old.set");
-        Write(docs + "/a.txt", "Title\r\nbody\r\n\r\nChapter 2\r\n");
-        Write(docs + "/README", "read me\r\n");
-        Write(docs + "/b.txt", "b\r\n");
+        docs = testing::Join(folder.path, "docs");
+        std::filesystem::create_directories(testing::Join(docs, "old.set"));
+        Write(testing::Join(docs, "a.txt"), "Title\r\nbody\r\n\r\nChapter 2\r\n");
+        Write(testing::Join(docs, "README"), "read me\r\n");
+        Write(testing::Join(docs, "b.txt"), "b\r\n");
+    }
+    static void Write(const std::string& path, const std::string& bytes) {
+        std::ofstream(testing::FileSystemPath(path), std::ios::binary) << bytes;
     }
     static void Write(const std::string& path, const std::string& bytes) {
         std::ofstream(path, std::ios::binary) << bytes;
@@ -67,7 +67,7 @@ TEST_F(StartupTest, WithoutArgumentShowsTheWelcomeTextAndItsFourHeadings) {
 }
 
 TEST_F(StartupTest, TwoArgumentsOpenNothing) {
-    auto form = Start({docs + "/a.txt", docs + "/b.txt"});
+    auto form = Start({testing::Join(docs, "a.txt"), testing::Join(docs, "b.txt")});
     EXPECT_EQ(form->StartPathPending, 0);
     EXPECT_EQ(form->RichEdit1.Text(), WelcomeText());
     EXPECT_EQ(form->ListBox1.Count(), 4u);
@@ -89,29 +89,38 @@ struct StartCase {
 };
 
 TEST_F(StartupTest, APathOpensAsWhatItIsWithTheFileChosenInTheList) {
-    ASSERT_EQ(::mkfifo((docs + "/pipe").c_str(), 0600), 0);
-    std::filesystem::create_symlink("a.txt", docs + "/latest.txt");
     const std::string aText = "Title\r\nbody\r\n\r\nChapter 2\r\n";
     const std::string noFile = NoFileText();
-    const StartCase cases[] = {
-        {"file with a dot", docs + "/a.txt", "", aText, "", docs, docs + "/a.txt"},
+    std::vector<StartCase> cases = {
+        {"file with a dot", testing::Join(docs, "a.txt"), "", aText, "", docs,
+         testing::Join(docs, "a.txt")},
         // The type filter does not list README: shown, with nothing chosen.
-        {"file without a dot", docs + "/README", "", "read me\r\n", "", docs, ""},
-        {"folder with a dot", docs + "/old.set", "", noFile, "", docs + "/old.set", ""},
+        {"file without a dot", testing::Join(docs, "README"), "", "read me\r\n", "", docs, ""},
+        {"folder with a dot", testing::Join(docs, "old.set"), "", noFile, "",
+         testing::Join(docs, "old.set"), ""},
         {"dot", ".", "", noFile, "", docs, ""},
         {"dot dot", "..", "old.set", noFile, "", docs, ""},
-        {"missing with a dot", docs + "/missing.txt", "", std::nullopt,
-         "ﾌｧｲﾙ " + docs + "/missing.txt は開けません.\n見つかりません", docs, ""},
+        {"missing with a dot", testing::Join(docs, "missing.txt"), "", std::nullopt,
+         "ﾌｧｲﾙ " + testing::Join(docs, "missing.txt は開けません.\n見つかりません"), docs, ""},
         // Taken for a folder, so the folder's message.
-        {"missing without a dot", docs + "/missing", "", std::nullopt,
-         "フォルダー " + docs + "/missing", "", ""},
-        {"FIFO", docs + "/pipe", "", std::nullopt,
-         "ﾌｧｲﾙ " + docs + "/pipe は開けません.\n通常のファイルではありません", docs, ""},
-        {"link to a file", docs + "/latest.txt", "", aText, "", docs, docs + "/latest.txt"},
+        {"missing without a dot", testing::Join(docs, "missing"), "", std::nullopt,
+         "フォルダー " + testing::Join(docs, "missing"), "", ""},
     };
+    if (!testing::WhyUnavailable(testing::UnreadableWay::Fifo)) {
+        ASSERT_TRUE(testing::MakeFifo(testing::Join(docs, "pipe")));
+        cases.push_back(
+            {"FIFO", testing::Join(docs, "pipe"), "", std::nullopt,
+             "ﾌｧｲﾙ " + testing::Join(docs, "pipe は開けません.\n通常のファイルではありません"),
+             docs, ""});
+    }
+    if (!testing::WhySymlinksUnavailable()) {
+        std::filesystem::create_symlink("a.txt", testing::Join(docs, "latest.txt"));
+        cases.push_back({"link to a file", testing::Join(docs, "latest.txt"), "", aText, "", docs,
+                         testing::Join(docs, "latest.txt")});
+    }
     for (const StartCase& c : cases) {
         SCOPED_TRACE(c.name);
-        std::filesystem::current_path(docs + "/" + c.startIn);
+        std::filesystem::current_path(testing::Join(docs, c.startIn));
         fake.messageBox.shown.clear();
         auto form = Start({c.typed});
         if (c.text) {
@@ -135,7 +144,7 @@ TEST_F(StartupTest, APathOpensAsWhatItIsWithTheFileChosenInTheList) {
 }
 
 TEST_F(StartupTest, AFileOpensInItsFolderWithItsHeadings) {
-    auto form = Start({docs + "/a.txt"});
+    auto form = Start({testing::Join(docs, "a.txt")});
     EXPECT_EQ(form->FileListBox1.Directory(), docs);
     EXPECT_EQ(Entries(form->ListBox1), (std::vector<std::string>{"Title", "Chapter 2"}));
     EXPECT_EQ(form->StartPathPending, 0);
@@ -143,7 +152,7 @@ TEST_F(StartupTest, AFileOpensInItsFolderWithItsHeadings) {
 
 // The shown file is the chosen one: the search looks in it instead of narrowing the folder.
 TEST_F(StartupTest, ASearchAfterAStartWithAFileSearchesThatFile) {
-    auto form = Start({docs + "/a.txt"});
+    auto form = Start({testing::Join(docs, "a.txt")});
     const std::size_t listed = form->FileListBox1.Count();
     form->ComboBox1.TakeTextFromUser("Chapter");
     fake.Dispatch([&] { form->BitBtn1.Click(); });
@@ -159,7 +168,7 @@ TEST_F(StartupTest, ARelativePathIsResolvedButShownAsTyped) {
     auto form = Start({"a.txt"});
     EXPECT_EQ(form->Form1.Caption(), "a.txt - Velmora ver.1.13");
     EXPECT_EQ(form->ListBox1.Count(), 2u);
-    EXPECT_EQ(form->FileListBox1.FileName(), docs + "/a.txt");
+    EXPECT_EQ(form->FileListBox1.FileName(), testing::Join(docs, "a.txt"));
 }
 
 TEST_F(StartupTest, AFolderShowsTheNoFileText) {
@@ -172,10 +181,10 @@ TEST_F(StartupTest, AFolderShowsTheNoFileText) {
 }
 
 TEST_F(StartupTest, AFileThatCannotBeOpenedIsReportedAndTheRestOfShowIsSkipped) {
-    const std::string locked = docs + "/locked.txt";
+    const std::string locked = testing::Join(docs, "locked.txt");
     Write(locked, "x\r\n");
-    const int fd = ::open(locked.c_str(), O_RDONLY);
-    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    const testing::LockedFile held(locked);
+    ASSERT_TRUE(held.Holds());
     fake.messageBox.shown.clear();
     auto form = Start({locked});
     ASSERT_EQ(fake.messageBox.shown.size(), 1u);
@@ -187,7 +196,6 @@ TEST_F(StartupTest, AFileThatCannotBeOpenedIsReportedAndTheRestOfShowIsSkipped) 
     EXPECT_EQ(form->ListBox1.Count(), 0u);
     EXPECT_EQ(form->DirectoryListBox1.Directory(), docs);
     EXPECT_EQ(form->FileListBox1.ItemIndex(), -1);
-    ::close(fd);
 }
 
 TEST_F(StartupTest, ClosingPostsTheQuitMessage) {
@@ -200,8 +208,8 @@ TEST_F(StartupTest, ClosingPostsTheQuitMessage) {
 TEST_F(StartupTest, ExitDuringAHeadingScanDefersTheDestructionAndEndsTheScan) {
     std::string text;
     for (int i = 0; i < 1000; ++i) text += "heading\r\n\r\n";
-    Write(docs + "/long.txt", text);
-    auto form = Start({docs + "/long.txt"});
+    Write(testing::Join(docs, "long.txt"), text);
+    auto form = Start({testing::Join(docs, "long.txt")});
     fake.app.PostAtPump(10, [&] { form->Exit1->Click(); });
     form->SetList1();
     EXPECT_TRUE(fake.app.destroyRequested);
@@ -212,8 +220,8 @@ TEST_F(StartupTest, ExitDuringAHeadingScanDefersTheDestructionAndEndsTheScan) {
 TEST_F(StartupTest, AFileClickInsideAScanEndsTheOuterScan) {
     std::string text;
     for (int i = 0; i < 100; ++i) text += "old\r\n\r\n";
-    Write(docs + "/long.txt", text);
-    auto form = Start({docs + "/long.txt"});
+    Write(testing::Join(docs, "long.txt"), text);
+    auto form = Start({testing::Join(docs, "long.txt")});
     fake.app.PostAtPump(20, [&] {
         form->FileListBox1.SetItemIndex(0);  // a.txt
         form->FileListBox1Click();
@@ -225,8 +233,8 @@ TEST_F(StartupTest, AFileClickInsideAScanEndsTheOuterScan) {
 }
 
 TEST_F(StartupTest, AHeadingClickPutsTheCaretOnTheHeading) {
-    Write(docs + "/abc.txt", "A\r\n\r\nB\r\n\r\nC\r\n");
-    auto form = Start({docs + "/abc.txt"});
+    Write(testing::Join(docs, "abc.txt"), "A\r\n\r\nB\r\n\r\nC\r\n");
+    auto form = Start({testing::Join(docs, "abc.txt")});
     const std::pair<int, Position> clicks[] = {{1, 5_pos}, {2, 10_pos}, {0, 0_pos}};
     for (auto [entry, caret] : clicks) {
         form->ListBox1.UserSelect(entry);

@@ -4,6 +4,7 @@
 
 #include "browser/file_list_box.h"
 #include "browser/folder_reading.h"
+#include "browser/path_rules.h"
 #include "browser_test_support.h"
 #include "platform/failure.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 // A tree: top/docs with the sub-folders beta, Alpha, .git and a link to top/other.
 class DirectoryListBoxTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         top = folder.MakeFolder("top");
         docs = folder.MakeFolder("top/docs");
@@ -53,12 +54,16 @@ protected:
 
 TEST_F(DirectoryListBoxTest, ListsThePathFromTheRootThenTheSubFolders) {
     const auto& entries = dirs.Entries();
-    // The path levels: "/", each component of the temporary folder, then top and docs.
-    std::size_t levels = 1;
-    for (const char c : docs) levels += c == '/' ? 1 : 0;
-    ASSERT_EQ(entries.size(), levels + 4);
-    EXPECT_EQ(entries[0].path, "/");
-    EXPECT_EQ(entries[0].label, "/");
+    // The path levels: the root ("/", or "C:\" on Windows), each component of the temporary
+    // folder, then top and docs.
+    const std::string root = paths::RootOf(docs);
+    std::size_t levels = 2;
+    for (const char c : docs.substr(root.size())) levels += c == root.back() ? 1 : 0;
+    std::vector<std::string> subFolders = {".git", "Alpha", "beta"};
+    if (!testing::WhySymlinksUnavailable()) subFolders.push_back("other-link");
+    ASSERT_EQ(entries.size(), levels + subFolders.size());
+    EXPECT_EQ(entries[0].path, root);
+    EXPECT_EQ(entries[0].label, root);
     for (std::size_t i = 0; i < levels; ++i) {
         EXPECT_EQ(entries[i].level, static_cast<int>(i));
         EXPECT_TRUE(entries[i].open);
@@ -66,11 +71,10 @@ TEST_F(DirectoryListBoxTest, ListsThePathFromTheRootThenTheSubFolders) {
     EXPECT_EQ(entries[levels - 2].label, "top");
     EXPECT_EQ(entries[levels - 1].path, docs);
     EXPECT_EQ(dirs.ItemIndex(), static_cast<int>(levels - 1));
-    const std::vector<std::string> subLabels = {entries[levels].label, entries[levels + 1].label,
-                                                entries[levels + 2].label,
-                                                entries[levels + 3].label};
-    EXPECT_EQ(subLabels, (std::vector<std::string>{".git", "Alpha", "beta", "other-link"}));
-    EXPECT_EQ(entries[levels + 1].path, docs + "/Alpha");
+    std::vector<std::string> subLabels;
+    for (std::size_t i = levels; i < entries.size(); ++i) subLabels.push_back(entries[i].label);
+    EXPECT_EQ(subLabels, subFolders);
+    EXPECT_EQ(entries[levels + 1].path, testing::Join(docs, "Alpha"));
     EXPECT_EQ(entries[levels + 1].level, static_cast<int>(levels));
     EXPECT_FALSE(entries[levels + 1].open);
     EXPECT_EQ(files.Directory(), docs);
@@ -79,21 +83,21 @@ TEST_F(DirectoryListBoxTest, ListsThePathFromTheRootThenTheSubFolders) {
 
 TEST_F(DirectoryListBoxTest, SettingTheFolderShownChangesNothing) {
     dirs.SetDirectory(docs + "/");
-    dirs.SetDirectory(docs + "/beta/..");
+    dirs.SetDirectory(testing::Join(docs, "beta/.."));
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(peer.entriesChanged, 0);
 }
 
 TEST_F(DirectoryListBoxTest, RelativePathsAreTakenFromTheCurrentDirectory) {
     dirs.SetDirectory("../other");
-    EXPECT_EQ(dirs.Directory(), top + "/other");
+    EXPECT_EQ(dirs.Directory(), testing::Join(top, "other"));
     EXPECT_EQ(events, (std::vector<std::string>{"change"}));
     EXPECT_EQ(peer.entriesChanged, 1);
 }
 
 TEST_F(DirectoryListBoxTest, AFolderThatCannotBeEnteredLeavesEverythingAsItWas) {
     const auto entriesBefore = dirs.Entries().size();
-    const std::string missing = docs + "/gone";
+    const std::string missing = testing::Join(docs, "gone");
     try {
         dirs.SetDirectory(missing);
         FAIL() << "no failure";
@@ -120,9 +124,10 @@ TEST_F(DirectoryListBoxTest, DoubleClickRunsOnDblClickThenOpensAnotherFolder) {
 }
 
 TEST_F(DirectoryListBoxTest, EnterOpensWithoutOnDblClick) {
-    dirs.UserEnter(IndexOf(docs + "/other-link"));
+    if (const auto reason = testing::WhySymlinksUnavailable()) GTEST_SKIP() << *reason;
+    dirs.UserEnter(IndexOf(testing::Join(docs, "other-link")));
     EXPECT_EQ(events, (std::vector<std::string>{"change"}));
-    EXPECT_EQ(dirs.Directory(), docs + "/other-link");
+    EXPECT_EQ(dirs.Directory(), testing::Join(docs, "other-link"));
     EXPECT_EQ(files.Count(), 1u);  // b.txt, through the link
 }
 

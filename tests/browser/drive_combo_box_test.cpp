@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "browser/directory_list_box.h"
 #include "browser/file_list_box.h"
+#include "browser/folder_reading.h"
+#include "browser/path_rules.h"
 #include "browser_test_support.h"
 #include "platform/failure.h"
 
@@ -66,13 +70,32 @@ TEST(MountTable, RootIsListedEvenWhenTheTableLacksIt) {
     const auto drives = DrivesFromMountTable("proc /proc proc rw 0 0\n");
     ASSERT_EQ(drives.size(), 1u);
     EXPECT_EQ(drives[0].mountPoint, "/");
+#if !defined(_WIN32)
     EXPECT_EQ(ReadMountedDrives().at(0).mountPoint, "/");
+#endif
 }
+
+#if defined(_WIN32)
+// The system's list of drive letters holds the drive of the temporary folder (C:\) and that of
+// the current folder, the build's (wine's Z:\ is the root of the POSIX file system).
+TEST(DriveLetters, TheSystemsListHoldsTheDrivesInUse) {
+    std::vector<std::string> listed;
+    for (const auto& drive : ReadMountedDrives()) listed.push_back(drive.mountPoint);
+    const testing::TempFolder temp;
+    for (const std::string& path : {temp.path, CurrentDirectory()}) {
+        SCOPED_TRACE(path);
+        EXPECT_NE(std::find(listed.begin(), listed.end(), paths::DriveOf(path, listed)),
+                  listed.end());
+        EXPECT_EQ(paths::DriveOf(path, listed), paths::RootOf(path));
+    }
+}
+#endif
 
 // Two temporary folders stand in for two mounted drives besides "/".
 class DriveComboBoxTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        if (const auto reason = testing::WhyFoldersCannotBeDrives()) GTEST_SKIP() << *reason;
         usb = folder.MakeFolder("usb");
         nas = folder.MakeFolder("nas");
         folder.MakeFolder("usb/photos");

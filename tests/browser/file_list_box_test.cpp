@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "browser/folder_reading.h"
+#include "browser/path_rules.h"
 #include "browser_test_support.h"
 #include "platform/failure.h"
 
@@ -10,7 +11,7 @@ namespace velmora {
 namespace {
 
 class FileListBoxTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         folder.MakeFile("b.txt");
         folder.MakeFile("a.TXT");
@@ -50,13 +51,13 @@ TEST_F(FileListBoxTest, MaskIsComparedExactly) {
 
 TEST_F(FileListBoxTest, TheSameFolderIsNotReadAgain) {
     list.SetDirectory(folder.Path() + "/");
-    list.SetDirectory(folder.Path() + "/./");
+    list.SetDirectory(testing::Join(folder.Path(), "./"));
     EXPECT_EQ(peer.entriesChanged, 0);
 }
 
 TEST_F(FileListBoxTest, FileNameJoinsTheFolderAndTheSelectedEntry) {
     list.SetItemIndex(1);
-    EXPECT_EQ(list.FileName(), folder.Path() + "/b.txt");
+    EXPECT_EQ(list.FileName(), testing::Join(folder.Path(), "b.txt"));
     EXPECT_EQ(peer.itemIndexChanged, 1);
     // Reading again leaves nothing selected.
     list.Update();
@@ -69,7 +70,7 @@ TEST_F(FileListBoxTest, UserSelectMovesTheSelectionBeforeOnClick) {
     std::string seen;
     list.OnClick = [&] { seen = list.FileName(); };
     list.UserSelect(0);
-    EXPECT_EQ(seen, folder.Path() + "/a.TXT");
+    EXPECT_EQ(seen, testing::Join(folder.Path(), "a.TXT"));
     list.UserSelect(5);  // no such entry
     EXPECT_EQ(list.ItemIndex(), 0);
 }
@@ -78,7 +79,7 @@ TEST_F(FileListBoxTest, DeleteKeepsTheSelectionOnItsEntry) {
     list.SetItemIndex(1);
     list.Delete(0);
     EXPECT_EQ(list.ItemIndex(), 0);
-    EXPECT_EQ(list.FileName(), folder.Path() + "/b.txt");
+    EXPECT_EQ(list.FileName(), testing::Join(folder.Path(), "b.txt"));
     list.Delete(0);
     EXPECT_EQ(list.ItemIndex(), -1);
     EXPECT_EQ(list.Count(), 0u);
@@ -89,18 +90,19 @@ TEST_F(FileListBoxTest, AFolderThatCannotBeEnteredLeavesTheListAsItWas) {
     list.SetItemIndex(0);
     EXPECT_THROW(list.SetDirectory(folder.PathOf("missing")), Failure);
     EXPECT_EQ(list.Directory(), folder.Path());
-    EXPECT_EQ(list.FileName(), folder.Path() + "/a.TXT");
+    EXPECT_EQ(list.FileName(), testing::Join(folder.Path(), "a.TXT"));
     EXPECT_EQ(peer.entriesChanged, 0);
 }
 
 TEST(FileListBox, FileNameAtTheRootHasOneSlash) {
     FileListBox list{"FileListBox1", {}};
     testing::BrowserFolder restoresTheCurrentDirectory;
+    const std::string root = paths::RootOf(CurrentDirectory());  // "/", or the drive's "C:\"
     list.SetMask("*");
-    list.SetDirectory("/");
-    if (list.Count() == 0) GTEST_SKIP() << "no file in /";
+    list.SetDirectory(root);
+    if (list.Count() == 0) GTEST_SKIP() << "no file in " << root;
     list.SetItemIndex(0);
-    EXPECT_EQ(list.FileName(), "/" + list.Item(0));
+    EXPECT_EQ(list.FileName(), root + list.Item(0));
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include "browser/folder_reading.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <cstring>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
 
+#include "browser/folder_entries.h"
 #include "browser/name_order.h"
+#include "browser/path_rules.h"
 #include "browser_test_support.h"
 #include "platform/failure.h"
 
@@ -14,21 +17,28 @@ namespace {
 
 using Names = std::vector<std::string>;
 
+// The system's number for an entry that is not there: ENOENT, or Windows' ERROR_FILE_NOT_FOUND.
+#if defined(_WIN32)
+constexpr int kNoSuchEntry = 2;
+#else
+constexpr int kNoSuchEntry = ENOENT;
+#endif
+
 // One folder with every kind of entry the file list has to tell apart.
 class FolderReadingTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         folder.MakeFile("readme.txt");
         folder.MakeFile("NOTES.TXT");
         folder.MakeFile("letter.doc");
         folder.MakeFile("Makefile");
         folder.MakeFile(".hidden.txt");
-        ::chmod(folder.MakeFile("locked.txt").c_str(), 0);
+        std::filesystem::permissions(folder.MakeFile("locked.txt"), std::filesystem::perms::none);
         folder.MakeLink("readme.txt", "link.txt");
         folder.MakeFolder("folder.txt");
         folder.MakeLink("folder.txt", "folderlink.txt");
         folder.MakeLink("nowhere", "broken.txt");
-        ::mkfifo(folder.PathOf("pipe.txt").c_str(), 0644);
+        testing::MakeFifo(folder.PathOf("pipe.txt"));
     }
     testing::BrowserFolder folder;
 };
@@ -53,7 +63,8 @@ TEST_F(FolderReadingTest, EveryPatternIsMatchedOnItsOwnAgainstTheFilesOnly) {
         {"", {}},
         {";", {}},
     };
-    for (const auto& c : cases) EXPECT_EQ(ReadFileList(folder.Path(), c.mask), c.names) << c.mask;
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadFileList(folder.Path(), c.mask), folder.Made(c.names)) << c.mask;
 }
 
 TEST_F(FolderReadingTest, ReadingMakesTheFolderTheCurrentDirectory) {
@@ -71,7 +82,7 @@ TEST(FolderReading, AFolderThatCannotBeEnteredNamesItselfAndTheReason) {
     } catch (const Failure& failure) {
         const std::string message = failure.what();
         EXPECT_NE(message.find(missing), std::string::npos) << message;
-        EXPECT_NE(message.find(std::strerror(ENOENT)), std::string::npos) << message;
+        EXPECT_NE(message.find(FolderErrorText(kNoSuchEntry)), std::string::npos) << message;
     }
     EXPECT_EQ(CurrentDirectory(), before);
     EXPECT_THROW(ReadSubFolders(missing), Failure);
@@ -85,8 +96,43 @@ TEST(FolderReading, SubFoldersIncludeLinksToFoldersAndDotFolders) {
     folder.MakeLink("beta", "gamma");
     folder.MakeFile("file");
     folder.MakeLink("file", "filelink");
-    EXPECT_EQ(ReadSubFolders(folder.Path()), (Names{".config", "Alpha", "beta", "gamma"}));
+    EXPECT_EQ(ReadSubFolders(folder.Path()), folder.Made({".config", "Alpha", "beta", "gamma"}));
 }
+
+#if defined(_WIN32)
+// Windows names are UTF-16: a name with a character that code page 932 lacks is listed with
+// "〓", and the folder of such a name is still entered and read through that listing.
+TEST(FolderReading, ANameOutsideCodePage932IsListedWithGetaAndStillEntered) {
+    testing::BrowserFolder folder;
+    const std::filesystem::path base = testing::FileSystemPath(folder.Path());
+    std::filesystem::create_directory(base / L"한");
+    std::ofstream(base / L"한" / L"é.txt") << "x";
+    std::ofstream(base / L"日本.txt") << "y";
+    const std::string geta = "\x81\xAC";
+    EXPECT_EQ(ReadSubFolders(folder.Path()), Names{geta});
+    EXPECT_EQ(ReadFileList(folder.Path(), "*.txt"), Names{"\x93\xFA\x96\x7B.txt"});
+    const std::string sub = folder.PathOf(geta);
+    EXPECT_EQ(ReadFileList(sub, "*.txt"), Names{geta + ".txt"});
+    EXPECT_EQ(CurrentDirectory(), sub);
+    EXPECT_EQ(KindOfPath(sub), PathKind::Folder);
+    EXPECT_EQ(KindOfPath(testing::Join(sub, geta + ".txt")), PathKind::Other);
+}
+
+// Windows paths: a drive's root is read as any folder, and the path's levels begin with it.
+TEST(FolderReading, TheRootOfTheTemporaryFoldersDriveIsReadAsAFolder) {
+    testing::BrowserFolder folder;
+    const std::string root = paths::RootOf(folder.Path());
+    ASSERT_EQ(root.size(), 3u);
+    EXPECT_EQ(root.substr(1), ":\\");
+    EXPECT_FALSE(ReadSubFolders(root).empty());
+    ReadFileList(root, "*.*");
+    EXPECT_EQ(CurrentDirectory(), root);
+    const auto levels = paths::PathLevels(folder.Path());
+    ASSERT_GE(levels.size(), 2u);
+    EXPECT_EQ(levels.front().path, root);
+    EXPECT_EQ(levels.back().path, folder.Path());
+}
+#endif
 
 TEST(NameOrder, IgnoresLetterCaseAndBreaksTiesByBytes) {
     Names names = {"b.txt",  "Z.txt",  "\xE3\x81\x82.txt", "a.txt", "A.txt",

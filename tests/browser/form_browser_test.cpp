@@ -15,7 +15,7 @@ namespace {
 // The window with its browser in a temporary folder that holds two sub-folders standing in
 // for two mounted drives, and a document shown.
 class BrowserFormTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         one = folder.MakeFolder("one");
         two = folder.MakeFolder("two");
@@ -86,6 +86,7 @@ TEST_F(BrowserFormTest, ADriveChangeRunsTheFolderHandlerThenTheDriveHandler) {
 }
 
 TEST_F(BrowserFormTest, TheDriveAlreadyChosenChangesNothing) {
+    if (const auto reason = testing::WhyFoldersCannotBeDrives()) GTEST_SKIP() << *reason;
     RecordChangeEvents();
     form.DriveComboBox1.UserPick(1);
     EXPECT_TRUE(events.empty());
@@ -128,6 +129,7 @@ TEST_F(BrowserFormTest, Show1ClickTogglesBetweenAllFilesAndTheTextFiles) {
 }
 
 TEST_F(BrowserFormTest, AFolderThatVanishedIsDroppedSilentlyByTheChangeHandlers) {
+    if (const auto reason = testing::WhyTheShownFolderCannotVanish()) GTEST_SKIP() << *reason;
     folder.MakeFolder("gone");
     form.DirectoryListBox1.SetDirectory(folder.PathOf("gone"));
     std::filesystem::remove(folder.PathOf("gone"));
@@ -146,7 +148,8 @@ TEST_F(BrowserFormTest, AFolderThatVanishedIsDroppedSilentlyByTheChangeHandlers)
 
 TEST_F(BrowserFormTest, TheSilentHandlersLetAnyOtherFailureReachTheReport) {
     using Handler = void (TForm1::*)();
-    for (Handler handler : {&TForm1::DirectoryListBox1Change, &TForm1::DriveComboBox1Change, &TForm1::FileListBox1Click}) {
+    for (Handler handler : {&TForm1::DirectoryListBox1Change, &TForm1::DriveComboBox1Change,
+                            &TForm1::FileListBox1Click}) {
         ShowADocument();
         form.FileListBox1.SetItemIndex(0);
         form.RichEdit1.OnChange = [] { throw std::bad_alloc(); };
@@ -159,6 +162,7 @@ TEST_F(BrowserFormTest, TheSilentHandlersLetAnyOtherFailureReachTheReport) {
 }
 
 TEST_F(BrowserFormTest, AFolderThatVanishedReachesTheReportFromADoubleClick) {
+    if (const auto reason = testing::WhyTheShownFolderCannotVanish()) GTEST_SKIP() << *reason;
     folder.MakeFolder("gone");
     form.DirectoryListBox1.SetDirectory(folder.PathOf("gone"));
     std::filesystem::remove(folder.PathOf("gone"));

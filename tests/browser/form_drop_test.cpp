@@ -68,11 +68,12 @@ class FileDropTest : public ::testing::Test {
 };
 
 TEST_F(FileDropTest, AFileOpensAsAClickOnItInItsFolderWould) {
-    Drop({two + "/c.txt"});
+    if (const auto reason = testing::WhyFoldersCannotBeDrives()) GTEST_SKIP() << *reason;
+    Drop({testing::Join(two, "c.txt")});
     EXPECT_EQ(form.DriveComboBox1.GetDrive(), two);
     EXPECT_EQ(form.DirectoryListBox1.Directory(), two);
     EXPECT_EQ(form.FileListBox1.Directory(), two);
-    EXPECT_EQ(form.FileListBox1.FileName(), two + "/c.txt");
+    EXPECT_EQ(form.FileListBox1.FileName(), testing::Join(two, "c.txt"));
     EXPECT_EQ(CurrentDirectory(), two);
     EXPECT_EQ(form.RichEdit1.Text(), "C\r\n\r\nD\r\n");
     EXPECT_EQ(form.Form1.Caption(), "c.txt - Velmora ver.1.13");
@@ -86,15 +87,16 @@ TEST_F(FileDropTest, AFileOpensAsAClickOnItInItsFolderWould) {
 }
 
 TEST_F(FileDropTest, AFileTheTypeFilterHidesOpensWithNothingSelected) {
-    Drop({one + "/Makefile"});
+    Drop({testing::Join(one, "Makefile")});
     EXPECT_EQ(form.FileListBox1.ItemIndex(), -1);
     EXPECT_EQ(form.RichEdit1.Text(), "all:\r\n");
     EXPECT_EQ(form.Form1.Caption(), "Makefile - Velmora ver.1.13");
 }
 
 TEST_F(FileDropTest, AFolderMovesTheBrowserThereWithNoFileShown) {
+    if (const auto reason = testing::WhyFoldersCannotBeDrives()) GTEST_SKIP() << *reason;
     // The folder already shown as well as another one on another drive.
-    for (const std::string& dropped : {one, two + "/sub"}) {
+    for (const std::string& dropped : {one, testing::Join(two, "sub")}) {
         form.AbortFlag = 0;
         Drop({dropped});
         EXPECT_EQ(form.DirectoryListBox1.Directory(), dropped);
@@ -113,7 +115,7 @@ TEST_F(FileDropTest, NothingOrAnItemNotOnThisMachineDoesNothing) {
     const std::vector<std::vector<DroppedItem>> drops = {
         {},
         {{std::nullopt}},
-        {{std::nullopt}, {two + "/c.txt"}},
+        {{std::nullopt}, {testing::Join(two, "c.txt")}},
     };
     for (const auto& items : drops) {
         Drop(items);
@@ -124,12 +126,14 @@ TEST_F(FileDropTest, NothingOrAnItemNotOnThisMachineDoesNothing) {
 }
 
 TEST_F(FileDropTest, SeveralItemsOpenTheFirstAndSayNothingOfTheRest) {
-    Drop(std::vector<DroppedItem>{
-        {two + "/c.txt"}, {two + "/sub"}, {std::nullopt}, {two + "/missing.txt"}});
-    EXPECT_EQ(form.FileListBox1.FileName(), two + "/c.txt");
+    Drop(std::vector<DroppedItem>{{testing::Join(two, "c.txt")},
+                                  {testing::Join(two, "sub")},
+                                  {std::nullopt},
+                                  {testing::Join(two, "missing.txt")}});
+    EXPECT_EQ(form.FileListBox1.FileName(), testing::Join(two, "c.txt"));
     EXPECT_EQ(form.RichEdit1.Text(), "C\r\n\r\nD\r\n");
-    Drop({two + "/sub", one + "/a.txt"});
-    EXPECT_EQ(form.DirectoryListBox1.Directory(), two + "/sub");
+    Drop({testing::Join(two, "sub"), testing::Join(one, "a.txt")});
+    EXPECT_EQ(form.DirectoryListBox1.Directory(), testing::Join(two, "sub"));
     EXPECT_EQ(form.RichEdit1.Text(), NoFileText());
     EXPECT_TRUE(fake.messageBox.shown.empty());
 }
@@ -143,7 +147,7 @@ TEST_P(FileDropFailure, IsReportedAndLeavesTheWindowAsItWas) {
     if (const auto reason = testing::WhyUnavailable(GetParam())) GTEST_SKIP() << *reason;
     for (const std::string& place : {std::string("one"), std::string("two")}) {
         fake.messageBox.shown.clear();
-        const std::string bad = Write(place + "/bad.txt", "bad\r\n");
+        const std::string bad = Write(testing::Join(place, "bad.txt"), "bad\r\n");
         form.FileListBox1.Update();
         form.FileListBox1.SetItemIndex(IndexOfFile(form.FileListBox1, "a.txt"));
         const testing::UnreadableFile unreadable(GetParam(), bad);
@@ -186,7 +190,7 @@ TEST_F(FileDropTest, ADropDuringALongCommandEndsItWithTheDroppedFileShown) {
     for (const auto& [name, command] : commands) {
         form.FileListBox1.UserSelect(IndexOfFile(form.FileListBox1, "long.txt"));
         ASSERT_EQ(form.RichEdit1.Text(), many);
-        fake.app.PostAtPump(20, [&] { Drop({two + "/c.txt"}); });
+        fake.app.PostAtPump(20, [&] { Drop({testing::Join(two, "c.txt")}); });
         fake.Dispatch(command);
         EXPECT_EQ(form.RichEdit1.Text(), "C\r\n\r\nD\r\n") << name;
         EXPECT_EQ(EntriesOf(form.ListBox1), (std::vector<std::string>{"C", "D"})) << name;

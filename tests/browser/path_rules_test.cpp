@@ -86,30 +86,30 @@ TEST(PathRules, JoinFileNameAddsOneSeparatorUnlessTheFolderEndsInOne) {
 }
 
 TEST(PathRules, MakeAbsoluteResolvesRelativePathsLexically) {
-    EXPECT_EQ(MakeAbsolute("notes.txt", "/home/me"), "/home/me/notes.txt");
-    EXPECT_EQ(MakeAbsolute("./docs/../a.txt", "/home/me"), "/home/me/a.txt");
-    EXPECT_EQ(MakeAbsolute("../../../x", "/home/me"), "/x");
-    EXPECT_EQ(MakeAbsolute("docs/", "/"), "/docs");
-    EXPECT_EQ(MakeAbsolute("", "/home/me"), "/home/me");
-    EXPECT_EQ(MakeAbsolute("/etc/../a b.txt", "/home/me"), "/etc/../a b.txt");
+    EXPECT_EQ(MakeAbsolute("notes.txt", "/home/me", Style::Posix), "/home/me/notes.txt");
+    EXPECT_EQ(MakeAbsolute("./docs/../a.txt", "/home/me", Style::Posix), "/home/me/a.txt");
+    EXPECT_EQ(MakeAbsolute("../../../x", "/home/me", Style::Posix), "/x");
+    EXPECT_EQ(MakeAbsolute("docs/", "/", Style::Posix), "/docs");
+    EXPECT_EQ(MakeAbsolute("", "/home/me", Style::Posix), "/home/me");
+    EXPECT_EQ(MakeAbsolute("/etc/../a b.txt", "/home/me", Style::Posix), "/etc/../a b.txt");
 }
 
 TEST(PathRules, NormalizePath) {
-    EXPECT_EQ(NormalizePath("/"), "/");
-    EXPECT_EQ(NormalizePath("//a///b/"), "/a/b");
-    EXPECT_EQ(NormalizePath("/a/./b/.."), "/a");
-    EXPECT_EQ(NormalizePath("/.."), "/");
-    EXPECT_EQ(NormalizePath("/a/..b/.c"), "/a/..b/.c");
+    EXPECT_EQ(NormalizePath("/", Style::Posix), "/");
+    EXPECT_EQ(NormalizePath("//a///b/", Style::Posix), "/a/b");
+    EXPECT_EQ(NormalizePath("/a/./b/..", Style::Posix), "/a");
+    EXPECT_EQ(NormalizePath("/..", Style::Posix), "/");
+    EXPECT_EQ(NormalizePath("/a/..b/.c", Style::Posix), "/a/..b/.c");
 }
 
 TEST(PathRules, DriveOfIsTheLongestMountPointOnComponentBoundaries) {
     const std::vector<std::string> mounts = {"/", "/media/usb", "/home", "/home/me/nas"};
-    EXPECT_EQ(DriveOf("/home/me/a.txt", mounts), "/home");
-    EXPECT_EQ(DriveOf("/home/me/nas/x", mounts), "/home/me/nas");
-    EXPECT_EQ(DriveOf("/home", mounts), "/home");
-    EXPECT_EQ(DriveOf("/media/usb2/x", mounts), "/");
-    EXPECT_EQ(DriveOf("/homework", mounts), "/");
-    EXPECT_EQ(DriveOf("/etc", {}), "/");
+    EXPECT_EQ(DriveOf("/home/me/a.txt", mounts, Style::Posix), "/home");
+    EXPECT_EQ(DriveOf("/home/me/nas/x", mounts, Style::Posix), "/home/me/nas");
+    EXPECT_EQ(DriveOf("/home", mounts, Style::Posix), "/home");
+    EXPECT_EQ(DriveOf("/media/usb2/x", mounts, Style::Posix), "/");
+    EXPECT_EQ(DriveOf("/homework", mounts, Style::Posix), "/");
+    EXPECT_EQ(DriveOf("/etc", {}, Style::Posix), "/");
 }
 
 TEST(PathRules, WindowsFoldersResolveOnTheirDriveOrShare) {

@@ -46,11 +46,11 @@ long PassPumps(platform::MenuItem* TForm1::*command, std::string text) {
 
 // The window with a folder of files shown in its lists.
 class RepairCommandTest : public testing::RepairWindowTest {
-protected:
+  protected:
     void SetUp() override { form.DirectoryListBox1.SetDirectory(folder.path); }
 
     void Write(const std::string& name, const std::string& bytes) {
-        std::ofstream(folder.path + "/" + name, std::ios::binary) << bytes;
+        std::ofstream(testing::Join(folder.path, name), std::ios::binary) << bytes;
         form.FileListBox1.Update();
     }
     // The user clicks the file in the file list.
@@ -107,7 +107,7 @@ TEST_F(RepairCommandTest, ConvertsTheShownTextAndReplacesSearchHitsWithItsHeadin
         EXPECT_EQ(fake.screen.history, (std::vector<int>{crHourGlass, crDefault}));
         EXPECT_TRUE(fake.messageBox.shown.empty());
         // The file on disk stays as it was.
-        std::ifstream file(folder.path + "/garbled.txt", std::ios::binary);
+        std::ifstream file(testing::Join(folder.path, "garbled.txt"), std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), c.garbled);
     }
 }
@@ -150,7 +150,8 @@ TEST_F(RepairCommandTest, AnOpenedFileThatLooksGarbledOffersItsRepairInTheBar) {
         const char* text;
     };
     const Offer offers[] = {
-        {Hex("A4 A2 A4 A4 A4 A6 A4 A8 A4 AA B4 C1 BB FA 0D 0A"), "この文書は EUC-JP で書かれているようです。"},
+        {Hex("A4 A2 A4 A4 A4 A6 A4 A8 A4 AA B4 C1 BB FA 0D 0A"),
+         "この文書は EUC-JP で書かれているようです。"},
         {Hex("1B 24 42 24 22 24 24 24 26 24 28 24 2A 34 41 3B 7A 1B 28 42 0D 0A"),
          "この文書は ISO-2022-JP (JIS) で書かれているようです。"},
         {Hex("E3 81 82 E3 81 84 E3 81 86 E3 81 88 E3 81 8A E6 BC A2 E5 AD 97 0D 0A"),
@@ -250,9 +251,7 @@ TEST_F(RepairCommandTest, ANavigationAbortsTheRunningRepairAlsoWhenARepairStarts
     Write("b.txt", Hex("1B 24 42 24 22 1B 28 42 0D 0A"));
     Open("a.txt", Hex("A4 A2 A4 A4 0D 0A"));
     fake.app.PostAtPump(1, [&] {
-        fake.app.PostAtPump(1, [&] {
-            fake.Dispatch([&] { form.JIS1->ChooseByShortCut(); });
-        });
+        fake.app.PostAtPump(1, [&] { fake.Dispatch([&] { form.JIS1->ChooseByShortCut(); }); });
         ClickFile("b.txt");
     });
     Choose(&TForm1::EUC1);

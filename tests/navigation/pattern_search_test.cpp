@@ -262,7 +262,7 @@ TEST(LinePattern, ARunawayLineIsGivenUpAndTheNextLinesAreMatched) {
 // The narrowing's test of a file, read in pieces of 256 KiB: lines as loading makes them.
 TEST(FileMatchesPattern, SeesTheLinesThatLoadingMakes) {
     testing::TempFolder folder;
-    const std::string path = folder.path + "/f.txt";
+    const std::string path = testing::Join(folder.path, "f.txt");
     const auto matches = [&](const std::string& bytes, const std::string& pattern) {
         std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
         std::size_t givenUp = 0;
@@ -280,7 +280,7 @@ TEST(FileMatchesPattern, SeesTheLinesThatLoadingMakes) {
 class PatternSearchTest : public ::testing::Test {
   protected:
     void Write(const std::string& name, const std::string& bytes) {
-        std::ofstream(folder.path + "/" + name, std::ios::binary) << bytes;
+        std::ofstream(testing::Join(folder.path, name), std::ios::binary) << bytes;
     }
     void Show(const std::string& text) {
         Write("shown.txt", text);

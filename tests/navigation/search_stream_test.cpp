@@ -1,9 +1,6 @@
 #include "navigation/search_stream.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +11,7 @@
 #include "navigation/search_file.h"
 #include "platform/failure.h"
 #include "support/temp_folder.h"
+#include "support/unreadable_file.h"
 #include "viewer/text_file.h"
 
 namespace velmora {
@@ -34,7 +32,8 @@ std::string TextForm(const std::string& stored) {
     for (std::size_t i = 0; i < withoutNul.size(); ++i) {
         if (withoutNul[i] == '\r' || withoutNul[i] == '\n') {
             text += "\r\n";
-            if (withoutNul[i] == '\r' && i + 1 < withoutNul.size() && withoutNul[i + 1] == '\n') ++i;
+            if (withoutNul[i] == '\r' && i + 1 < withoutNul.size() && withoutNul[i + 1] == '\n')
+                ++i;
         } else {
             text += withoutNul[i];
         }
@@ -55,13 +54,15 @@ bool DecodedTextHolds(const std::string& stored, const std::string& key) {
     for (std::size_t i = 0; i < text.size();) {
         startsAt[i] = true;
         const bool lead = in(text[i], 0x81, 0x9F) || in(text[i], 0xE0, 0xFC);
-        const bool trailNext = i + 1 < text.size() && (in(text[i + 1], 0x40, 0x7E) || in(text[i + 1], 0x80, 0xFC));
+        const bool trailNext =
+            i + 1 < text.size() && (in(text[i + 1], 0x40, 0x7E) || in(text[i + 1], 0x80, 0xFC));
         i += lead && trailNext ? 2 : 1;
     }
     startsAt[text.size()] = true;
     if (key.empty()) return false;
     for (std::size_t at = 0; at + key.size() <= text.size(); ++at)
-        if (startsAt[at] && startsAt[at + key.size()] && text.compare(at, key.size(), key) == 0) return true;
+        if (startsAt[at] && startsAt[at + key.size()] && text.compare(at, key.size(), key) == 0)
+            return true;
     return false;
 }
 
@@ -174,8 +175,10 @@ TEST(StreamSearchRandom, AgreesOnLongTextsCutIntoLargePieces) {
 }
 
 class FileContainsTextTest : public ::testing::Test {
-protected:
-    std::string Write(const std::string& name, const std::string& bytes) { return folder.Write(name, bytes); }
+  protected:
+    std::string Write(const std::string& name, const std::string& bytes) {
+        return folder.Write(name, bytes);
+    }
     testing::TempFolder folder;
 };
 
@@ -197,16 +200,14 @@ TEST_F(FileContainsTextTest, AnEmptyFileHoldsNothing) {
 TEST_F(FileContainsTextTest, FailsWhereAViewerCouldNotLoadTheFile) {
     // Held open without sharing by someone else.
     const std::string held = Write("held.txt", "a");
-    const int fd = ::open(held.c_str(), O_RDONLY);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    const testing::LockedFile holder(held);
+    ASSERT_TRUE(holder.Holds());
     try {
         FileContainsText(held, "a");
         ADD_FAILURE() << "opened";
     } catch (const Failure& failure) {
         EXPECT_EQ(std::string(failure.what()), CannotOpenFileMessage(held));
     }
-    ::close(fd);
 }
 
 }  // namespace

@@ -24,9 +24,9 @@ using namespace index_literals;
 using Hits = std::vector<std::pair<std::string, std::int32_t>>;
 
 class SearchTest : public ::testing::Test {
-protected:
+  protected:
     void Write(const std::string& name, const std::string& bytes) {
-        std::ofstream(folder.path + "/" + name, std::ios::binary) << bytes;
+        std::ofstream(testing::Join(folder.path, name), std::ios::binary) << bytes;
     }
     // Shows `text` as the document of the file selected in the file list.
     void Show(const std::string& text) {
@@ -281,7 +281,7 @@ TEST_F(SearchTest, ASecondSearchDuringTheSearchEndsTheFirst) {
 }
 
 class NarrowingTest : public SearchTest {
-protected:
+  protected:
     NarrowingTest() {
         Write("a.txt", "apple\r\n");
         Write("b.txt", std::string(3000000, '.') + "banana and apple");
@@ -356,7 +356,7 @@ TEST_P(NarrowingFailure, KeepsTheUnreadableFileNarrowsTheRestAndSaysSoOnce) {
     if (const auto reason = testing::WhyUnavailable(GetParam())) GTEST_SKIP() << *reason;
     form.FormCreate();
     ReadFolder();
-    const testing::UnreadableFile bad(GetParam(), folder.path + "/c.txt");
+    const testing::UnreadableFile bad(GetParam(), testing::Join(folder.path, "c.txt"));
     Search("pple");
     // c.txt may or may not hold the text; the files before and after it are narrowed.
     EXPECT_EQ(Files(), (std::vector<std::string>{"a.txt", "b.txt", "c.txt", "d.txt"}));
@@ -378,7 +378,7 @@ TEST_F(NarrowingTest, ManyUnreadableFilesAreNamedFirstFewThenCounted) {
                                            "u5.txt", "u6.txt", "u7.txt"};
     for (const std::string& name : gone) Write(name, "apple");
     ReadFolder();
-    for (const std::string& name : gone) std::filesystem::remove(folder.path + "/" + name);
+    for (const std::string& name : gone) std::filesystem::remove(testing::Join(folder.path, name));
     Search("pple");
     std::vector<std::string> expected = {"a.txt", "b.txt", "d.txt"};
     expected.insert(expected.end(), gone.begin(), gone.end());

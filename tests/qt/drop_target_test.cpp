@@ -17,12 +17,20 @@ TEST(DropTargetTest, AnAddressIsLocalOnlyForAFileOnThisMachine) {
         std::optional<std::string> path;
     };
     const Case cases[] = {
+#if defined(_WIN32)
+        // Windows paths, with names in code page 932.
+        {"file:///C:/docs/a.txt", "C:\\docs\\a.txt"},
+        {"file://localhost/C:/docs/a.txt", "C:\\docs\\a.txt"},
+        {"file:///C:/docs/my%20notes/100%25.txt", "C:\\docs\\my notes\\100%.txt"},
+        {"file:///C:/docs/%E6%97%A5.txt", "C:\\docs\\\x93\xFA.txt"},
+#else
         {"file:///docs/a.txt", "/docs/a.txt"},
         {"file://localhost/docs/a.txt", "/docs/a.txt"},
         {"file:///docs/my%20notes/100%25.txt", "/docs/my notes/100%.txt"},
         // A Shift-JIS name, not valid UTF-8, keeps its bytes.
         {"file:///docs/%8C%A9.txt", "/docs/\x8C\xA9.txt"},
         {"file:///docs/%E6%97%A5.txt", "/docs/\xE6\x97\xA5.txt"},
+#endif
         {"file://server/share/a.txt", std::nullopt},
         {"https://example.org/a.txt", std::nullopt},
         {"smb://server/share/a.txt", std::nullopt},
@@ -31,13 +39,19 @@ TEST(DropTargetTest, AnAddressIsLocalOnlyForAFileOnThisMachine) {
         EXPECT_EQ(LocalPathOf(QUrl(QString::fromLatin1(c.url))), c.path) << c.url;
 }
 
+#if defined(_WIN32)
+const std::string kDropped = "C:\\docs\\a.txt";
+#else
+const std::string kDropped = "/docs/a.txt";
+#endif
+
 class DropTargetEvents : public ::testing::Test {
   protected:
     DropTargetEvents() {
         new DropTarget(widget, [this](const std::vector<platform::DroppedItem>& items) {
             delivered.push_back(items);
         });
-        files.setUrls({QUrl(QStringLiteral("file:///docs/a.txt")),
+        files.setUrls({QUrl::fromLocalFile(QString::fromStdString(kDropped)),
                        QUrl(QStringLiteral("https://example.org/"))});
         text.setText(QStringLiteral("plain text"));
         web.setUrls({QUrl(QStringLiteral("https://example.org/a.txt")),
@@ -90,7 +104,7 @@ TEST_F(DropTargetEvents, HandsTheItemsOnOnceTheDropIsOver) {
     QCoreApplication::processEvents();
     ASSERT_EQ(delivered.size(), 1u);
     ASSERT_EQ(delivered[0].size(), 2u);
-    EXPECT_EQ(delivered[0][0].localPath, "/docs/a.txt");
+    EXPECT_EQ(delivered[0][0].localPath, kDropped);
     EXPECT_EQ(delivered[0][1].localPath, std::nullopt);
 }
 

@@ -109,8 +109,8 @@ TEST_F(MainWindowTest, ABarReportsPressAndReleaseRelativeToItselfKeepingTheLeftB
 
 TEST_F(MainWindowTest, TheUserOpensAFileWithAClickAndAFolderWithADoubleClickOrEnter) {
     testing::TempFolder folder;
-    std::filesystem::create_directory(folder.path + "/sub");
-    std::ofstream(folder.path + "/a.txt", std::ios::binary) << "A\r\n";
+    std::filesystem::create_directory(testing::Join(folder.path, "sub"));
+    std::ofstream(testing::Join(folder.path, "a.txt"), std::ios::binary) << "A\r\n";
     form.FormCreate();
     form.DirectoryListBox1.SetDirectory(folder.path);
     QCoreApplication::processEvents();
@@ -130,7 +130,7 @@ TEST_F(MainWindowTest, TheUserOpensAFileWithAClickAndAFolderWithADoubleClickOrEn
     ASSERT_GE(subRow, 0);
     QTest::mouseDClick(folders->viewport(), Qt::LeftButton, {},
                        folders->visualRect(folders->model()->index(subRow, 0)).center());
-    EXPECT_EQ(form.DirectoryListBox1.Directory(), folder.path + "/sub");
+    EXPECT_EQ(form.DirectoryListBox1.Directory(), testing::Join(folder.path, "sub"));
 
     // Enter opens the selected entry: the folder above.
     QTest::keyClick(folders, Qt::Key_Up);
@@ -197,9 +197,9 @@ TEST_F(MainWindowTest, TheRepairBarIsWholeEveryTimeItShows) {
         sjis += "\x93\xFA\x96\x7B\x8C\xEA\x82\xCC\x95\xB6\x8F\xCD\r\n";
         euc += "\xA4\xA2\xA4\xA4\xA4\xA6\xB4\xC1\xBB\xFA\r\n";
     }
-    std::ofstream(folder.path + "/1-utf8.txt", std::ios::binary) << utf8;
-    std::ofstream(folder.path + "/2-sjis.txt", std::ios::binary) << sjis;
-    std::ofstream(folder.path + "/3-euc.txt", std::ios::binary) << euc;
+    std::ofstream(testing::Join(folder.path, "1-utf8.txt"), std::ios::binary) << utf8;
+    std::ofstream(testing::Join(folder.path, "2-sjis.txt"), std::ios::binary) << sjis;
+    std::ofstream(testing::Join(folder.path, "3-euc.txt"), std::ios::binary) << euc;
     form.FormCreate();
     form.DirectoryListBox1.SetDirectory(folder.path);
     InfoBarWidget& bar = window->InfoBar();
@@ -233,7 +233,7 @@ TEST_F(MainWindowTest, TheRepairBarIsWholeEveryTimeItShows) {
 
 TEST_F(MainWindowTest, ASearchOrANarrowingThatFindsNothingSaysSoInTheEmptyList) {
     testing::TempFolder folder;
-    std::ofstream(folder.path + "/a.txt", std::ios::binary) << "A\r\n";
+    std::ofstream(testing::Join(folder.path, "a.txt"), std::ios::binary) << "A\r\n";
     form.FormCreate();
     form.DirectoryListBox1.SetDirectory(folder.path);
     form.ComboBox1.TakeTextFromUser("nowhere");

@@ -21,6 +21,8 @@
 #include "viewer/viewer.h"
 #include "platform/screen.h"
 #include "support/fake_platform.h"
+#include "viewer/clipboard_text.h"
+#include "viewer/viewer.h"
 
 namespace velmora::qt {
 namespace {
@@ -103,9 +105,9 @@ TEST(QtApplicationTest, ALookForExitDropsTheUsersInputAndLetsACloseThrough) {
     QWidget widget;
     EventRecorder recorder(widget);
     const auto postInput = [&] {
-        QCoreApplication::postEvent(&widget, new QMouseEvent(QEvent::MouseButtonPress, QPointF(1, 1),
-                                                             QPointF(1, 1), Qt::LeftButton,
-                                                             Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(
+            &widget, new QMouseEvent(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1),
+                                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
         QCoreApplication::postEvent(&widget,
                                     new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier));
     };
@@ -118,7 +120,8 @@ TEST(QtApplicationTest, ALookForExitDropsTheUsersInputAndLetsACloseThrough) {
     recorder.seen.clear();
     postInput();
     Drain();
-    EXPECT_EQ(recorder.seen, (std::vector<QEvent::Type>{QEvent::MouseButtonPress, QEvent::KeyPress}));
+    EXPECT_EQ(recorder.seen,
+              (std::vector<QEvent::Type>{QEvent::MouseButtonPress, QEvent::KeyPress}));
 }
 
 TEST(QtApplicationTest, TerminateBeforeTheLoopStartsEndsItAtOnce) {
@@ -143,8 +146,7 @@ TEST(QtApplicationTest, AHandlerThatTakesTheQuitInItsPumpRunsToItsEnd) {
             QTimer::singleShot(0, [&] { guard([&] { app.Terminate(); }); });
             const auto end = Clock::now() + std::chrono::milliseconds(30);
             while (Clock::now() < end)
-                if (app.ProcessMessages())
-                    quitSeenInside = app.Terminating() || quitSeenInside;
+                if (app.ProcessMessages()) quitSeenInside = app.Terminating() || quitSeenInside;
             handlerFinished = true;
         });
     });
@@ -198,14 +200,22 @@ TEST(QtScreenTest, TheHourglassIsOneOverrideThatDefaultRemoves) {
 // pair the code page lacks and a lone lead byte at the end.
 std::string DocumentOfManyChunks() {
     std::string bytes;
-    for (int i = 0; i < 300; ++i) bytes += "\x93\xFA\x96\x7B" "ab\r\n" "\xB6\xC5" "\x81\x98\x81\x7E" "\x85\x40\r\n";
+    for (int i = 0; i < 300; ++i)
+        bytes +=
+            "\x93\xFA\x96\x7B"
+            "ab\r\n"
+            "\xB6\xC5"
+            "\x81\x98\x81\x7E"
+            "\x85\x40\r\n";
     return bytes + "\x82";
 }
 
 // Records what the selection server writes to the display.
 class RecordingPort final : public SelectionPort {
   public:
-    void WriteProperty(const SelectionRequest&, const QByteArray& bytes) override { writes.push_back(bytes); }
+    void WriteProperty(const SelectionRequest&, const QByteArray& bytes) override {
+        writes.push_back(bytes);
+    }
     void StartIncremental(const SelectionRequest&, std::uint32_t size) override {
         leastSize = size;
         watching = true;
@@ -232,7 +242,8 @@ SelectionRequest RequestIn(TextForm form) {
 
 // The copied text as this program's clipboard holds it.
 const LazyTextMimeData& Held() {
-    const auto* data = dynamic_cast<const LazyTextMimeData*>(QGuiApplication::clipboard()->mimeData());
+    const auto* data =
+        dynamic_cast<const LazyTextMimeData*>(QGuiApplication::clipboard()->mimeData());
     EXPECT_NE(data, nullptr);
     return *data;
 }
@@ -241,7 +252,8 @@ TEST(QtClipboardTest, ACopyLargerThanAChunkArrivesExactInEveryForm) {
     const std::string document = DocumentOfManyChunks();
     const QString expected = QString::fromStdU16String(ClipboardText(document));
     QtClipboard clipboard;
-    clipboard.SetText(std::make_shared<const CopiedText>(DocumentBytes(std::string(document)), document));
+    clipboard.SetText(
+        std::make_shared<const CopiedText>(DocumentBytes(std::string(document)), document));
 
     // This program's own reads take the whole text.
     EXPECT_EQ(QGuiApplication::clipboard()->text(), expected);
@@ -262,7 +274,8 @@ TEST(QtClipboardTest, ACopyLargerThanAChunkArrivesExactInEveryForm) {
         EXPECT_EQ(port.leastSize, document.size() / 2);
         EXPECT_LE(port.leastSize, static_cast<std::uint32_t>(bytes.size()));
         // The requestor deletes the property after reading each chunk.
-        while (server.PropertyDeleted(kRequestor, kProperty)) ASSERT_LT(port.writes.size(), 10'000u);
+        while (server.PropertyDeleted(kRequestor, kProperty))
+            ASSERT_LT(port.writes.size(), 10'000u);
         ASSERT_GT(port.writes.size(), 2u);
         EXPECT_TRUE(port.writes.back().isEmpty()) << "an empty property ends the transfer";
         QByteArray arrived;
@@ -280,9 +293,12 @@ TEST(QtClipboardTest, ATextOfOneChunkIsWrittenAtOnceAndAGoneSelectionAsEmpty) {
     RecordingPort port;
     SelectionServer server(port, kChunk);
     server.Answer(RequestIn(TextForm::kLatin1),
-                  std::make_shared<const CopiedText>(DocumentBytes(std::string("\x93\xFA\r\n\x81\x98")), "\x93\xFA\r\n\x81\x98"));
+                  std::make_shared<const CopiedText>(
+                      DocumentBytes(std::string("\x93\xFA\r\n\x81\x98")), "\x93\xFA\r\n\x81\x98"));
     server.Answer(RequestIn(TextForm::kUtf8), nullptr);
-    EXPECT_EQ(port.writes, (std::vector<QByteArray>{QByteArray("?\n\xA7"), QByteArray()}));
+    const QByteArray lineBreak =
+        QString::fromStdU16String(std::u16string(kSystemLineBreak)).toLatin1();
+    EXPECT_EQ(port.writes, (std::vector<QByteArray>{"?" + lineBreak + "\xA7", QByteArray()}));
     EXPECT_EQ(port.notices, 2);
     EXPECT_FALSE(port.watching);
     EXPECT_EQ(server.Transfers(), 0u);
@@ -302,7 +318,8 @@ TEST(QtClipboardTest, AnOfferedSelectionIsMadeOnlyWhenAProgramAsksForIt) {
     int made = 0;
     LazyTextMimeData data([&] {
         ++made;
-        return std::make_shared<const CopiedText>(DocumentBytes(std::string("\x91\x49\x91\xF0")), "\x91\x49\x91\xF0");
+        return std::make_shared<const CopiedText>(DocumentBytes(std::string("\x91\x49\x91\xF0")),
+                                                  "\x91\x49\x91\xF0");
     });
     EXPECT_EQ(made, 0);
     EXPECT_TRUE(data.hasText());
@@ -322,11 +339,10 @@ TEST(QtClipboardTest, TheExitDuringATransferAbandonsItAndWritesNothingMore) {
     server.Answer(RequestIn(TextForm::kUtf8), std::move(text));
     // The requestor takes a chunk now and then while the user chooses the exit command.
     QTimer requestor;
-    QObject::connect(&requestor, &QTimer::timeout, [&] { server.PropertyDeleted(kRequestor, kProperty); });
+    QObject::connect(&requestor, &QTimer::timeout,
+                     [&] { server.PropertyDeleted(kRequestor, kProperty); });
     requestor.start(0);
-    QTimer::singleShot(0, [&] {
-        QTimer::singleShot(0, [&] { app.Terminate(); });
-    });
+    QTimer::singleShot(0, [&] { QTimer::singleShot(0, [&] { app.Terminate(); }); });
     EXPECT_EQ(app.Run(), 0);
     requestor.stop();
     ASSERT_GE(port.writes.size(), 1u);
@@ -347,6 +363,13 @@ TEST(QtShellTest, TheLauncherGetsTheFileSystemsBytesInTheFileUrl) {
     QtShell shell;
     std::vector<QUrl> launched;
     shell.SetLauncher([&](const QUrl& url) { launched.push_back(url); });
+#if defined(_WIN32)
+    // On Windows the names are code page 932, and the URL has their characters.
+    shell.OpenWithAssociatedApplication("C:\\docs\\sjis-\x95\x5C\x8E\xA6.txt");
+    ASSERT_EQ(launched.size(), 1u);
+    EXPECT_EQ(launched[0].toEncoded(), QByteArray("file:///C:/docs/sjis-%E8%A1%A8%E7%A4%BA.txt"));
+    EXPECT_EQ(launched[0].toLocalFile(), QString::fromUtf8("C:/docs/sjis-表示.txt"));
+#else
     shell.OpenWithAssociatedApplication("/docs/sjis-\x95\x5C\x8E\xA6.txt");
     shell.OpenWithAssociatedApplication("/a b/\xE6\x97\xA5#%.txt");
     ASSERT_EQ(launched.size(), 2u);
@@ -354,6 +377,7 @@ TEST(QtShellTest, TheLauncherGetsTheFileSystemsBytesInTheFileUrl) {
     EXPECT_TRUE(launched[0].isLocalFile());
     EXPECT_EQ(launched[1].toEncoded(), QByteArray("file:///a%20b/%E6%97%A5%23%25.txt"));
     EXPECT_EQ(launched[1].toLocalFile(), QString::fromUtf8("/a b/日#%.txt"));
+#endif
 }
 
 }  // namespace

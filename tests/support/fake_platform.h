@@ -16,7 +16,7 @@ namespace velmora::testing {
 // action for the next pump; PostAtPump queues it for the pump with the given number (1 is the
 // first pump after the call). This makes what happens inside a long operation's pump exact.
 class FakeApplication : public platform::Application {
-public:
+  public:
     bool CheckAndDispatch() override;
     void Terminate() override { ++terminateCount; }
     bool Terminating() const override { return terminateCount > 0; }
@@ -41,14 +41,14 @@ public:
     int terminateCount = 0;
     bool destroyRequested = false;
 
-private:
+  private:
     std::string title_;
     std::multimap<long, std::function<void()>> queued_;
     std::multimap<long, std::function<void()>> queuedForExitLooks_;
 };
 
 class FakeScreen : public platform::Screen {
-public:
+  public:
     void SetCursor(int cursor) override {
         cursor_ = cursor;
         history.push_back(cursor);
@@ -56,12 +56,12 @@ public:
     int Cursor() const override { return cursor_; }
     std::vector<int> history;
 
-private:
+  private:
     int cursor_ = platform::crDefault;
 };
 
 class FakeMessageBox : public platform::MessageBox {
-public:
+  public:
     struct Shown {
         std::string caption;
         std::string text;
@@ -96,13 +96,14 @@ public:
 
 // Keeps the clipboard's text as UTF-8, so that tests compare it with plain literals.
 class FakeClipboard : public platform::Clipboard {
-public:
+  public:
     void SetText(std::shared_ptr<const platform::TextSource> source) override {
         text = cp932::Utf16ToUtf8(platform::WholeText(*source));
         held = std::move(source);
         ++writes;
     }
-    void OfferSelection(std::function<std::shared_ptr<const platform::TextSource>()> selection) override {
+    void OfferSelection(
+        std::function<std::shared_ptr<const platform::TextSource>()> selection) override {
         offered = std::move(selection);
         ++offers;
     }
@@ -120,7 +121,7 @@ public:
 };
 
 class FakeShell : public platform::Shell {
-public:
+  public:
     void OpenWithAssociatedApplication(const std::string& path) override { opened.push_back(path); }
     void StartProgram(const std::string& program) override { started.push_back(program); }
     std::vector<std::string> opened;
@@ -160,7 +161,9 @@ struct FakePlatform {
     FakeFileWatcher watcher;
     platform::Services Services() { return {app, screen, messageBox, clipboard, shell, watcher}; }
     // Runs a handler as the framework would: a failure that escapes it is reported.
-    void Dispatch(const std::function<void()>& handler) { platform::InvokeHandler(app, messageBox, handler); }
+    void Dispatch(const std::function<void()>& handler) {
+        platform::InvokeHandler(app, messageBox, handler);
+    }
 };
 
 }  // namespace velmora::testing

@@ -15,7 +15,7 @@ namespace {
 using testing::UnreadableWay;
 
 class FileClickFailure : public ::testing::TestWithParam<UnreadableWay> {
-protected:
+  protected:
     FileClickFailure() {
         folder.Write("a.txt", "A\r\n\r\nB\r\n");
         folder.Write("bad.txt", "bad\r\n");
@@ -37,12 +37,13 @@ TEST_P(FileClickFailure, IsReportedWithTheFullPathAndLeavesTheViewAsItWas) {
     ASSERT_EQ(form.RichEdit1.Text(), "A\r\n\r\nB\r\n");
     form.AbortFlag = 0;
 
-    const testing::UnreadableFile bad(GetParam(), folder.path + "/bad.txt");
+    const testing::UnreadableFile bad(GetParam(), testing::Join(folder.path, "bad.txt"));
     form.FileListBox1.UserSelect(FileIndex("bad.txt"));
 
     ASSERT_EQ(fake.messageBox.shown.size(), 1u);
     EXPECT_EQ(fake.messageBox.shown[0].text,
-              "ﾌｧｲﾙ " + folder.path + "/bad.txt は開けません.\n" + testing::CauseOf(GetParam()));
+              "ﾌｧｲﾙ " + testing::Join(folder.path, "bad.txt は開けません.\n") +
+                  testing::CauseOf(GetParam()));
     EXPECT_EQ(fake.messageBox.shown[0].caption, "Velmora ver.1.13");
     EXPECT_TRUE(fake.messageBox.shown[0].error);
     EXPECT_EQ(form.RichEdit1.Text(), "A\r\n\r\nB\r\n");

@@ -92,7 +92,8 @@ TEST(LineBreakNormalizer, AgreesWithTheByteRuleWhateverThePieces) {
         ASSERT_EQ(out.View(), NormalizeByteByByte(file)) << "round " << round;
         const DocumentText indexed(out.View());
         const LineStarts lineStarts = normalizer.TakeLineStarts();
-        ASSERT_EQ(static_cast<LineIndex>(lineStarts.size()), indexed.LineCount()) << "round " << round;
+        ASSERT_EQ(static_cast<LineIndex>(lineStarts.size()), indexed.LineCount())
+            << "round " << round;
         for (std::size_t line = 0; line < lineStarts.size(); ++line)
             ASSERT_EQ(Position(lineStarts[line]), indexed.LineStart(static_cast<LineIndex>(line)))
                 << "round " << round;
@@ -100,8 +101,10 @@ TEST(LineBreakNormalizer, AgreesWithTheByteRuleWhateverThePieces) {
 }
 
 class LoadTextFileTest : public ::testing::Test {
-protected:
-    std::string Write(const std::string& name, const std::string& bytes) { return folder.Write(name, bytes); }
+  protected:
+    std::string Write(const std::string& name, const std::string& bytes) {
+        return folder.Write(name, bytes);
+    }
     testing::TempFolder folder;
 };
 
@@ -116,7 +119,8 @@ TEST_F(LoadTextFileTest, ReadsTheWholeFileWithBreaksMadeCrLf) {
     const DocumentText expected(NormalizeByteByByte(big));
     ASSERT_EQ(text.Bytes(), expected.Bytes());
     ASSERT_EQ(text.LineCount(), expected.LineCount());
-    for (LineIndex line(0); line < text.LineCount(); line += 997) EXPECT_EQ(text.LineStart(line), expected.LineStart(line));
+    for (LineIndex line(0); line < text.LineCount(); line += 997)
+        EXPECT_EQ(text.LineStart(line), expected.LineStart(line));
 }
 
 TEST_F(LoadTextFileTest, EmptyFileGivesAnEmptyText) {
@@ -124,7 +128,7 @@ TEST_F(LoadTextFileTest, EmptyFileGivesAnEmptyText) {
 }
 
 TEST_F(LoadTextFileTest, FailsNamingThePathWhenTheFileCannotBeOpened) {
-    const std::string missing = folder.path + "/missing.txt";
+    const std::string missing = testing::Join(folder.path, "missing.txt");
     try {
         LoadTextFile(missing);
         ADD_FAILURE() << "opened";

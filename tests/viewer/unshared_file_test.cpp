@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fstream>
 #include <new>
 #include <string>
+#include <system_error>
 #include <utility>
 
 #include "platform/failure.h"
@@ -17,7 +19,7 @@ namespace {
 using testing::UnreadableWay;
 
 class UnsharedFileRefuses : public ::testing::TestWithParam<UnreadableWay> {
-protected:
+  protected:
     testing::TempFolder folder;
 };
 
@@ -36,11 +38,28 @@ TEST_P(UnsharedFileRefuses, WithTheMessageNamingThePathAndTheCause) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, UnsharedFileRefuses, ::testing::ValuesIn(testing::kEveryUnreadableWay),
+INSTANTIATE_TEST_SUITE_P(Ways, UnsharedFileRefuses,
+                         ::testing::ValuesIn(testing::kEveryUnreadableWay),
                          testing::UnreadableWayName());
 
 TEST(FileOpenFailure, NamesTheCauseOfEverySystemErrorAndTheSystemsOwnMessageForTheRest) {
-    const std::pair<int, const char*> cases[] = {
+#if defined(_WIN32)
+    // GetLastError's numbers; the text of any other is the system's own (wine's differ from
+    // Windows' own).
+    const std::string other = std::system_category().message(20);  // ERROR_BAD_UNIT
+    const std::pair<int, std::string> cases[] = {
+        {2, "見つかりません"},               // ERROR_FILE_NOT_FOUND
+        {3, "見つかりません"},               // ERROR_PATH_NOT_FOUND
+        {123, "見つかりません"},             // ERROR_INVALID_NAME
+        {32, "他のプログラムが使用中です"},  // ERROR_SHARING_VIOLATION
+        {33, "他のプログラムが使用中です"},  // ERROR_LOCK_VIOLATION
+        {5, "読み取りの権限がありません"},   // ERROR_ACCESS_DENIED
+        {8, "メモリが不足しています"},       // ERROR_NOT_ENOUGH_MEMORY
+        {14, "メモリが不足しています"},      // ERROR_OUTOFMEMORY
+        {20, other},
+    };
+#else
+    const std::pair<int, std::string> cases[] = {
         {ENOENT, "見つかりません"},
         {ENOTDIR, "見つかりません"},
         {EISDIR, "フォルダです"},
@@ -51,15 +70,27 @@ TEST(FileOpenFailure, NamesTheCauseOfEverySystemErrorAndTheSystemsOwnMessageForT
         {ENOMEM, "メモリが不足しています"},
         {EIO, "Input/output error"},
     };
+#endif
     for (const auto& [error, cause] : cases) {
         const FileOpenFailure failure = FileOpenFailureFor("/a", error);
-        EXPECT_EQ(ReportText(failure), "ﾌｧｲﾙ /a は開けません.\n" + std::string(cause)) << error;
-        EXPECT_EQ(ReportText(failure.Naming("a")), "ﾌｧｲﾙ a は開けません.\n" + std::string(cause))
-            << error;
+        EXPECT_EQ(ReportText(failure), "ﾌｧｲﾙ /a は開けません.\n" + cause) << error;
+        EXPECT_EQ(ReportText(failure.Naming("a")), "ﾌｧｲﾙ a は開けません.\n" + cause) << error;
     }
     EXPECT_EQ(ReportText(Failure("行を挿入できません")), "行を挿入できません.");
     EXPECT_EQ(ReportText(std::bad_alloc()), "メモリが不足しています.");
 }
+
+#if defined(_WIN32)
+// A file whose name code page 932 lacks, as the folder lists it ("〓.txt"), opens all the same.
+TEST(UnsharedFile, OpensANameListedWithGeta) {
+    testing::TempFolder folder;
+    std::ofstream(testing::FileSystemPath(folder.path) / L"한.txt", std::ios::binary) << "kr";
+    UnsharedFile file(testing::Join(folder.path, "\x81\xAC.txt"));
+    char bytes[4];
+    EXPECT_EQ(file.Read(bytes, 4), 2u);
+    EXPECT_EQ(std::string(bytes, 2), "kr");
+}
+#endif
 
 TEST(UnsharedFile, ReadsARegularFileToItsEnd) {
     testing::TempFolder folder;

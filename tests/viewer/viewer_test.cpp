@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "support/fake_platform.h"
+#include "viewer/clipboard_text.h"
+#include "viewer/cp932.h"
 
 namespace velmora {
 namespace {
@@ -10,8 +12,10 @@ namespace {
 using namespace index_literals;
 
 class ViewerTest : public ::testing::Test {
-protected:
-    ViewerTest() { viewer.OnChange = [this] { ++changes; }; }
+  protected:
+    ViewerTest() {
+        viewer.OnChange = [this] { ++changes; };
+    }
     testing::FakeClipboard clipboard;
     Viewer viewer{"RichEdit1", {}, &clipboard};
     int changes = 0;
@@ -56,10 +60,11 @@ TEST_F(ViewerTest, CopiesTheSelectionAsTextAndNothingWhenEmpty) {
     viewer.SetSelStart(0_pos);
     viewer.SetSelLength(6);
     viewer.CopyToClipboard();
-    EXPECT_EQ(clipboard.text, "あ\nい");
+    EXPECT_EQ(clipboard.text, "あ" + cp932::Utf16ToUtf8(kSystemLineBreak) + "い");
     // Pasted after the viewer is given another text, the copy is what it was.
     viewer.SetText("other");
-    EXPECT_EQ(cp932::Utf16ToUtf8(platform::WholeText(*clipboard.held)), "あ\nい");
+    EXPECT_EQ(cp932::Utf16ToUtf8(platform::WholeText(*clipboard.held)),
+              "あ" + cp932::Utf16ToUtf8(kSystemLineBreak) + "い");
 }
 
 TEST_F(ViewerTest, TheViewerOnScreenOffersEachNewSelectionAsThePrimarySelection) {

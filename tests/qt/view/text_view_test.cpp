@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QImage>
 #include <QMouseEvent>
@@ -17,7 +18,8 @@ using namespace index_literals;
 
 void SendMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button,
                Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
     QMouseEvent event(type, at, target->mapToGlobal(at), button, held, modifiers);
     QCoreApplication::sendEvent(target, &event);
 }
@@ -46,8 +48,8 @@ TEST_F(TextViewTest, HeadingJumpPutsTheHeadingLineOnTop) {
 }
 
 TEST_F(TextViewTest, PixelsAndPositionsMapBothWays) {
-    const std::string text =
-        Sjis("日本語のtext\tタブ\r\n") + "bad\x80\x85\x40z\x82\r\n" + Sjis("ｶﾀｶﾅ　全角\r\n") + "end\r\nmore\r\nmore";
+    const std::string text = Sjis("日本語のtext\tタブ\r\n") + "bad\x80\x85\x40z\x82\r\n" +
+                             Sjis("ｶﾀｶﾅ　全角\r\n") + "end\r\nmore\r\nmore";
     for (const LineIndex scrolledLines : {0_line, 1_line}) {
         Show(text);
         view->resize(400, 2 * view->LineHeight() + view->horizontalScrollBar()->height() + 4);
@@ -55,7 +57,8 @@ TEST_F(TextViewTest, PixelsAndPositionsMapBothWays) {
         viewer.SetSelStart(viewer.Document().LineStart(scrolledLines));
         ASSERT_EQ(view->TopRow().line, scrolledLines);
         const DocumentText& document = viewer.Document();
-        for (Position p = document.LineStart(scrolledLines); p <= document.LineEnd(scrolledLines + 1); ++p) {
+        for (Position p = document.LineStart(scrolledLines);
+             p <= document.LineEnd(scrolledLines + 1); ++p) {
             const auto point = view->PointOfPosition(p);
             ASSERT_TRUE(point) << p;
             if (document.IsCharBoundary(p) && p != document.LineEnd(scrolledLines) + 1)
@@ -83,8 +86,8 @@ TEST_F(TextViewTest, ScrollBarsAndTheWheelMoveTheView) {
         const RowPos middle = view->TopRow();
         EXPECT_GT(middle.line, 100_line);
         EXPECT_LT(middle.line, 400_line);
-        QWheelEvent wheel({10, 10}, view->viewport()->mapToGlobal(QPoint(10, 10)), {}, {0, -120}, Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel({10, 10}, view->viewport()->mapToGlobal(QPoint(10, 10)), {}, {0, -120},
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(view->viewport(), &wheel);
         EXPECT_EQ(view->TopRow(), view->Layout().Advance(middle, QApplication::wheelScrollLines()));
         EXPECT_EQ(bar->value(), view->Layout().ScrollValueOf(view->TopRow()));
@@ -96,8 +99,8 @@ TEST_F(TextViewTest, TheSidewaysWheelAndTheShiftedWheelScrollAcross) {
     const RowPos top = view->TopRow();
     const int notch = 3 * view->horizontalScrollBar()->singleStep();
     const auto wheel = [this](QPoint delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QWheelEvent event({10, 10}, view->viewport()->mapToGlobal(QPoint(10, 10)), {}, delta, Qt::NoButton,
-                          modifiers, Qt::NoScrollPhase, false);
+        QWheelEvent event({10, 10}, view->viewport()->mapToGlobal(QPoint(10, 10)), {}, delta,
+                          Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(view->viewport(), &event);
     };
     wheel({-120, 0});
@@ -137,7 +140,9 @@ TEST_F(TextViewTest, KeyboardMovesTheCaretAndShiftSelects) {
     EXPECT_EQ(selection(), Selection(5, 0));
     // Editing keys change nothing.
     const std::string before = viewer.Text();
-    for (int key : {int(Qt::Key_Delete), int(Qt::Key_Backspace), int(Qt::Key_Return), int(Qt::Key_X)}) Key(key);
+    for (int key :
+         {int(Qt::Key_Delete), int(Qt::Key_Backspace), int(Qt::Key_Return), int(Qt::Key_X)})
+        Key(key);
     EXPECT_EQ(viewer.Text(), before);
     EXPECT_EQ(selection(), Selection(5, 0));
 }
@@ -147,7 +152,8 @@ TEST_F(TextViewTest, AnEmptyTextTakesEveryKeyAndClick) {
         Show("x");
         viewer.SetText("");
         viewer.SetWordWrap(wrap);
-        for (int key : {Qt::Key_Right, Qt::Key_Left, Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown, Qt::Key_End})
+        for (int key :
+             {Qt::Key_Right, Qt::Key_Left, Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown, Qt::Key_End})
             Key(key, Qt::ShiftModifier);
         Key(Qt::Key_End, Qt::ControlModifier);
         SendMouse(view->viewport(), QEvent::MouseButtonDblClick, {50, 50}, Qt::LeftButton);
@@ -183,10 +189,13 @@ TEST_F(TextViewTest, MouseSelectsAndTheRightReleaseRunsMouseUpBeforeTheMenu) {
     EXPECT_EQ(std::pair(viewer.Anchor(), viewer.Caret()), Selection(6, 16));
 
     // A double click selects the run of one class: kanji, katakana, ASCII word characters.
-    const struct { std::int64_t at, start, end; } words[] = {{2, 0, 6}, {10, 8, 16}, {18, 16, 22}, {6, 6, 8}};
+    const struct {
+        std::int64_t at, start, end;
+    } words[] = {{2, 0, 6}, {10, 8, 16}, {18, 16, 22}, {6, 6, 8}};
     for (const auto& w : words) {
         SendMouse(viewport, QEvent::MouseButtonDblClick, at(Position(w.at)), Qt::LeftButton);
-        EXPECT_EQ(std::pair(viewer.SelStart(), viewer.SelLength()), std::pair(Position(w.start), w.end - w.start))
+        EXPECT_EQ(std::pair(viewer.SelStart(), viewer.SelLength()),
+                  std::pair(Position(w.start), w.end - w.start))
             << w.at;
     }
 
@@ -196,7 +205,8 @@ TEST_F(TextViewTest, MouseSelectsAndTheRightReleaseRunsMouseUpBeforeTheMenu) {
         calls.push_back("invoke");
         handler();
     });
-    QObject::connect(view.get(), &TextView::contextMenuRequestedAt, [&](QPoint) { calls.push_back("menu"); });
+    QObject::connect(view.get(), &TextView::contextMenuRequestedAt,
+                     [&](QPoint) { calls.push_back("menu"); });
     const Position selStart = viewer.SelStart();
     SendMouse(viewport, QEvent::MouseButtonPress, at(20_pos), Qt::RightButton);
     SendMouse(viewport, QEvent::MouseButtonRelease, at(20_pos), Qt::RightButton);
@@ -289,6 +299,10 @@ TEST_F(TextViewTest, ANarrowerViewWrapsLongLinesIntoMoreRows) {
 }
 
 TEST_F(TextViewTest, DrawsTheTextInTheSubstituteFaceAndTooltipColours) {
+    // Wine's offscreen platform sees no faces of the system's font folders.
+    for (const char* face : {"IPAPGothic", "IPAMincho"})
+        if (!QFontDatabase::hasFamily(QString::fromLatin1(face)))
+            GTEST_SKIP() << face << " is not installed for this platform";
     Show(Sjis("表示\r\n"));
     EXPECT_EQ(QFontInfo(view->TextFont()).family(), "IPAPGothic");
     // Points become whole pixels at the screen's resolution.
@@ -300,10 +314,12 @@ TEST_F(TextViewTest, DrawsTheTextInTheSubstituteFaceAndTooltipColours) {
 
     const QImage image = view->viewport()->grab().toImage();
     const QPalette& palette = view->palette();
-    EXPECT_EQ(image.pixelColor(image.width() - 2, image.height() - 2), palette.color(QPalette::ToolTipBase));
+    EXPECT_EQ(image.pixelColor(image.width() - 2, image.height() - 2),
+              palette.color(QPalette::ToolTipBase));
     int inked = 0;
     for (int y = 0; y < view->LineHeight(); ++y)
-        for (int x = 0; x < image.width(); ++x) inked += image.pixelColor(x, y) != palette.color(QPalette::ToolTipBase);
+        for (int x = 0; x < image.width(); ++x)
+            inked += image.pixelColor(x, y) != palette.color(QPalette::ToolTipBase);
     EXPECT_GT(inked, 50);
     EXPECT_EQ(view->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(view->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
@@ -334,7 +350,8 @@ TEST_F(TextViewTest, WrappingKeepsTheTopLineAndTheSelection) {
     // Scrolling by rows goes through the wrapped rows of a line.
     viewer.SetSelStart(viewer.Document().LineStart(150_line) + 2);
     Key(Qt::Key_Down);
-    EXPECT_EQ(view->Layout().ToRowPoint(view->Layout().ToLineChar(viewer.Caret())).row, (RowPos{150_line, 1_row}));
+    EXPECT_EQ(view->Layout().ToRowPoint(view->Layout().ToLineChar(viewer.Caret())).row,
+              (RowPos{150_line, 1_row}));
     const LineIndex wrappedTop = view->TopRow().line;
     viewer.SetWordWrap(false);
     EXPECT_EQ(view->TopRow(), (RowPos{wrappedTop, 0_row}));
@@ -347,7 +364,8 @@ TEST_F(TextViewTest, SettingsAndResizingKeepTheTopRowsTextOnTopAndTheCaret) {
     const LineIndex line(150);
     ASSERT_GT(view->Layout().RowsOf(line), 3);
     // A caret put far below and then on the line's third row brings that row to the top.
-    const Position third = view->Layout().ToPosition({line, view->Layout().Line(line).RowBegin(2_row) + 1});
+    const Position third =
+        view->Layout().ToPosition({line, view->Layout().Line(line).RowBegin(2_row) + 1});
     viewer.SetSelStart(viewer.Document().End());
     viewer.SetSelStart(third);
     ASSERT_EQ(view->TopRow(), (RowPos{line, 2_row}));
@@ -355,13 +373,12 @@ TEST_F(TextViewTest, SettingsAndResizingKeepTheTopRowsTextOnTopAndTheCaret) {
     const auto topRowHolds = [&](LineChar at) {
         const RowPos top = view->TopRow();
         const LineLayout& layout = view->Layout().Line(top.line);
-        return top.line == at.line && layout.RowBegin(top.row) <= at.ch && at.ch < layout.RowEnd(top.row);
+        return top.line == at.line && layout.RowBegin(top.row) <= at.ch &&
+               at.ch < layout.RowEnd(top.row);
     };
     const std::function<void()> changes[] = {
-        [&] { viewer.SetFontSize(18); },
-        [&] { viewer.SetFontName("ＭＳ 明朝"); },
-        [&] { view->resize(250, 300); },
-        [&] { view->resize(600, 300); },
+        [&] { viewer.SetFontSize(18); }, [&] { viewer.SetFontName("ＭＳ 明朝"); },
+        [&] { view->resize(250, 300); }, [&] { view->resize(600, 300); },
         [&] { viewer.SetFontSize(6); },
     };
     for (const auto& change : changes) {
@@ -383,12 +400,9 @@ TEST_F(TextViewTest, AViewChangeOnALargeTextLaysOutOnlyTheLinesOnScreen) {
     viewer.SetSelStart(viewer.Document().LineStart(100000_line));
     view->viewport()->repaint();
     const std::function<void()> changes[] = {
-        [&] { viewer.SetFontSize(36); },
-        [&] { viewer.SetFontSize(6); },
-        [&] { viewer.SetFontName("ＭＳ 明朝"); },
-        [&] { viewer.SetWordWrap(true); },
-        [&] { viewer.SetFontSize(12); },
-        [&] { viewer.SetWordWrap(false); },
+        [&] { viewer.SetFontSize(36); },          [&] { viewer.SetFontSize(6); },
+        [&] { viewer.SetFontName("ＭＳ 明朝"); }, [&] { viewer.SetWordWrap(true); },
+        [&] { viewer.SetFontSize(12); },          [&] { viewer.SetWordWrap(false); },
         [&] { Key(Qt::Key_PageDown); },
     };
     for (const auto& change : changes) {

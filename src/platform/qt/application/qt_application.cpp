@@ -93,8 +93,8 @@ bool QtApplication::CheckAndDispatch() {
     const unsigned long before = deliveries_->Count();
     QCoreApplication::processEvents();
     lastDispatch_ = Clock::now();
-    dispatchInterval_ = std::clamp<Clock::duration>((lastDispatch_ - now) * kWorkPerDispatchCost, kDispatchInterval,
-                                                    kLongestDispatchInterval);
+    dispatchInterval_ = std::clamp<Clock::duration>((lastDispatch_ - now) * kWorkPerDispatchCost,
+                                                    kDispatchInterval, kLongestDispatchInterval);
     return deliveries_->Count() != before;
 }
 
@@ -126,7 +126,12 @@ void QtApplication::DestroyMainWindowLater() {
 }
 
 void QtApplication::LeaveHandler() {
-    if (--handlerDepth_ == 0 && destroyPending_) DestroyPendingWindow();
+    if (--handlerDepth_ != 0) return;
+    if (destroyPending_) DestroyPendingWindow();
+    // A termination asked for inside a handler's pump woke the loop that runs the handler, but
+    // on Windows the pump's own dispatch took that wake-up, and the loop would wait for the next
+    // message before it looked at the quit. Asked again now, it wakes the loop once more.
+    if (terminateRequested_) QCoreApplication::exit(0);
 }
 
 void QtApplication::DestroyPendingWindow() {

@@ -63,7 +63,10 @@ std::optional<std::string> LocalPathOf(const QUrl& url) {
     if (!host.isEmpty() && host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) != 0)
         return std::nullopt;
 #if defined(_WIN32)
-    return wide::ToCp932(QDir::toNativeSeparators(url.toLocalFile()).toStdWString());
+    // Without its host: Qt reads any host, localhost too, as a share ("\\localhost\...").
+    QUrl onThisMachine = url;
+    onThisMachine.setHost(QString());
+    return wide::ToCp932(QDir::toNativeSeparators(onThisMachine.toLocalFile()).toStdWString());
 #else
     return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
 #endif
