@@ -30,9 +30,6 @@ class StartupTest : public ::testing::Test {
     static void Write(const std::string& path, const std::string& bytes) {
         std::ofstream(testing::FileSystemPath(path), std::ios::binary) << bytes;
     }
-    static void Write(const std::string& path, const std::string& bytes) {
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
 
     // Creates the window as the entry point does and shows it.
     std::unique_ptr<TForm1> Start(std::vector<std::string> arguments) {

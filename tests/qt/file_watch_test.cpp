@@ -170,7 +170,7 @@ TEST_F(FollowInTheWindow, TheFileListKeepsItsScrollAndSelectionWhenTheFolderChan
     QCoreApplication::processEvents();
     EXPECT_EQ(files->verticalScrollBar()->value(), scrolled);
     EXPECT_EQ(files->currentIndex().row(), testing::IndexOfFile(form.FileListBox1, "f1300.txt"));
-    EXPECT_EQ(form.FileListBox1.FileName(), folder.path + "/f1300.txt");
+    EXPECT_EQ(form.FileListBox1.FileName(), testing::Join(folder.path, "f1300.txt"));
 }
 
 }  // namespace

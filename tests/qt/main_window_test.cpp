@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "app/form1.h"
-#include "platform/qt/lists/entry_list_view.h"
 #include "platform/qt/application/handler_guard.h"
-#include "platform/qt/window/info_bar_widget.h"
 #include "platform/qt/application/qt_application.h"
+#include "platform/qt/lists/entry_list_view.h"
 #include "platform/qt/view/text_view.h"
+#include "platform/qt/window/info_bar_widget.h"
 #include "platform/qt/window/window_placement.h"
 #include "qt/window_test.h"
 #include "support/fake_platform.h"
@@ -277,7 +277,10 @@ TEST_F(MainWindowTest,
     EXPECT_EQ(viewer->text(QAccessible::Name),
               QStringLiteral("ここに選択したファイルの内容が表示されます"));
     testing::TempFolder folder;
-    std::ofstream(folder.path + "/日記.txt", std::ios::binary) << "A\r\n";
+    // Named in the file system's own form: UTF-8 bytes on Linux, UTF-16 on Windows.
+    std::ofstream(std::filesystem::path(folder.path) / std::filesystem::path(u8"日記.txt"),
+                  std::ios::binary)
+        << "A\r\n";
     form.FormCreate();
     form.DirectoryListBox1.SetDirectory(folder.path);
     form.FileListBox1.UserSelect(0);

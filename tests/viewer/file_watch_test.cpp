@@ -443,7 +443,7 @@ TEST_F(FolderWatch, TheListsUnderChurnEndAsAFreshReadingShowsThem) {
             folder.Write("g" + std::to_string(round) + "_" + std::to_string(i) + ".txt", "y");
         fake.watcher.ReportFolder();
         const bool shownStays = fs::exists(folder.path + "/f150.txt");
-        EXPECT_EQ(form.FileListBox1.FileName(), shownStays ? folder.path + "/f150.txt" : "")
+        EXPECT_EQ(form.FileListBox1.FileName(), shownStays ? testing::Join(folder.path, "f150.txt") : "")
             << "round " << round;
         const std::vector<std::string> refreshed = Files();
         form.FileListBox1.Update();
@@ -453,6 +453,7 @@ TEST_F(FolderWatch, TheListsUnderChurnEndAsAFreshReadingShowsThem) {
 }
 
 TEST_F(FolderWatch, AFolderThatCannotBeReadAnyMoreLeavesTheLists) {
+    if (const auto why = testing::WhyTheShownFolderCannotVanish()) GTEST_SKIP() << *why;
     const std::string sub = folder.path + "/sub";
     fs::create_directory(sub);
     std::ofstream(sub + "/s.txt") << "s";
