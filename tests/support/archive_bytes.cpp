@@ -161,14 +161,14 @@ namespace {
 
 // Writes in a UTF-8 locale of the thread's own, so that names outside ASCII reach the formats.
 struct Writer {
-    Writer(const std::string& format, const std::string& filter)
+    Writer(const std::string& format, const std::string& filter, std::size_t room)
         : utf8(newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr))), saved(uselocale(utf8)),
           a(archive_write_new()) {
         if (archive_write_set_format_by_name(a, format.c_str()) != ARCHIVE_OK ||
             (!filter.empty() && archive_write_add_filter_by_name(a, filter.c_str()) != ARCHIVE_OK))
             throw std::runtime_error(archive_error_string(a));
         archive_write_set_bytes_in_last_block(a, 1);
-        buffer.resize(64u << 20);
+        buffer.resize(room + (1u << 20));
         if (archive_write_open_memory(a, buffer.data(), buffer.size(), &used) != ARCHIVE_OK)
             throw std::runtime_error(archive_error_string(a));
     }
@@ -201,7 +201,9 @@ struct Writer {
 }  // namespace
 
 std::string WrittenArchive(const std::string& format, const std::string& filter, const std::vector<Member>& members) {
-    Writer writer(format, filter);
+    std::size_t room = 0;
+    for (const Member& m : members) room += m.name.size() + m.data.size();
+    Writer writer(format, filter, room);
     for (const Member& m : members) writer.Add(m.name, m.data, static_cast<std::int64_t>(m.data.size()));
     return writer.Finish();
 }
