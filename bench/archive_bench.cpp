@@ -45,7 +45,8 @@ void Shell(const std::string& command) {
 void ResetPeakResidentBytes() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 void Row(const char* what, double velmora, double reference, const char* tool) {
-    std::printf("%-40s %8.3f s   %-34s %8.3f s   %5.2fx\n", what, velmora, tool, reference, velmora / reference);
+    std::printf("%-40s %8.3f s   %-34s %8.3f s   %5.2fx\n", what, velmora, tool, reference,
+                velmora / reference);
 }
 
 }  // namespace
@@ -60,7 +61,8 @@ int main(int argc, char** argv) {
     if (!fs::exists(folder + "/many.zip")) {
         fs::create_directories(many);
         for (int i = 0; i < 10000; ++i)
-            std::ofstream(many + "/entry" + std::to_string(i) + ".txt", std::ios::binary) << "text " << i << "\r\n";
+            std::ofstream(many + "/entry" + std::to_string(i) + ".txt", std::ios::binary)
+                << "text " << i << "\r\n";
         Shell("cd '" + many + "' && bsdtar -a -cf ../many.zip .");
         fs::create_directories(big);
         bench::WriteSearchDocument(big + "/big.txt", 100ll << 20, 1000, 20);
@@ -94,9 +96,12 @@ int main(int argc, char** argv) {
     }
     {
         std::size_t count = 0;
-        const double listed = BestOfThree([&] { count = ReadFileList(folder + "/many.zip", "*.*").size(); });
-        const double reference = BestOfThree([&] { Shell("bsdtar -tf '" + folder + "/many.zip' > /dev/null"); });
-        Row(("list a zip of " + std::to_string(count) + " entries").c_str(), listed, reference, "bsdtar -tf");
+        const double listed =
+            BestOfThree([&] { count = ReadFileList(folder + "/many.zip", "*.*").size(); });
+        const double reference =
+            BestOfThree([&] { Shell("bsdtar -tf '" + folder + "/many.zip' > /dev/null"); });
+        Row(("list a zip of " + std::to_string(count) + " entries").c_str(), listed, reference,
+            "bsdtar -tf");
     }
     {
         TForm1 form{platform.Services(), {}};
@@ -110,9 +115,10 @@ int main(int argc, char** argv) {
             form.BitBtn1.Click();
             left = form.FileListBox1.Count();
         });
-        const double reference = BestOfThree([&] { Shell("bsdtar -xOf '" + folder + "/files.zip' > /dev/null"); });
-        Row(("narrow 1,000 entries of 1 MiB (" + std::to_string(left) + " left)").c_str(), narrowed, reference,
-            "bsdtar -xOf ARCHIVE");
+        const double reference =
+            BestOfThree([&] { Shell("bsdtar -xOf '" + folder + "/files.zip' > /dev/null"); });
+        Row(("narrow 1,000 entries of 1 MiB (" + std::to_string(left) + " left)").c_str(), narrowed,
+            reference, "bsdtar -xOf ARCHIVE");
     }
     return 0;
 }

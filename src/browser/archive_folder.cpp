@@ -35,13 +35,15 @@ char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + '
 bool EndsWithLower(std::string_view name, std::string_view suffix) {
     if (name.size() <= suffix.size()) return false;
     const std::string_view tail = name.substr(name.size() - suffix.size());
-    return std::equal(tail.begin(), tail.end(), suffix.begin(), [](char a, char b) { return Lower(a) == b; });
+    return std::equal(tail.begin(), tail.end(), suffix.begin(),
+                      [](char a, char b) { return Lower(a) == b; });
 }
 
 // The inner path with the system's separators, and back.
 std::string NativeInner(std::string_view inner) {
     std::string native(inner);
-    if constexpr (paths::kNative == paths::Style::Windows) std::replace(native.begin(), native.end(), '/', '\\');
+    if constexpr (paths::kNative == paths::Style::Windows)
+        std::replace(native.begin(), native.end(), '/', '\\');
     return native;
 }
 
@@ -49,7 +51,8 @@ std::string InnerOf(std::string_view native) {
     std::string inner(native);
     if constexpr (paths::kNative == paths::Style::Windows) {
         // A "\" that is the second byte of a two-byte character separates nothing.
-        for (std::size_t i = 0; i < inner.size(); i += static_cast<std::size_t>(cp932::CharLength(inner, i)))
+        for (std::size_t i = 0; i < inner.size();
+             i += static_cast<std::size_t>(cp932::CharLength(inner, i)))
             if (inner[i] == '\\') inner[i] = '/';
     }
     return inner;
@@ -58,7 +61,8 @@ std::string InnerOf(std::string_view native) {
 // Whether `path` lies directly in `folder` ("" for the top): the part after it, or nullopt.
 std::optional<std::string_view> DirectlyIn(std::string_view path, std::string_view folder) {
     if (!folder.empty()) {
-        if (path.size() <= folder.size() + 1 || path.compare(0, folder.size(), folder) != 0 || path[folder.size()] != '/')
+        if (path.size() <= folder.size() + 1 || path.compare(0, folder.size(), folder) != 0 ||
+            path[folder.size()] != '/')
             return std::nullopt;
         path.remove_prefix(folder.size() + 1);
     }
@@ -71,7 +75,8 @@ ArchiveListing ListArchiveFile(OpenedArchive& opened, const std::string& archive
 }
 
 Failure NoSuchFolder(const ArchivePath& folder) {
-    return Failure("フォルダー " + ShownPath(folder) + " は開けません (" + RefusalCause(OpenRefusal::kMissing) + ")");
+    return Failure("フォルダー " + ShownPath(folder) + " は開けません (" +
+                   RefusalCause(OpenRefusal::kMissing) + ")");
 }
 
 // The entry that a file's path names: the last of that path, as unpacking would leave it.
@@ -86,7 +91,8 @@ bool HoldsFolder(const ArchiveListing& listing, std::string_view inner) {
     for (const ArchiveEntry& entry : listing.entries) {
         const std::string_view path = entry.path;
         if (path == inner && entry.folder) return true;
-        if (path.size() > inner.size() && path.compare(0, inner.size(), inner) == 0 && path[inner.size()] == '/')
+        if (path.size() > inner.size() && path.compare(0, inner.size(), inner) == 0 &&
+            path[inner.size()] == '/')
             return true;
     }
     return false;
@@ -95,15 +101,19 @@ bool HoldsFolder(const ArchiveListing& listing, std::string_view inner) {
 // The entry of a file, refused as a load refuses what it cannot open.
 std::size_t FileEntryOrRefuse(const ArchiveListing& listing, const ArchivePath& file) {
     if (const std::optional<std::size_t> index = FileEntry(listing, file.inner)) return *index;
-    throw FileOpenFailure(ShownPath(file), HoldsFolder(listing, file.inner) ? OpenRefusal::kFolder : OpenRefusal::kMissing);
+    throw FileOpenFailure(ShownPath(file), HoldsFolder(listing, file.inner)
+                                               ? OpenRefusal::kFolder
+                                               : OpenRefusal::kMissing);
 }
 
 }  // namespace
 
 bool HasArchiveName(std::string_view name) {
     static constexpr std::array<std::string_view, 13> kSuffixes = {
-        ".zip", ".lzh", ".lha", ".7z", ".tar", ".tar.gz", ".tgz", ".tar.bz2", ".tbz2", ".tbz", ".tar.xz", ".txz", ".cab"};
-    return std::any_of(kSuffixes.begin(), kSuffixes.end(), [name](std::string_view s) { return EndsWithLower(name, s); });
+        ".zip",     ".lzh",  ".lha", ".7z",     ".tar", ".tar.gz", ".tgz",
+        ".tar.bz2", ".tbz2", ".tbz", ".tar.xz", ".txz", ".cab"};
+    return std::any_of(kSuffixes.begin(), kSuffixes.end(),
+                       [name](std::string_view s) { return EndsWithLower(name, s); });
 }
 
 bool IsArchiveFile(const std::string& path) {
@@ -136,7 +146,8 @@ std::optional<ArchivePath> FindArchivePath(const std::string& path) {
         if (kind == PathKind::Missing) continue;
         if (kind == PathKind::Folder || !IsArchiveFile(level)) return std::nullopt;
         // An archive is never a root: one separator stands between it and the rest.
-        return ArchivePath{level, InnerOf(std::string_view(path).substr(std::min(level.size() + 1, path.size())))};
+        return ArchivePath{
+            level, InnerOf(std::string_view(path).substr(std::min(level.size() + 1, path.size())))};
     }
     return std::nullopt;
 }
@@ -148,7 +159,8 @@ std::optional<ArchivePath> FindPathInArchive(const std::string& path) {
 }
 
 std::string ShownPath(const ArchivePath& place) {
-    return place.inner.empty() ? place.archive : paths::JoinFileName(place.archive, NativeInner(place.inner));
+    return place.inner.empty() ? place.archive
+                               : paths::JoinFileName(place.archive, NativeInner(place.inner));
 }
 
 PathKind KindInArchive(const ArchivePath& place) {
@@ -189,20 +201,22 @@ LoadedFile ReadArchiveText(const ArchivePath& file, const LoadProgress& progress
         const ArchiveListing listing = ListArchiveFile(opened, file.archive);
         const std::size_t index = FileEntryOrRefuse(listing, file);
         LoadedFile loaded;
-        ReadArchiveEntry(opened.bytes, listing, index, shown, [&](const PieceReader& read, std::int64_t stated) {
-            const auto size = static_cast<std::uint64_t>(std::max<std::int64_t>(stated, 0));
-            std::uint64_t done = 0;
-            loaded.text = StreamText(
-                [&](char* into, std::size_t count) {
-                    const std::size_t got = read(into, count);
-                    if (loaded.head.size() < kLoadedHeadBytes)
-                        loaded.head.append(into, std::min(got, kLoadedHeadBytes - loaded.head.size()));
-                    done += got;
-                    if (progress && got > 0) progress(done, size);
-                    return got;
-                },
-                static_cast<std::size_t>(size), shown);
-        });
+        ReadArchiveEntry(
+            opened.bytes, listing, index, shown, [&](const PieceReader& read, std::int64_t stated) {
+                const auto size = static_cast<std::uint64_t>(std::max<std::int64_t>(stated, 0));
+                std::uint64_t done = 0;
+                loaded.text = StreamText(
+                    [&](char* into, std::size_t count) {
+                        const std::size_t got = read(into, count);
+                        if (loaded.head.size() < kLoadedHeadBytes)
+                            loaded.head.append(
+                                into, std::min(got, kLoadedHeadBytes - loaded.head.size()));
+                        done += got;
+                        if (progress && got > 0) progress(done, size);
+                        return got;
+                    },
+                    static_cast<std::size_t>(size), shown);
+            });
         return loaded;
     } catch (const std::bad_alloc&) {
         throw FileOpenFailure(shown, OpenRefusal::kNoMemory);
@@ -215,18 +229,19 @@ ByteBuffer ReadArchiveBytes(const ArchivePath& file, std::size_t room) {
         OpenedArchive opened(file.archive);
         const ArchiveListing listing = ListArchiveFile(opened, file.archive);
         ByteBuffer bytes;
-        ReadArchiveEntry(opened.bytes, listing, FileEntryOrRefuse(listing, file), shown,
-                         [&](const PieceReader& read, std::int64_t stated) {
-                             bytes.Reserve(static_cast<std::size_t>(std::max<std::int64_t>(stated, 0)) + room);
-                             constexpr std::size_t kPiece = 1u << 20;
-                             for (;;) {
-                                 if (bytes.Capacity() < bytes.Size() + kPiece + room)
-                                     bytes.Reserve(std::max(bytes.Size() + kPiece + room, bytes.Capacity() * 2));
-                                 const std::size_t got = read(bytes.MutableData() + bytes.Size(), kPiece);
-                                 if (got == 0) break;
-                                 bytes.SetSize(bytes.Size() + got);
-                             }
-                         });
+        ReadArchiveEntry(
+            opened.bytes, listing, FileEntryOrRefuse(listing, file), shown,
+            [&](const PieceReader& read, std::int64_t stated) {
+                bytes.Reserve(static_cast<std::size_t>(std::max<std::int64_t>(stated, 0)) + room);
+                constexpr std::size_t kPiece = 1u << 20;
+                for (;;) {
+                    if (bytes.Capacity() < bytes.Size() + kPiece + room)
+                        bytes.Reserve(std::max(bytes.Size() + kPiece + room, bytes.Capacity() * 2));
+                    const std::size_t got = read(bytes.MutableData() + bytes.Size(), kPiece);
+                    if (got == 0) break;
+                    bytes.SetSize(bytes.Size() + got);
+                }
+            });
         return bytes;
     } catch (const std::bad_alloc&) {
         throw FileOpenFailure(shown, OpenRefusal::kNoMemory);
@@ -242,11 +257,13 @@ void ReadArchiveTexts(const ArchivePath& folder, const std::vector<std::string>&
     // Each file's entry, in the archive's order; a name listed twice is read once for both.
     std::vector<std::pair<std::size_t, std::size_t>> order;  // entry, name
     for (std::size_t i = 0; i < names.size(); ++i) {
-        const ArchivePath file{folder.archive, folder.inner.empty() ? names[i] : folder.inner + "/" + names[i]};
+        const ArchivePath file{folder.archive,
+                               folder.inner.empty() ? names[i] : folder.inner + "/" + names[i]};
         if (const std::optional<std::size_t> index = FileEntry(listing, file.inner))
             order.emplace_back(*index, i);
         else
-            failed(i, std::make_exception_ptr(FileOpenFailure(ShownPath(file), OpenRefusal::kMissing)));
+            failed(i, std::make_exception_ptr(
+                          FileOpenFailure(ShownPath(file), OpenRefusal::kMissing)));
     }
     std::sort(order.begin(), order.end());
     std::vector<std::size_t> indexes;
@@ -264,8 +281,8 @@ void ReadArchiveTexts(const ArchivePath& folder, const std::vector<std::string>&
     ReadArchiveEntries(
         opened.bytes, listing, indexes, pathOf,
         [&](std::size_t k, const PieceReader& read, std::int64_t stated) {
-            const DocumentText text =
-                StreamText(read, static_cast<std::size_t>(std::max<std::int64_t>(stated, 0)), pathOf(k));
+            const DocumentText text = StreamText(
+                read, static_cast<std::size_t>(std::max<std::int64_t>(stated, 0)), pathOf(k));
             for (std::size_t name : namesOf[k]) take(name, text);
         },
         [&](std::size_t k, std::exception_ptr failure) {

@@ -1,11 +1,12 @@
 // The locale of the archive reader on Windows: the C run time's locale made one of this thread
 // alone, set to "C" or to UTF-8, and put back afterwards.
 
+#include <locale.h>
+
 #include <clocale>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <locale.h>
 
 #include "browser/archive_locale.h"
 

@@ -35,7 +35,8 @@ enum class NameWay {
 class Reader {
   public:
     Reader(const ArchiveBytes& bytes, NameWay way)
-        : locale_(way == NameWay::kBytes ? ArchiveLocale::Kind::kBytes : ArchiveLocale::Kind::kUtf8),
+        : locale_(way == NameWay::kBytes ? ArchiveLocale::Kind::kBytes
+                                         : ArchiveLocale::Kind::kUtf8),
           bytes_(bytes),
           buffer_(kBufferSize) {
         archive_ = archive_read_new();
@@ -51,7 +52,8 @@ class Reader {
         archive_read_support_filter_xz(archive_);
         archive_read_support_filter_lzma(archive_);
         archive_read_support_filter_compress(archive_);
-        if (way == NameWay::kCp932Headers) archive_read_set_format_option(archive_, "lha", "hdrcharset", "CP932");
+        if (way == NameWay::kCp932Headers)
+            archive_read_set_format_option(archive_, "lha", "hdrcharset", "CP932");
         archive_read_set_callback_data(archive_, this);
         archive_read_set_read_callback(archive_, &Reader::Read);
         archive_read_set_seek_callback(archive_, &Reader::Seek);
@@ -74,7 +76,9 @@ class Reader {
     }
     archive* Archive() const { return archive_; }
     archive_entry* Entry() const { return entry_; }
-    bool IsLha() const { return (archive_format(archive_) & ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_LHA; }
+    bool IsLha() const {
+        return (archive_format(archive_) & ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_LHA;
+    }
     // The refusal for what libarchive reported last.
     FileOpenFailure Failed(const std::string& path) const {
         if (archive_errno(archive_) == ENOMEM) return FileOpenFailure(path, OpenRefusal::kNoMemory);
@@ -83,7 +87,8 @@ class Reader {
         const bool unsupported = detail.find("nsupported") != std::string::npos ||
                                  detail.find("not supported") != std::string::npos ||
                                  detail.find("Unrecognized") != std::string::npos;
-        return FileOpenFailure(path, unsupported ? OpenRefusal::kUnsupported : OpenRefusal::kDamaged, detail);
+        return FileOpenFailure(
+            path, unsupported ? OpenRefusal::kUnsupported : OpenRefusal::kDamaged, detail);
     }
 
   private:
@@ -91,7 +96,8 @@ class Reader {
         auto& self = *static_cast<Reader*>(data);
         *buffer = self.buffer_.data();
         if (self.at_ >= self.bytes_.size) return 0;
-        const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(self.buffer_.size(), self.bytes_.size - self.at_));
+        const auto count = static_cast<std::size_t>(
+            std::min<std::uint64_t>(self.buffer_.size(), self.bytes_.size - self.at_));
         const std::size_t got = self.bytes_.readAt(self.buffer_.data(), count, self.at_);
         if (got != count) {
             // A file that shrank or failed to read is no archive to go on with.
@@ -115,7 +121,8 @@ class Reader {
     static la_int64_t Skip(archive*, void* data, la_int64_t request) {
         auto& self = *static_cast<Reader*>(data);
         if (request <= 0) return 0;
-        const auto step = std::min<std::uint64_t>(static_cast<std::uint64_t>(request), self.bytes_.size - self.at_);
+        const auto step = std::min<std::uint64_t>(static_cast<std::uint64_t>(request),
+                                                  self.bytes_.size - self.at_);
         self.at_ += step;
         return static_cast<la_int64_t>(step);
     }
@@ -155,12 +162,14 @@ ArchiveEntry EntryOf(archive_entry* entry, std::string_view name) {
     return result;
 }
 
-std::string FromUtf8(const char* name) { return name ? cp932::EncodeWithMarks(cp932::Utf8ToUtf16(name)) : std::string(); }
+std::string FromUtf8(const char* name) {
+    return name ? cp932::EncodeWithMarks(cp932::Utf8ToUtf16(name)) : std::string();
+}
 
 // Lists with one way of reading names. Names that the way cannot read are left empty and their
 // indexes put in `unread`, when given.
-ArchiveListing ListWith(const ArchiveBytes& bytes, NameWay way, const std::string& path, std::vector<std::size_t>* unread,
-                        bool* isLha) {
+ArchiveListing ListWith(const ArchiveBytes& bytes, NameWay way, const std::string& path,
+                        std::vector<std::size_t>* unread, bool* isLha) {
     Reader reader(bytes, way);
     ArchiveListing listing;
     listing.cp932Headers = way == NameWay::kCp932Headers;
@@ -210,7 +219,8 @@ ArchiveListing ListArchive(const ArchiveBytes& bytes, const std::string& path) {
             return ListWith(bytes, NameWay::kCp932Headers, path, nullptr, nullptr);
         }
         if (!unread.empty()) {
-            const ArchiveListing unicode = ListWith(bytes, NameWay::kUnicode, path, nullptr, nullptr);
+            const ArchiveListing unicode =
+                ListWith(bytes, NameWay::kUnicode, path, nullptr, nullptr);
             for (std::size_t i : unread)
                 if (i < unicode.entries.size()) listing.entries[i].path = unicode.entries[i].path;
         }
@@ -239,7 +249,8 @@ void ReadCurrentEntry(Reader& reader, const std::string& path, const EntryUse& u
         total += got;
         if (total > limit)
             throw stated >= 0 && stated < kMaxTextLength
-                ? FileOpenFailure(path, OpenRefusal::kDamaged, "記録された大きさより大きくなりました")
+                ? FileOpenFailure(path, OpenRefusal::kDamaged,
+                                  "記録された大きさより大きくなりました")
                 : FileOpenFailure(path, OpenRefusal::kTooLarge);
         return static_cast<std::size_t>(got);
     };
@@ -256,11 +267,12 @@ void ReadArchiveEntry(const ArchiveBytes& bytes, const ArchiveListing& listing, 
         [](std::size_t, std::exception_ptr failure) { std::rethrow_exception(failure); }, {});
 }
 
-void ReadArchiveEntries(const ArchiveBytes& bytes, const ArchiveListing& listing, const std::vector<std::size_t>& indexes,
-                        const std::function<std::string(std::size_t)>& pathOf,
-                        const std::function<void(std::size_t, const PieceReader&, std::int64_t)>& use,
-                        const std::function<void(std::size_t, std::exception_ptr)>& failed,
-                        const std::function<bool()>& goOn) {
+void ReadArchiveEntries(
+    const ArchiveBytes& bytes, const ArchiveListing& listing,
+    const std::vector<std::size_t>& indexes, const std::function<std::string(std::size_t)>& pathOf,
+    const std::function<void(std::size_t, const PieceReader&, std::int64_t)>& use,
+    const std::function<void(std::size_t, std::exception_ptr)>& failed,
+    const std::function<bool()>& goOn) {
     Reader reader(bytes, listing.cp932Headers ? NameWay::kCp932Headers : NameWay::kBytes);
     bool warned = false;
     std::size_t header = 0;
@@ -274,7 +286,9 @@ void ReadArchiveEntries(const ArchiveBytes& bytes, const ArchiveListing& listing
                 if (!*next) throw FileOpenFailure(pathOf(k), OpenRefusal::kMissing);
                 if (header++ == indexes[k]) break;
             }
-            ReadCurrentEntry(reader, pathOf(k), [&](const PieceReader& read, std::int64_t stated) { use(k, read, stated); });
+            ReadCurrentEntry(reader, pathOf(k), [&](const PieceReader& read, std::int64_t stated) {
+                use(k, read, stated);
+            });
         } catch (const std::bad_alloc&) {
             failed(k, std::make_exception_ptr(FileOpenFailure(pathOf(k), OpenRefusal::kNoMemory)));
         } catch (...) {

@@ -62,10 +62,11 @@ void ReadArchiveEntry(const ArchiveBytes& bytes, const ArchiveListing& listing, 
 // indexes[k], whose refusals name pathOf(k). A failure of one entry, or of `use`, goes to
 // `failed(k, ...)`, and the reading goes on with the next. `goOn`, when given, is asked before
 // each entry: a no ends the reading there.
-void ReadArchiveEntries(const ArchiveBytes& bytes, const ArchiveListing& listing, const std::vector<std::size_t>& indexes,
-                        const std::function<std::string(std::size_t)>& pathOf,
-                        const std::function<void(std::size_t, const PieceReader&, std::int64_t)>& use,
-                        const std::function<void(std::size_t, std::exception_ptr)>& failed,
-                        const std::function<bool()>& goOn);
+void ReadArchiveEntries(
+    const ArchiveBytes& bytes, const ArchiveListing& listing,
+    const std::vector<std::size_t>& indexes, const std::function<std::string(std::size_t)>& pathOf,
+    const std::function<void(std::size_t, const PieceReader&, std::int64_t)>& use,
+    const std::function<void(std::size_t, std::exception_ptr)>& failed,
+    const std::function<bool()>& goOn);
 
 }  // namespace velmora

@@ -18,7 +18,8 @@ std::vector<DirectoryListBox::Entry> BuildEntries(const std::string& folder,
                            entries.empty() ? 0 : entries.back().level + 1, true, false});
     const int subLevel = entries.back().level + 1;
     for (const SubFolder& sub : subFolders)
-        entries.push_back({paths::JoinFileName(folder, sub.name), sub.name, subLevel, false, sub.archive});
+        entries.push_back(
+            {paths::JoinFileName(folder, sub.name), sub.name, subLevel, false, sub.archive});
     return entries;
 }
 

@@ -18,7 +18,8 @@ std::string FolderErrorMessage(const std::string& folder, int error) {
 namespace {
 
 // The matching names of a listing of `files`, each once per part that it matches, sorted.
-std::vector<std::string> MatchingNames(const std::vector<std::string>& files, std::string_view maskList) {
+std::vector<std::string> MatchingNames(const std::vector<std::string>& files,
+                                       std::string_view maskList) {
     const std::vector<MaskPattern> patterns = CompileMaskList(maskList);
     std::vector<std::string> names;
     for (const std::string& name : files) {

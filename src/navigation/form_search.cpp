@@ -133,7 +133,8 @@ std::size_t SearchShownFileForPattern(TForm1& form, const LinePattern& pattern) 
 // one, no file is. In an archive `textTest` tells it of the file's text.
 using TextTest = std::function<bool(const DocumentText&)>;
 std::vector<UnsearchedFile> NarrowFileList(FileListBox& files, const std::optional<FileTest>& test,
-                                           const std::optional<TextTest>& textTest, platform::Application& app) {
+                                           const std::optional<TextTest>& textTest,
+                                           platform::Application& app) {
     std::vector<std::string> names(files.Count());
     for (std::size_t j = 0; j < names.size(); ++j) names[j] = files.Item(j);
     std::vector<FileSearchResult> found(names.size(), FileSearchResult{.done = true, .holdsKey = false, .failure = {}});
@@ -155,7 +156,9 @@ std::vector<UnsearchedFile> NarrowFileList(FileListBox& files, const std::option
                     goOn);
             } catch (...) {
                 for (FileSearchResult& result : found)
-                    if (!result.done) result = {.done = true, .holdsKey = false, .failure = std::current_exception()};
+                    if (!result.done)
+                        result = {
+                            .done = true, .holdsKey = false, .failure = std::current_exception()};
             }
         }
     } else if (test) {
@@ -196,7 +199,9 @@ std::optional<FileTest> KeyTest(const std::optional<std::string>& key, bool igno
 // The same tests of a file's text, for the files of an archive, which are read on their own.
 std::optional<TextTest> KeyTextTest(const std::optional<std::string>& key, bool ignoreCase) {
     if (!key) return std::nullopt;
-    return [key = *key, ignoreCase](const DocumentText& text) { return TextContainsKey(text, key, ignoreCase); };
+    return [key = *key, ignoreCase](const DocumentText& text) {
+        return TextContainsKey(text, key, ignoreCase);
+    };
 }
 
 TextTest PatternTextTest(const LinePattern& pattern, std::atomic<std::size_t>& givenUp) {
@@ -251,7 +256,8 @@ void TForm1::BitBtn1Click() {
     } else {
         unreadable = NarrowFileList(
             FileListBox1, pattern ? PatternTest(*pattern, givenUp) : KeyTest(key, ignoreCase),
-            pattern ? PatternTextTest(*pattern, givenUp) : KeyTextTest(key, ignoreCase), services_.app);
+            pattern ? PatternTextTest(*pattern, givenUp) : KeyTextTest(key, ignoreCase),
+            services_.app);
     }
     // The report comes once the command has ended, as a failure's report would: one box, an
     // error's when a file could not be read.

@@ -105,7 +105,8 @@ std::string EncodeEach(std::u16string_view text, Missing missing) {
         ucnv_reset(conv.get());
         const int n = ucnv_fromUChars(conv.get(), buf, sizeof buf, &u, 1, &status);
         if (U_FAILURE(status) || n < 1 || n > 2) {
-            if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
+            if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+                text[i + 1] < 0xE000)
                 ++i;
             if (!missing(out)) return out;
             continue;

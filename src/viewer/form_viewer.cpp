@@ -40,7 +40,9 @@ void TForm1::ShowReadFile(const std::string& fileName, LoadedFile file) {
     try {
         // A file in an archive is named by the archive's path and its own path inside it.
         const bool inArchive = FindPathInArchive(fileName).has_value();
-        Form1.SetCaption((inArchive ? fileName : std::string(paths::CutName(paths::LastComponent(fileName), 255))) +
+        Form1.SetCaption((inArchive
+                              ? fileName
+                              : std::string(paths::CutName(paths::LastComponent(fileName), 255))) +
                          " - " + VersionTitle);
         SuggestRepair();
         SetList1();
@@ -53,7 +55,8 @@ LoadedFile TForm1::ReadDocument(const std::string& path) {
     const LoadProgress lookForExit = [this, &path](std::uint64_t, std::uint64_t) {
         if (services_.app.LookForExit()) throw Failure(CannotOpenFileMessage(path));
     };
-    if (const std::optional<ArchivePath> place = FindPathInArchive(path)) return ReadArchiveText(*place, lookForExit);
+    if (const std::optional<ArchivePath> place = FindPathInArchive(path))
+        return ReadArchiveText(*place, lookForExit);
     return RichEdit1.ReadFile(path, lookForExit);
 }
 

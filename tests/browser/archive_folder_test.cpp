@@ -6,8 +6,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,10 +49,12 @@ std::optional<OpenRefusal> RefusalOf(const std::function<void()>& read) {
 }
 
 // Everything of a folder tree that a reading could change: the names, sizes and times.
-std::map<std::string, std::pair<std::uintmax_t, std::filesystem::file_time_type>> Snapshot(const std::string& root) {
+std::map<std::string, std::pair<std::uintmax_t, std::filesystem::file_time_type>> Snapshot(
+    const std::string& root) {
     std::map<std::string, std::pair<std::uintmax_t, std::filesystem::file_time_type>> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
-        files[entry.path().string()] = {entry.is_regular_file() ? entry.file_size() : 0, entry.last_write_time()};
+        files[entry.path().string()] = {entry.is_regular_file() ? entry.file_size() : 0,
+                                        entry.last_write_time()};
     return files;
 }
 
@@ -61,20 +63,29 @@ std::map<std::string, std::pair<std::uintmax_t, std::filesystem::file_time_type>
 class ArchiveFolderTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        Write("sjis.zip", testing::StoredZip({{kNihongo + "/" + kYondene, "one\ntwo\n"}, {"top.txt", "top\r\n"}}));
-        Write("utf8.zip", testing::StoredZip({{"\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4.txt", "korean\n"},
-                                              {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E.txt", "japanese\n"}},
-                                             testing::kZipUtf8Name));
-        Write("old.lzh", testing::StoredLzh({{kShiryou + "\\" + kHyou, "lzh0\r"}, {kShiryou + "\\" + kYondene, "lzh2\n"},
+        Write("sjis.zip", testing::StoredZip(
+                              {{kNihongo + "/" + kYondene, "one\ntwo\n"}, {"top.txt", "top\r\n"}}));
+        Write("utf8.zip",
+              testing::StoredZip({{"\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4.txt", "korean\n"},
+                                  {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E.txt", "japanese\n"}},
+                                 testing::kZipUtf8Name));
+        Write("old.lzh", testing::StoredLzh({{kShiryou + "\\" + kHyou, "lzh0\r"},
+                                             {kShiryou + "\\" + kYondene, "lzh2\n"},
                                              {"readme.txt", "top\n"}}));
-        Write("names.7z", testing::WrittenArchive("7zip", "", {{"\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4.txt", "7z\n"},
-                                                               {"docs/a.txt", "a\n"}}));
-        Write("tree.tar.gz", testing::WrittenArchive("ustar", "gzip", {{"a/b/c.txt", "c\n"}, {"a/d.txt", "d\n"}}));
-        Write("locked.zip", testing::StoredZip({{"secret.txt", "xxxxxxxxxxxxxxxxxxxxxxxx"}}, testing::kZipEncrypted));
+        Write("names.7z",
+              testing::WrittenArchive(
+                  "7zip", "",
+                  {{"\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4.txt", "7z\n"}, {"docs/a.txt", "a\n"}}));
+        Write("tree.tar.gz",
+              testing::WrittenArchive("ustar", "gzip", {{"a/b/c.txt", "c\n"}, {"a/d.txt", "d\n"}}));
+        Write("locked.zip", testing::StoredZip({{"secret.txt", "xxxxxxxxxxxxxxxxxxxxxxxx"}},
+                                               testing::kZipEncrypted));
         const std::string whole = testing::StoredZip({{"cut.txt", std::string(4000, 'x')}});
         Write("truncated.zip", whole.substr(0, 2000));
         Write("bomb.zip", testing::ZipBomb(8u << 20, 100));
-        Write("outer.zip", testing::StoredZip({{"inner.zip", testing::StoredZip({{"x.txt", "x\n"}})}, {"b.txt", "b\n"}}));
+        Write("outer.zip",
+              testing::StoredZip(
+                  {{"inner.zip", testing::StoredZip({{"x.txt", "x\n"}})}, {"b.txt", "b\n"}}));
         Write("fake.zip", "this is no archive\r\n");
         Write("plain.txt", "plain\r\n");
         folder.MakeFolder("sub");
@@ -151,7 +162,8 @@ TEST_F(ArchiveFolderTest, NamesMarkedAsUnicodeAreConvertedWithAMarkForWhatShiftJ
     EXPECT_EQ(Text("names.7z/docs/a.txt"), "a\r\n");
 }
 
-TEST_F(ArchiveFolderTest, LzhNamesOfBothHeaderLevelsKeepTheirBytesAlsoWhereASecondByteIsABackslash) {
+TEST_F(ArchiveFolderTest,
+       LzhNamesOfBothHeaderLevelsKeepTheirBytesAlsoWhereASecondByteIsABackslash) {
     const std::string lzh = folder.PathOf("old.lzh");
     EXPECT_EQ(SubFolderNames(lzh), Names{kShiryou});
     EXPECT_EQ(ReadFileList(lzh, "*.*"), Names{"readme.txt"});
@@ -194,12 +206,14 @@ TEST_F(ArchiveFolderTest, EntriesThatCannotBeReadAreRefusedWithTheirCause) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         EXPECT_EQ(RefusalOf([&] { Text(c.path); }), c.refusal);
-        EXPECT_EQ(RefusalOf([&] { ReadArchiveBytes(*FindArchivePath(folder.PathOf(c.path)), 0); }), c.refusal);
+        EXPECT_EQ(RefusalOf([&] { ReadArchiveBytes(*FindArchivePath(folder.PathOf(c.path)), 0); }),
+                  c.refusal);
     }
     try {
         Text("locked.zip/secret.txt");
     } catch (const FileOpenFailure& failure) {
-        EXPECT_EQ(std::string(failure.what()), CannotOpenFileMessage(folder.PathOf("locked.zip/secret.txt")));
+        EXPECT_EQ(std::string(failure.what()),
+                  CannotOpenFileMessage(folder.PathOf("locked.zip/secret.txt")));
         EXPECT_EQ(failure.Cause(), "暗号化されています");
     }
 }
@@ -207,7 +221,8 @@ TEST_F(ArchiveFolderTest, EntriesThatCannotBeReadAreRefusedWithTheirCause) {
 TEST(ArchiveReader, AnEntryLargerThanTheLimitIsRefusedBeforeItIsRead) {
     const std::string zip = testing::StoredZip({{"huge.txt", "tiny"}}, 0, 0xFFFFFFF0);
     const ArchiveBytes bytes{zip.size(), [&](char* into, std::size_t count, std::uint64_t offset) {
-                                 const std::size_t n = std::min<std::size_t>(count, zip.size() - offset);
+                                 const std::size_t n =
+                                     std::min<std::size_t>(count, zip.size() - offset);
                                  std::memcpy(into, zip.data() + offset, n);
                                  return n;
                              }};
@@ -215,7 +230,8 @@ TEST(ArchiveReader, AnEntryLargerThanTheLimitIsRefusedBeforeItIsRead) {
     ASSERT_EQ(listing.entries.size(), 1u);
     bool read = false;
     EXPECT_EQ(RefusalOf([&] {
-                  ReadArchiveEntry(bytes, listing, 0, "huge.zip", [&](const PieceReader&, std::int64_t) { read = true; });
+                  ReadArchiveEntry(bytes, listing, 0, "huge.zip",
+                                   [&](const PieceReader&, std::int64_t) { read = true; });
               }),
               OpenRefusal::kTooLarge);
     EXPECT_FALSE(read);

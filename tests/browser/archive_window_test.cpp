@@ -34,10 +34,12 @@ const std::string kYondene = "\x93\xC7\x82\xF1\x82\xC5\x82\xCB.txt";
 class ArchiveWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        Write("docs.zip", testing::StoredZip({{kNihongo + "/" + kYondene, "Title\r\nbody key\r\n\r\nNext\r\n"},
-                                              {kNihongo + "/other.txt", "nothing\r\n"},
-                                              {"top.txt", "top\r\n"}}));
-        Write("locked.zip", testing::StoredZip({{"secret.txt", "xxxxxxxxxxxxxxxx"}}, testing::kZipEncrypted));
+        Write("docs.zip",
+              testing::StoredZip({{kNihongo + "/" + kYondene, "Title\r\nbody key\r\n\r\nNext\r\n"},
+                                  {kNihongo + "/other.txt", "nothing\r\n"},
+                                  {"top.txt", "top\r\n"}}));
+        Write("locked.zip",
+              testing::StoredZip({{"secret.txt", "xxxxxxxxxxxxxxxx"}}, testing::kZipEncrypted));
         Write("a.txt", "A\r\n");
         form.FormCreate();
         form.DriveComboBox1.SetDrives({{"/", "/"}});

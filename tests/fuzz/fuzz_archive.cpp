@@ -14,12 +14,13 @@ using namespace velmora;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    const ArchiveBytes archive{bytes.size(), [&](char* into, std::size_t count, std::uint64_t offset) {
-                                   if (offset >= bytes.size()) return std::size_t{0};
-                                   const std::size_t n = std::min<std::size_t>(count, bytes.size() - offset);
-                                   std::memcpy(into, bytes.data() + offset, n);
-                                   return n;
-                               }};
+    const ArchiveBytes archive{
+        bytes.size(), [&](char* into, std::size_t count, std::uint64_t offset) {
+            if (offset >= bytes.size()) return std::size_t{0};
+            const std::size_t n = std::min<std::size_t>(count, bytes.size() - offset);
+            std::memcpy(into, bytes.data() + offset, n);
+            return n;
+        }};
     if (!IsArchive(archive)) return 0;
     ArchiveListing listing;
     try {
@@ -31,25 +32,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < listing.entries.size(); ++i) {
         const ArchiveEntry& entry = listing.entries[i];
         const std::string& path = entry.path;
-        fuzz::Check(path.empty() || (path.front() != '/' && path.back() != '/'), "path ends clean", path);
+        fuzz::Check(path.empty() || (path.front() != '/' && path.back() != '/'), "path ends clean",
+                    path);
         fuzz::Check(path.find("//") == std::string::npos, "no empty part", path);
         fuzz::Check(("/" + path + "/").find("/../") == std::string::npos, "no part ..", path);
         fuzz::Check(("/" + path + "/").find("/./") == std::string::npos, "no part .", path);
         // A few entries are enough to reach every reader's data paths.
         if (!entry.file || read++ == 8) continue;
         try {
-            ReadArchiveEntry(archive, listing, i, "fuzz", [&](const PieceReader& reader, std::int64_t stated) {
-                std::size_t total = 0;
-                const DocumentText text = StreamText(
-                    [&](char* into, std::size_t count) {
-                        const std::size_t got = reader(into, count);
-                        total += got;
-                        return got;
-                    },
-                    0, "fuzz");
-                if (stated >= 0) fuzz::Check(total <= static_cast<std::size_t>(stated), "no more than stated");
-                fuzz::Check(static_cast<std::size_t>(text.Length()) <= 2 * total + 1, "text of the bytes read");
-            });
+            ReadArchiveEntry(
+                archive, listing, i, "fuzz", [&](const PieceReader& reader, std::int64_t stated) {
+                    std::size_t total = 0;
+                    const DocumentText text = StreamText(
+                        [&](char* into, std::size_t count) {
+                            const std::size_t got = reader(into, count);
+                            total += got;
+                            return got;
+                        },
+                        0, "fuzz");
+                    if (stated >= 0)
+                        fuzz::Check(total <= static_cast<std::size_t>(stated),
+                                    "no more than stated");
+                    fuzz::Check(static_cast<std::size_t>(text.Length()) <= 2 * total + 1,
+                                "text of the bytes read");
+                });
         } catch (const FileOpenFailure&) {
         }
     }

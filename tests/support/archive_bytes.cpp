@@ -2,7 +2,6 @@
 
 #include <archive.h>
 #include <archive_entry.h>
-
 #include <locale.h>
 
 #include <array>
@@ -21,7 +20,8 @@ void Put32(std::string& out, std::uint32_t v) {
     Put16(out, v >> 16);
 }
 void Set32(std::string& bytes, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        bytes[at + static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
 std::uint32_t Crc32(const std::string& data) {
@@ -37,14 +37,16 @@ std::uint16_t Crc16(const std::string& data) {
     std::uint16_t crc = 0;
     for (unsigned char c : data) {
         crc ^= c;
-        for (int k = 0; k < 8; ++k) crc = static_cast<std::uint16_t>((crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1);
+        for (int k = 0; k < 8; ++k)
+            crc = static_cast<std::uint16_t>((crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1);
     }
     return crc;
 }
 
 }  // namespace
 
-std::string StoredZip(const std::vector<Member>& members, std::uint16_t flags, std::int64_t statedSize) {
+std::string StoredZip(const std::vector<Member>& members, std::uint16_t flags,
+                      std::int64_t statedSize) {
     std::string out, central;
     for (const Member& m : members) {
         const auto offset = static_cast<std::uint32_t>(out.size());
@@ -76,7 +78,7 @@ std::string StoredZip(const std::vector<Member>& members, std::uint16_t flags, s
         Put32(central, stated);
         Put16(central, static_cast<std::uint32_t>(m.name.size()));
         for (int i = 0; i < 4; ++i) Put16(central, 0);  // extra, comment, disk, internal
-        Put32(central, 0);                               // external
+        Put32(central, 0);                              // external
         Put32(central, offset);
         central += m.name;
     }
@@ -162,7 +164,8 @@ namespace {
 // Writes in a UTF-8 locale of the thread's own, so that names outside ASCII reach the formats.
 struct Writer {
     Writer(const std::string& format, const std::string& filter, std::size_t room)
-        : utf8(newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr))), saved(uselocale(utf8)),
+        : utf8(newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr))),
+          saved(uselocale(utf8)),
           a(archive_write_new()) {
         if (archive_write_set_format_by_name(a, format.c_str()) != ARCHIVE_OK ||
             (!filter.empty() && archive_write_add_filter_by_name(a, filter.c_str()) != ARCHIVE_OK))
@@ -200,11 +203,13 @@ struct Writer {
 
 }  // namespace
 
-std::string WrittenArchive(const std::string& format, const std::string& filter, const std::vector<Member>& members) {
+std::string WrittenArchive(const std::string& format, const std::string& filter,
+                           const std::vector<Member>& members) {
     std::size_t room = 0;
     for (const Member& m : members) room += m.name.size() + m.data.size();
     Writer writer(format, filter, room);
-    for (const Member& m : members) writer.Add(m.name, m.data, static_cast<std::int64_t>(m.data.size()));
+    for (const Member& m : members)
+        writer.Add(m.name, m.data, static_cast<std::int64_t>(m.data.size()));
     return writer.Finish();
 }
 
@@ -212,9 +217,11 @@ std::string ZipBomb(std::size_t realSize, std::int64_t claimedSize) {
     std::string zip = WrittenArchive("zip", "", {{"bomb.txt", std::string(realSize, 'A')}});
     // Every size field that states the uncompressed size: the central directory's, and the local
     // header's or the data descriptor's.
-    for (std::size_t at = zip.find("PK\x01\x02"); at != std::string::npos; at = zip.find("PK\x01\x02", at + 4))
+    for (std::size_t at = zip.find("PK\x01\x02"); at != std::string::npos;
+         at = zip.find("PK\x01\x02", at + 4))
         Set32(zip, at + 24, static_cast<std::uint32_t>(claimedSize));
-    for (std::size_t at = zip.find("PK\x07\x08"); at != std::string::npos; at = zip.find("PK\x07\x08", at + 4))
+    for (std::size_t at = zip.find("PK\x07\x08"); at != std::string::npos;
+         at = zip.find("PK\x07\x08", at + 4))
         Set32(zip, at + 12, static_cast<std::uint32_t>(claimedSize));
     const std::size_t local = zip.find("PK\x03\x04");
     if (local != std::string::npos && std::memcmp(zip.data() + local + 22, "\0\0\0\0", 4) != 0)

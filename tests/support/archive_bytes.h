@@ -19,7 +19,8 @@ constexpr std::uint16_t kZipUtf8Name = 0x0800;
 
 // A zip whose members are stored (method 0) with these flags; `statedSize`, when not -1,
 // replaces the uncompressed size that the headers state.
-std::string StoredZip(const std::vector<Member>& members, std::uint16_t flags = 0, std::int64_t statedSize = -1);
+std::string StoredZip(const std::vector<Member>& members, std::uint16_t flags = 0,
+                      std::int64_t statedSize = -1);
 
 // An lzh of level-0 and level-2 headers in turn, members stored (-lh0-); names are code page
 // 932 with "\" between folders.
@@ -27,7 +28,8 @@ std::string StoredLzh(const std::vector<Member>& members);
 
 // An archive written by libarchive: format "7zip", "zip", "ustar" or "pax", filter "" or
 // "gzip". Names are UTF-8; no folder entries are written.
-std::string WrittenArchive(const std::string& format, const std::string& filter, const std::vector<Member>& members);
+std::string WrittenArchive(const std::string& format, const std::string& filter,
+                           const std::vector<Member>& members);
 
 // A deflated zip whose one member holds `realSize` zero bytes while its headers claim
 // `claimedSize`: a bomb.

@@ -139,16 +139,26 @@ TestFolder::TestFolder(std::uint64_t bigFileBytes) {
     // archive inside one).
     using testing::Member;
     const std::string nihongo = "\x93\xFA\x96\x7B\x8C\xEA";
-    Make("sjis.zip", testing::StoredZip({{nihongo + "/" + nihongo + ".txt", WithCrLf(sjis)}, {"euc-jp.txt", Converted("EUC-JP", text)}}));
-    Make("utf8.zip", testing::StoredZip({{"\xE6\x97\xA5\xE6\x9C\xAC.txt", WithCrLf(sjis)}, {"\xED\x95\x9C.txt", sjis}},
+    Make("sjis.zip", testing::StoredZip({{nihongo + "/" + nihongo + ".txt", WithCrLf(sjis)},
+                                         {"euc-jp.txt", Converted("EUC-JP", text)}}));
+    Make("utf8.zip", testing::StoredZip({{"\xE6\x97\xA5\xE6\x9C\xAC.txt", WithCrLf(sjis)},
+                                         {"\xED\x95\x9C.txt", sjis}},
                                         testing::kZipUtf8Name));
-    Make("old.lzh", testing::StoredLzh({{"\x8E\x91\x97\xBF\\\x95\x5C.txt", WithCrLf(sjis)}, {"sub\\cr-only.txt", Replaced(sjis, '\n', '\r')}}));
-    Make("docs.7z", testing::WrittenArchive("7zip", "", {{"a/utf-16le.txt", "\xFF\xFE" + Converted("UTF-16LE", WithCrLf(withKana))}}));
-    Make("tree.tar.gz", testing::WrittenArchive("ustar", "gzip", {{"a/b/shift_jis.txt", WithCrLf(sjis)}, {"a/junk.txt", Junk(3000, 3)}}));
-    Make("locked.zip", testing::StoredZip({{"secret.txt", WithCrLf(sjis)}}, testing::kZipEncrypted));
+    Make("old.lzh", testing::StoredLzh({{"\x8E\x91\x97\xBF\\\x95\x5C.txt", WithCrLf(sjis)},
+                                        {"sub\\cr-only.txt", Replaced(sjis, '\n', '\r')}}));
+    Make("docs.7z",
+         testing::WrittenArchive(
+             "7zip", "",
+             {{"a/utf-16le.txt", "\xFF\xFE" + Converted("UTF-16LE", WithCrLf(withKana))}}));
+    Make("tree.tar.gz", testing::WrittenArchive("ustar", "gzip",
+                                                {{"a/b/shift_jis.txt", WithCrLf(sjis)},
+                                                 {"a/junk.txt", Junk(3000, 3)}}));
+    Make("locked.zip",
+         testing::StoredZip({{"secret.txt", WithCrLf(sjis)}}, testing::kZipEncrypted));
     Make("cut.zip", testing::StoredZip({{"cut.txt", WithCrLf(sjis)}}).substr(0, 100));
     Make("bomb.zip", testing::ZipBomb(4u << 20, 100));
-    Make("outer.zip", testing::StoredZip({{"inner.zip", testing::StoredZip({{"x.txt", "x\r\n"}})}, {"x.txt", WithCrLf(sjis)}}));
+    Make("outer.zip", testing::StoredZip({{"inner.zip", testing::StoredZip({{"x.txt", "x\r\n"}})},
+                                          {"x.txt", WithCrLf(sjis)}}));
 }
 
 TestFolder::~TestFolder() { Remove(); }
