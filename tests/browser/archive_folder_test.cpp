@@ -69,6 +69,11 @@ class ArchiveFolderTest : public ::testing::Test {
               testing::StoredZip({{"\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4.txt", "korean\n"},
                                   {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E.txt", "japanese\n"}},
                                  testing::kZipUtf8Name));
+        // A name stored in another code page, with its Unicode form in the extra field.
+        Write("upath.zip",
+              testing::StoredZip({{"old.txt", "field\n",
+                                   testing::UnicodePathField(
+                                       "old.txt", "\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4.txt")}}));
         Write("old.lzh", testing::StoredLzh({{kShiryou + "\\" + kHyou, "lzh0\r"},
                                              {kShiryou + "\\" + kYondene, "lzh2\n"},
                                              {"readme.txt", "top\n"}}));
@@ -128,10 +133,11 @@ TEST_F(ArchiveFolderTest, ArchivesStandAmongTheSubFoldersDecidedByTheirContent) 
                                                   {"sub", false},
                                                   {"tree.tar.gz", true},
                                                   {"truncated.zip", true},
+                                                  {"upath.zip", true},
                                                   {"utf8.zip", true}}));
     // The archives are files of the folder as well; the one that only looks like one is a file
     // only.
-    EXPECT_EQ(ReadFileList(folder.Path(), "*.ZIP").size(), 7u);
+    EXPECT_EQ(ReadFileList(folder.Path(), "*.ZIP").size(), 8u);
     EXPECT_EQ(KindOfPath(folder.PathOf("fake.zip")), PathKind::Other);
     EXPECT_EQ(KindOfPath(folder.PathOf("sjis.zip")), PathKind::Folder);
 }
@@ -155,6 +161,8 @@ TEST_F(ArchiveFolderTest, NamesMarkedAsUnicodeAreConvertedWithAMarkForWhatShiftJ
     EXPECT_EQ(ReadFileList(zip, "*.*"), (Names{kNihongo + ".txt", kMarks}));
     EXPECT_EQ(Text("utf8.zip/" + kMarks), "korean\r\n");
     EXPECT_EQ(Text("utf8.zip/" + kNihongo + ".txt"), "japanese\r\n");
+    EXPECT_EQ(ReadFileList(folder.PathOf("upath.zip"), "*.*"), Names{kMarks});
+    EXPECT_EQ(Text("upath.zip/" + kMarks), "field\r\n");
     const std::string sevenZip = folder.PathOf("names.7z");
     EXPECT_EQ(ReadFileList(sevenZip, "*.*"), Names{kMarks});
     EXPECT_EQ(SubFolderNames(sevenZip), Names{"docs"});

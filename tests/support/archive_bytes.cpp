@@ -63,8 +63,9 @@ std::string StoredZip(const std::vector<Member>& members, std::uint16_t flags,
         Put32(out, size);
         Put32(out, stated);
         Put16(out, static_cast<std::uint32_t>(m.name.size()));
-        Put16(out, 0);
+        Put16(out, static_cast<std::uint32_t>(m.zipExtra.size()));
         out += m.name;
+        out += m.zipExtra;
         out += m.data;
         Put32(central, 0x02014b50);
         Put16(central, 20);
@@ -93,6 +94,15 @@ std::string StoredZip(const std::vector<Member>& members, std::uint16_t flags,
     Put32(out, centralAt);
     Put16(out, 0);
     return out;
+}
+
+std::string UnicodePathField(const std::string& stored, const std::string& utf8) {
+    std::string field;
+    Put16(field, 0x7075);
+    Put16(field, static_cast<std::uint32_t>(5 + utf8.size()));
+    field += '\x01';
+    Put32(field, Crc32(stored));
+    return field + utf8;
 }
 
 std::string StoredLzh(const std::vector<Member>& members) {

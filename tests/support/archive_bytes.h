@@ -11,7 +11,11 @@ namespace velmora::testing {
 struct Member {
     std::string name;  // bytes as stored in the archive
     std::string data;
+    std::string zipExtra = {};  // a zip member's extra field
 };
+
+// A zip's Unicode path extra field (0x7075) that gives `utf8` as the name stored as `stored`.
+std::string UnicodePathField(const std::string& stored, const std::string& utf8);
 
 // General-purpose flags of a zip member.
 constexpr std::uint16_t kZipEncrypted = 0x0001;

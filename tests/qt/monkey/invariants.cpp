@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <algorithm>
 
+#include "browser/archive_folder.h"
 #include "browser/path_rules.h"
 #include "platform/qt/entry_list_view.h"
 #include "platform/qt/file_names.h"
@@ -35,7 +36,11 @@ std::string CaptionRule(const TForm1& form, const QMainWindow& window, const Tes
                         return named == path || named == std::string(paths::CutName(
                                                              paths::LastComponent(path), 255));
                     }) ||
-        std::find(folders.begin(), folders.end(), named) != folders.end();
+        std::find(folders.begin(), folders.end(), named) != folders.end() ||
+        // A file in one of the folder's archives is named by its path through the archive.
+        std::any_of(files.begin(), files.end(), [&](const std::string& path) {
+            return HasArchiveName(path) && named.starts_with(path + "/");
+        });
     if (!namesFile) broken += "the caption names no file of the folder: " + caption + "\n";
     return broken;
 }
