@@ -70,10 +70,6 @@ std::optional<std::string_view> DirectlyIn(std::string_view path, std::string_vi
     return path;
 }
 
-ArchiveListing ListArchiveFile(OpenedArchive& opened, const std::string& archive) {
-    return ListArchive(opened.bytes, archive);
-}
-
 Failure NoSuchFolder(const ArchivePath& folder) {
     return Failure("フォルダー " + ShownPath(folder) + " は開けません (" +
                    RefusalCause(OpenRefusal::kMissing) + ")");
@@ -165,14 +161,14 @@ std::string ShownPath(const ArchivePath& place) {
 
 PathKind KindInArchive(const ArchivePath& place) {
     OpenedArchive opened(place.archive);
-    const ArchiveListing listing = ListArchiveFile(opened, place.archive);
+    const ArchiveListing listing = ListArchive(opened.bytes, place.archive);
     if (HoldsFolder(listing, place.inner)) return PathKind::Folder;
     return FileEntry(listing, place.inner) ? PathKind::Other : PathKind::Missing;
 }
 
 ArchiveFolderNames ReadArchiveFolder(const ArchivePath& folder) {
     OpenedArchive opened(folder.archive);
-    const ArchiveListing listing = ListArchiveFile(opened, folder.archive);
+    const ArchiveListing listing = ListArchive(opened.bytes, folder.archive);
     if (!HoldsFolder(listing, folder.inner)) throw NoSuchFolder(folder);
     ArchiveFolderNames names;
     // Folders come from the entries' paths also where the archive stores no folder entries.
@@ -198,7 +194,7 @@ LoadedFile ReadArchiveText(const ArchivePath& file, const LoadProgress& progress
     const std::string shown = ShownPath(file);
     try {
         OpenedArchive opened(file.archive);
-        const ArchiveListing listing = ListArchiveFile(opened, file.archive);
+        const ArchiveListing listing = ListArchive(opened.bytes, file.archive);
         const std::size_t index = FileEntryOrRefuse(listing, file);
         LoadedFile loaded;
         ReadArchiveEntry(
@@ -227,7 +223,7 @@ ByteBuffer ReadArchiveBytes(const ArchivePath& file, std::size_t room) {
     const std::string shown = ShownPath(file);
     try {
         OpenedArchive opened(file.archive);
-        const ArchiveListing listing = ListArchiveFile(opened, file.archive);
+        const ArchiveListing listing = ListArchive(opened.bytes, file.archive);
         ByteBuffer bytes;
         ReadArchiveEntry(
             opened.bytes, listing, FileEntryOrRefuse(listing, file), shown,
@@ -253,7 +249,7 @@ void ReadArchiveTexts(const ArchivePath& folder, const std::vector<std::string>&
                       const std::function<void(std::size_t, std::exception_ptr)>& failed,
                       const std::function<bool()>& goOn) {
     OpenedArchive opened(folder.archive);
-    const ArchiveListing listing = ListArchiveFile(opened, folder.archive);
+    const ArchiveListing listing = ListArchive(opened.bytes, folder.archive);
     // Each file's entry, in the archive's order; a name listed twice is read once for both.
     std::vector<std::pair<std::size_t, std::size_t>> order;  // entry, name
     for (std::size_t i = 0; i < names.size(); ++i) {

@@ -130,6 +130,17 @@ TEST_F(ArchiveWindowTest, AnEncryptedEntryIsRefusedWithItsCauseAndTheViewStaysAs
     EXPECT_NE(fake.messageBox.shown[0].text.find("暗号化されています"), std::string::npos);
 }
 
+TEST_F(ArchiveWindowTest, ADamagedArchiveIsReportedWhenEnteredAndTheFolderStaysShown) {
+    Write("damaged.zip", "PK\x03\x04" + std::string(100, '\x7F'));
+    form.DirectoryListBox1.SetDirectory(folder.PathOf("docs.zip"));
+    form.DirectoryListBox1.SetDirectory(folder.Path());
+    Open("damaged.zip");
+    EXPECT_EQ(form.DirectoryListBox1.Directory(), folder.Path());
+    EXPECT_EQ(form.FileListBox1.Directory(), folder.Path());
+    ASSERT_EQ(fake.messageBox.shown.size(), 1u);
+    EXPECT_NE(fake.messageBox.shown[0].text.find("書庫が壊れています"), std::string::npos);
+}
+
 TEST_F(ArchiveWindowTest, ADroppedArchiveIsEnteredAndAStartPathNamingOneIsShownAsAFolder) {
     const std::string zip = folder.PathOf("docs.zip");
     fake.Dispatch([&] { form.Form1.UserDrop({{zip}}); });
