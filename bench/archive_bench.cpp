@@ -95,13 +95,21 @@ int main(int argc, char** argv) {
                     static_cast<double>(peak - before) / (1 << 20));
     }
     {
+        // The browser keeps the last listing while its archive is unchanged: each of the three
+        // runs lists a copy of its own for the first time, and then again.
         std::size_t count = 0;
-        const double listed =
-            BestOfThree([&] { count = ReadFileList(folder + "/many.zip", "*.*").size(); });
+        double listed = 1e9, again = 1e9;
+        for (int copy = 1; copy <= 3; ++copy) {
+            const std::string path = folder + "/many-" + std::to_string(copy) + ".zip";
+            fs::copy_file(folder + "/many.zip", path, fs::copy_options::overwrite_existing);
+            listed = std::min(listed, bench::SecondsOf([&] { count = ReadFileList(path, "*.*").size(); }));
+            again = std::min(again, bench::SecondsOf([&] { ReadFileList(path, "*.*"); }));
+        }
         const double reference =
             BestOfThree([&] { Shell("bsdtar -tf '" + folder + "/many.zip' > /dev/null"); });
         Row(("list a zip of " + std::to_string(count) + " entries").c_str(), listed, reference,
             "bsdtar -tf");
+        std::printf("%-40s %8.3f s\n", "the same listing read again", again);
     }
     {
         TForm1 form{platform.Services(), {}};

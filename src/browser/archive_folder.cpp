@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <filesystem>
+#include <mutex>
 #include <set>
 #include <utility>
 
@@ -68,6 +70,34 @@ std::optional<std::string_view> DirectlyIn(std::string_view path, std::string_vi
     }
     if (path.empty()) return std::nullopt;
     return path;
+}
+
+// The listing of an archive, kept for as long as the archive keeps its size and time: entering
+// a folder reads the listing several times (folders, files, the no-file state's re-reading),
+// and a compressed tar is decompressed whole for each. Only the last archive is kept.
+ArchiveListing ListArchiveFile(const OpenedArchive& opened, const std::string& archive) {
+    struct Kept {
+        std::string archive;
+        long long size = -1;
+        std::filesystem::file_time_type time;
+        ArchiveListing listing;
+    };
+    static std::mutex mutex;
+    static Kept kept;
+    std::error_code error;
+    const std::filesystem::file_time_type time = std::filesystem::last_write_time(archive, error);
+    {
+        const std::lock_guard lock(mutex);
+        if (!error && kept.archive == archive && kept.size == opened.file.Size() && kept.time == time)
+            return kept.listing;
+    }
+    ArchiveListing listing = ListArchive(opened.bytes, archive);
+    // A time the system cannot give keeps nothing.
+    if (!error) {
+        const std::lock_guard lock(mutex);
+        kept = {archive, opened.file.Size(), time, listing};
+    }
+    return listing;
 }
 
 Failure NoSuchFolder(const ArchivePath& folder) {
@@ -161,14 +191,14 @@ std::string ShownPath(const ArchivePath& place) {
 
 PathKind KindInArchive(const ArchivePath& place) {
     OpenedArchive opened(place.archive);
-    const ArchiveListing listing = ListArchive(opened.bytes, place.archive);
+    const ArchiveListing listing = ListArchiveFile(opened, place.archive);
     if (HoldsFolder(listing, place.inner)) return PathKind::Folder;
     return FileEntry(listing, place.inner) ? PathKind::Other : PathKind::Missing;
 }
 
 ArchiveFolderNames ReadArchiveFolder(const ArchivePath& folder) {
     OpenedArchive opened(folder.archive);
-    const ArchiveListing listing = ListArchive(opened.bytes, folder.archive);
+    const ArchiveListing listing = ListArchiveFile(opened, folder.archive);
     if (!HoldsFolder(listing, folder.inner)) throw NoSuchFolder(folder);
     ArchiveFolderNames names;
     // Folders come from the entries' paths also where the archive stores no folder entries.
@@ -194,7 +224,7 @@ LoadedFile ReadArchiveText(const ArchivePath& file, const LoadProgress& progress
     const std::string shown = ShownPath(file);
     try {
         OpenedArchive opened(file.archive);
-        const ArchiveListing listing = ListArchive(opened.bytes, file.archive);
+        const ArchiveListing listing = ListArchiveFile(opened, file.archive);
         const std::size_t index = FileEntryOrRefuse(listing, file);
         LoadedFile loaded;
         ReadArchiveEntry(
@@ -223,7 +253,7 @@ ByteBuffer ReadArchiveBytes(const ArchivePath& file, std::size_t room) {
     const std::string shown = ShownPath(file);
     try {
         OpenedArchive opened(file.archive);
-        const ArchiveListing listing = ListArchive(opened.bytes, file.archive);
+        const ArchiveListing listing = ListArchiveFile(opened, file.archive);
         ByteBuffer bytes;
         ReadArchiveEntry(
             opened.bytes, listing, FileEntryOrRefuse(listing, file), shown,
@@ -249,7 +279,7 @@ void ReadArchiveTexts(const ArchivePath& folder, const std::vector<std::string>&
                       const std::function<void(std::size_t, std::exception_ptr)>& failed,
                       const std::function<bool()>& goOn) {
     OpenedArchive opened(folder.archive);
-    const ArchiveListing listing = ListArchive(opened.bytes, folder.archive);
+    const ArchiveListing listing = ListArchiveFile(opened, folder.archive);
     // Each file's entry, in the archive's order; a name listed twice is read once for both.
     std::vector<std::pair<std::size_t, std::size_t>> order;  // entry, name
     for (std::size_t i = 0; i < names.size(); ++i) {

@@ -226,6 +226,15 @@ TEST_F(ArchiveFolderTest, EntriesThatCannotBeReadAreRefusedWithTheirCause) {
     }
 }
 
+TEST(ArchiveFolder, AnArchiveWrittenAgainIsListedAgain) {
+    testing::BrowserFolder folder;
+    const std::string zip = folder.PathOf("a.zip");
+    std::ofstream(zip, std::ios::binary) << testing::StoredZip({{"one.txt", "1"}});
+    EXPECT_EQ(ReadFileList(zip, "*.*"), Names{"one.txt"});
+    std::ofstream(zip, std::ios::binary) << testing::StoredZip({{"one.txt", "1"}, {"two.txt", "2"}});
+    EXPECT_EQ(ReadFileList(zip, "*.*"), (Names{"one.txt", "two.txt"}));
+}
+
 TEST(ArchiveReader, AnEntryLargerThanTheLimitIsRefusedBeforeItIsRead) {
     const std::string zip = testing::StoredZip({{"huge.txt", "tiny"}}, 0, 0xFFFFFFF0);
     const ArchiveBytes bytes{zip.size(), [&](char* into, std::size_t count, std::uint64_t offset) {
