@@ -18,6 +18,8 @@ deb=$("$here/scripts/build-deb.sh" "$build")
 lintian --fail-on error "$deb"
 # The search's regular expressions need Oniguruma at run time.
 dpkg-deb -f "$deb" Depends | grep -q 'libonig5' || { echo "the package does not depend on libonig5" >&2; exit 1; }
+# The archives shown as folders need libarchive at run time.
+dpkg-deb -f "$deb" Depends | grep -q 'libarchive13' || { echo "the package does not depend on libarchive13" >&2; exit 1; }
 
 if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
 trap 'rm -rf "$stage"; "${sudo[@]}" apt-get remove -y -qq velmora >/dev/null' EXIT

@@ -11,7 +11,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build="$here/build-fuzz"
-all=(fuzz_loading fuzz_boundaries fuzz_following fuzz_search fuzz_repair fuzz_utf16 fuzz_window fuzz_masks fuzz_pattern)
+all=(fuzz_loading fuzz_boundaries fuzz_following fuzz_search fuzz_repair fuzz_utf16 fuzz_window fuzz_masks fuzz_pattern fuzz_archive)
 seconds=600
 jobs=1
 targets=()
@@ -42,6 +42,7 @@ for target in "${targets[@]}"; do
   bash "$here/tests/fuzz/make_seeds.sh" "$seeds"
   case $target in
     fuzz_masks) seed="$seeds/masks"; dict="$here/tests/fuzz/masks.dict" ;;
+    fuzz_archive) seed="$seeds/archives"; dict="$here/tests/fuzz/text.dict" ;;
     *) seed="$seeds/texts"; dict="$here/tests/fuzz/text.dict" ;;
   esac
   corpus="$build/corpus/$target"

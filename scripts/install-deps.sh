@@ -3,7 +3,7 @@
 # With --package also what building and checking the Debian package needs.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev libxcb1-dev libicu-dev libonig-dev libgtest-dev librsvg2-bin
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev libxcb1-dev libicu-dev libonig-dev libarchive-dev libgtest-dev librsvg2-bin
           fonts-ipafont-gothic fonts-ipafont-mincho fonts-symbola
           clang libfuzzer-14-dev libclang-rt-14-dev)
 if [ "${1:-}" = "--package" ]; then

@@ -2,10 +2,18 @@
 #include "app/about_text.h"
 #include "app/calculator.h"
 #include "app/form1.h"
+#include "browser/archive_folder.h"
 
 namespace velmora {
 
-void TForm1::Help1Click() { Appli1->SetEnabled(!FileListBox1.FileName().empty()); }
+void TForm1::Help1Click() {
+    const std::string fileName = FileListBox1.FileName();
+    // A file in an archive exists nowhere that another program could open it, and nothing may
+    // be written to hand it over.
+    const bool inArchive = !fileName.empty() && FindPathInArchive(fileName).has_value();
+    Appli1->SetEnabled(!fileName.empty() && !inArchive);
+    Appli1->SetStatusTip(inArchive ? "書庫の中のファイルは関連ソフトで開けません" : "");
+}
 
 void TForm1::Appli1Click() {
     Services().shell.OpenWithAssociatedApplication(FileListBox1.FileName());

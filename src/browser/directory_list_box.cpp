@@ -13,14 +13,15 @@ namespace {
 // The path of `folder` from the root down, one entry per level, then its sub-folders one level
 // deeper. `folder` is absolute and normal.
 std::vector<DirectoryListBox::Entry> BuildEntries(const std::string& folder,
-                                                  const std::vector<std::string>& subFolders) {
+                                                  const std::vector<SubFolder>& subFolders) {
     std::vector<DirectoryListBox::Entry> entries;
     for (paths::PathLevel& level : paths::PathLevels(folder))
         entries.push_back({std::move(level.path), std::move(level.name),
-                           entries.empty() ? 0 : entries.back().level + 1, true});
+                           entries.empty() ? 0 : entries.back().level + 1, true, false});
     const int subLevel = entries.back().level + 1;
-    for (const std::string& name : subFolders)
-        entries.push_back({paths::JoinFileName(folder, name), name, subLevel, false});
+    for (const SubFolder& sub : subFolders)
+        entries.push_back(
+            {paths::JoinFileName(folder, sub.name), sub.name, subLevel, false, sub.archive});
     return entries;
 }
 
@@ -32,7 +33,7 @@ void DirectoryListBox::SetDirectory(const std::string& directory) {
     if (paths::SameFolder(folder, directory_)) return;
     // Both steps that can fail come before any change, so a failure leaves the list, the
     // current directory and the file list as they were.
-    const std::vector<std::string> subFolders = ReadSubFolders(folder);
+    const std::vector<SubFolder> subFolders = ReadSubFolders(folder);
     EnterFolder(folder);
 
     directory_ = folder;
@@ -47,10 +48,10 @@ void DirectoryListBox::SetDirectory(const std::string& directory) {
 
 void DirectoryListBox::Refresh() {
     if (directory_.empty()) return;
-    const std::vector<std::string> subFolders = ReadSubFolders(directory_);
+    const std::vector<SubFolder> subFolders = ReadSubFolders(directory_);
     std::vector<Entry> entries = BuildEntries(directory_, subFolders);
     const auto same = [](const Entry& a, const Entry& b) {
-        return a.path == b.path && a.label == b.label;
+        return a.path == b.path && a.label == b.label && a.archive == b.archive;
     };
     if (std::equal(entries.begin(), entries.end(), entries_.begin(), entries_.end(), same)) return;
     int index = static_cast<int>(entries.size() - subFolders.size()) - 1;

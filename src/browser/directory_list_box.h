@@ -13,7 +13,8 @@ class DriveComboBox;
 class FileListBox;
 
 // The folder list, like a classic directory list box: the path from the root down, one
-// indented entry per level, then the current folder's sub-folders, sorted.
+// indented entry per level, then the current folder's sub-folders and archives, sorted. An
+// archive and the folders in it are entered as any folder is.
 class DirectoryListBox : public platform::Control {
 public:
     struct Entry {
@@ -21,6 +22,7 @@ public:
         std::string label;  // what the row shows: the folder's own name (the root's path)
         int level = 0;      // indentation
         bool open = false;  // on the path to the current folder (or the current folder itself)
+        bool archive = false;  // a sub-folder that is an archive file, entered as a folder
     };
 
     using Control::Control;

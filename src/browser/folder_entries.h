@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "browser/folder_reading.h"
+
 // The system's side of reading a folder: one file per system (folder_entries_posix.cpp,
 // folder_entries_win32.cpp), picked by the build.
 namespace velmora {
@@ -33,6 +35,12 @@ class FolderEntries {
     struct State;
     std::unique_ptr<State> state_;
 };
+
+// Makes a folder on disk the process's current directory; fails with FolderErrorMessage.
+void EnterDiskFolder(const std::string& folder);
+
+// What a path on disk names, following symbolic links: Missing also when the system cannot say.
+PathKind KindOnDisk(const std::string& path);
 
 // The system's text for an error number of the folder functions (errno, or GetLastError).
 std::string FolderErrorText(int error);

@@ -78,11 +78,11 @@ std::string CurrentDirectory() {
     return buffer;
 }
 
-void EnterFolder(const std::string& folder) {
+void EnterDiskFolder(const std::string& folder) {
     if (chdir(folder.c_str()) != 0) throw Failure(FolderErrorMessage(folder, errno));
 }
 
-PathKind KindOfPath(const std::string& path) {
+PathKind KindOnDisk(const std::string& path) {
     struct stat status {};
     if (stat(path.c_str(), &status) != 0) return PathKind::Missing;
     return S_ISDIR(status.st_mode) ? PathKind::Folder : PathKind::Other;

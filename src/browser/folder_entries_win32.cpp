@@ -116,12 +116,12 @@ std::string CurrentDirectory() {
     }
 }
 
-void EnterFolder(const std::string& folder) {
+void EnterDiskFolder(const std::string& folder) {
     if (!SetCurrentDirectoryW(wide::PathOf(folder).c_str()))
         throw Failure(FolderErrorMessage(folder, static_cast<int>(GetLastError())));
 }
 
-PathKind KindOfPath(const std::string& path) {
+PathKind KindOnDisk(const std::string& path) {
     const DWORD attributes = GetFileAttributesW(wide::PathOf(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::Missing;
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? PathKind::Folder : PathKind::Other;

@@ -4,7 +4,9 @@
 #include <string_view>
 #include <vector>
 
-// How the browser reads the file system. Paths are bytes in the file system's encoding.
+// How the browser reads the file system. Paths are bytes in the file system's encoding. A folder
+// is one of two kinds: a folder on disk, or a folder in an archive (the archive file itself is
+// the top folder of its entries); every function here takes both.
 namespace velmora {
 
 // The process's current directory, or "/" when it has none (it was removed).
@@ -14,7 +16,8 @@ std::string CurrentDirectory();
 // the system's reason for `error` (an errno value; on Windows a GetLastError value).
 std::string FolderErrorMessage(const std::string& folder, int error);
 
-// Makes `folder` the process's current directory; fails with FolderErrorMessage.
+// Makes `folder` the process's current directory (for a folder in an archive, the folder on disk
+// that holds the archive); fails with FolderErrorMessage.
 void EnterFolder(const std::string& folder);
 
 // Reads the file list of `folder`: the folder becomes the process's current directory, then
@@ -23,15 +26,26 @@ void EnterFolder(const std::string& folder);
 // files included; folders, symbolic links to folders, broken links and special files (pipes,
 // sockets, devices: nothing the viewer could read as a file) never count. A name that matches
 // two parts is listed twice. The result is sorted (SortNames). Fails with FolderErrorMessage
-// when the folder cannot be entered or read.
+// when the folder cannot be entered or read. In an archive, the files directly in the folder
+// count (an archive inside it among them), and an archive that cannot be listed fails with a
+// FileOpenFailure that says why.
 std::vector<std::string> ReadFileList(const std::string& folder, std::string_view maskList);
 
-// The names of the sub-folders of `folder` (symbolic links to folders included, dot-folders
-// too), sorted (SortNames). Fails with FolderErrorMessage when the folder cannot be read.
-std::vector<std::string> ReadSubFolders(const std::string& folder);
+// A folder of a folder list: a folder, or an archive that is shown as one.
+struct SubFolder {
+    std::string name;
+    bool archive = false;
+};
+
+// The sub-folders of `folder` (symbolic links to folders included, dot-folders too) and, on
+// disk, its archives, sorted by name (SortNames). In an archive, the folders that its entries'
+// paths make. Fails with FolderErrorMessage when the folder cannot be read, and as
+// ReadFileList does for an archive.
+std::vector<SubFolder> ReadSubFolders(const std::string& folder);
 
 // What a path names, following symbolic links: Missing also when the system cannot say (a
-// folder on the way that may not be searched).
+// folder on the way that may not be searched). An archive and a folder in one are folders, a
+// file in one is Other.
 enum class PathKind { Missing, Folder, Other };
 PathKind KindOfPath(const std::string& path);
 

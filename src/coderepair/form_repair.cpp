@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/form1.h"
+#include "browser/archive_folder.h"
 #include "coderepair/repair_passes.h"
 #include "coderepair/utf16_pass.h"
 #include "coderepair/utf8_pass.h"
@@ -117,9 +118,12 @@ void TForm1::UTF2Click() {
     const std::string path = shownFile_;
     ByteBuffer bytes;
     try {
-        bytes = ReadFileBytes(path, 2, [this, &path](std::uint64_t, std::uint64_t) {
-            if (services_.app.LookForExit()) throw Failure(CannotOpenFileMessage(path));
-        });
+        if (const std::optional<ArchivePath> place = FindPathInArchive(path))
+            bytes = ReadArchiveBytes(*place, 2);
+        else
+            bytes = ReadFileBytes(path, 2, [this, &path](std::uint64_t, std::uint64_t) {
+                if (services_.app.LookForExit()) throw Failure(CannotOpenFileMessage(path));
+            });
     } catch (const Failure&) {
         if (services_.app.Terminating()) return;
         throw;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/form1.h"
+#include "browser/archive_folder.h"
 #include "navigation/hit_finder.h"
 #include "navigation/line_pattern.h"
 #include "navigation/navigation_texts.h"
@@ -189,14 +190,40 @@ std::string PatternSearchReport(const PatternSearchEnd& end, LineIndex lines) {
 // cannot be read stays listed, since whether it holds the key is unknown, and the narrowing
 // goes on with the others; so does one whose search found no memory. Returns those files in
 // list order, each with why it was not searched. `test` tells whether a file is kept; without
-// one, no file is.
+// one, no file is. In an archive `textTest` tells it of the file's text.
+using TextTest = std::function<bool(const DocumentText&)>;
 std::vector<UnsearchedFile> NarrowFileList(FileListBox& files, const std::optional<FileTest>& test,
+                                           const std::optional<TextTest>& textTest,
                                            platform::Application& app) {
     std::vector<std::string> names(files.Count());
     for (std::size_t j = 0; j < names.size(); ++j) names[j] = files.Item(j);
-    std::vector<FileSearchResult> found(
-        names.size(), FileSearchResult{.done = true, .holdsKey = false, .failure = {}});
-    if (test) found = SearchFiles(names, *test, [&app] { return !app.LookForExit(); });
+    std::vector<FileSearchResult> found(names.size(), FileSearchResult{.done = true, .holdsKey = false, .failure = {}});
+    const auto goOn = [&app] { return !app.LookForExit(); };
+    if (const std::optional<ArchivePath> folder = FindArchivePath(files.Directory())) {
+        // The files of an archive are read in the archive's order in one pass: a compressed
+        // archive cannot be entered at each of them.
+        if (textTest) {
+            for (FileSearchResult& result : found) result.done = false;
+            try {
+                ReadArchiveTexts(
+                    *folder, names,
+                    [&](std::size_t j, const DocumentText& text) {
+                        found[j] = {.done = true, .holdsKey = (*textTest)(text), .failure = {}};
+                    },
+                    [&](std::size_t j, std::exception_ptr failure) {
+                        found[j] = {.done = true, .holdsKey = false, .failure = failure};
+                    },
+                    goOn);
+            } catch (...) {
+                for (FileSearchResult& result : found)
+                    if (!result.done)
+                        result = {
+                            .done = true, .holdsKey = false, .failure = std::current_exception()};
+            }
+        }
+    } else if (test) {
+        found = SearchFiles(names, *test, goOn);
+    }
     std::vector<UnsearchedFile> unreadable;
     for (std::size_t j = names.size(); j-- > 0;) {
         // A search cut short by the end of the program proves nothing.
@@ -226,6 +253,23 @@ std::optional<FileTest> KeyTest(const std::optional<std::string>& key, bool igno
     if (!key) return std::nullopt;
     return [key = *key, ignoreCase](const std::string& path, const std::function<bool()>& goOn) {
         return FileContainsText(path, key, goOn, ignoreCase);
+    };
+}
+
+// The same tests of a file's text, for the files of an archive, which are read on their own.
+std::optional<TextTest> KeyTextTest(const std::optional<std::string>& key, bool ignoreCase) {
+    if (!key) return std::nullopt;
+    return [key = *key, ignoreCase](const DocumentText& text) {
+        return TextContainsKey(text, key, ignoreCase);
+    };
+}
+
+TextTest PatternTextTest(const LinePattern& pattern, std::atomic<std::size_t>& givenUp) {
+    return [&pattern, &givenUp](const DocumentText& text) {
+        std::size_t lines = 0;
+        const bool matches = TextMatchesPattern(text, pattern, lines);
+        givenUp += lines;
+        return matches || lines > 0;
     };
 }
 
@@ -281,6 +325,7 @@ void TForm1::BitBtn1Click() {
     } else {
         unreadable = NarrowFileList(
             FileListBox1, pattern ? PatternTest(*pattern, givenUp) : KeyTest(key, ignoreCase),
+            pattern ? PatternTextTest(*pattern, givenUp) : KeyTextTest(key, ignoreCase),
             services_.app);
     }
     // The report comes once the command has ended, as a failure's report would: one box, an

@@ -23,11 +23,19 @@ constexpr std::size_t kPieceSize = 256u << 10;
 // a viewer; a larger file is loaded whole, which also tells whether it fits.
 bool MayExceedTextLimit(long long fileSize) { return 2 * fileSize > kMaxTextLength; }
 
-bool LoadedTextContains(const std::string& path, std::string_view key, bool ignoreCase) {
-    const DocumentText text = LoadTextFile(path);
+}  // namespace
+
+bool TextContainsKey(const DocumentText& text, std::string_view key, bool ignoreCase) {
+    if (key.empty()) return false;
     if (ignoreCase)
         return HitFinder(text, case_fold::FoldedKey(key), 1).Next(Position(0)) != kNoPosition;
     return text.Find(key, Position(0), -1) != kNoPosition;
+}
+
+namespace {
+
+bool LoadedTextContains(const std::string& path, std::string_view key, bool ignoreCase) {
+    return TextContainsKey(LoadTextFile(path), key, ignoreCase);
 }
 
 // The lines of a file's text as they arrive piece by piece, matched against a pattern. Every

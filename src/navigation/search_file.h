@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "navigation/line_pattern.h"
+#include "viewer/document_text.h"
 
 namespace velmora {
 
@@ -20,6 +21,9 @@ namespace velmora {
 // each letter (case_fold).
 bool FileContainsText(const std::string& path, std::string_view key,
                       const std::function<bool()>& goOn = {}, bool ignoreCase = false);
+
+// Whether a document text holds `key`, as FileContainsText tells it of a file's text.
+bool TextContainsKey(const DocumentText& text, std::string_view key, bool ignoreCase);
 
 // Whether a line of the text that loading the file into a viewer gives matches the pattern,
 // read piece by piece as FileContainsText reads; `givenUp` counts the lines whose matching

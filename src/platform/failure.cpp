@@ -16,6 +16,14 @@ FileOpenFailure::FileOpenFailure(const std::string& path, OpenRefusal refusal,
     : Failure(CannotOpenFileMessage(path), RefusalCause(refusal, systemMessage)),
       refusal_(refusal) {}
 
+namespace {
+
+std::string WithDetail(const std::string& cause, const std::string& detail) {
+    return detail.empty() ? cause : cause + " (" + detail + ")";
+}
+
+}  // namespace
+
 std::string RefusalCause(OpenRefusal refusal, const std::string& systemMessage) {
     switch (refusal) {
         case OpenRefusal::kMissing:
@@ -32,6 +40,12 @@ std::string RefusalCause(OpenRefusal refusal, const std::string& systemMessage) 
             return "大きすぎます（2 GB まで）";
         case OpenRefusal::kNoMemory:
             return "メモリが不足しています";
+        case OpenRefusal::kEncrypted:
+            return "暗号化されています";
+        case OpenRefusal::kDamaged:
+            return WithDetail("書庫が壊れています", systemMessage);
+        case OpenRefusal::kUnsupported:
+            return WithDetail("この書庫の形式または圧縮方式には対応していません", systemMessage);
         case OpenRefusal::kSystem:
             break;
     }

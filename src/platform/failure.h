@@ -30,6 +30,9 @@ enum class OpenRefusal {
     kNoPermission,  // reading it is not permitted
     kTooLarge,      // its text would be longer than a document holds
     kNoMemory,      // an allocation failed while it was read
+    kEncrypted,     // an archive's entry that needs a password
+    kDamaged,       // a corrupt archive or entry, or one that outgrew its stated size
+    kUnsupported,   // an archive's method or format that cannot be read
     kSystem,        // anything else: the system's own message says what
 };
 
@@ -51,7 +54,8 @@ private:
 // GetLastError on Windows).
 FileOpenFailure FileOpenFailureFor(const std::string& path, int systemError);
 
-// The cause line of a refusal; for kSystem the system's message is the cause.
+// The cause line of a refusal; for kSystem the system's message is the cause, for the others
+// it follows the program's words in brackets when there is one.
 std::string RefusalCause(OpenRefusal refusal, const std::string& systemMessage = {});
 
 // "ﾌｧｲﾙ %s は開けません": the platform's message for a file that cannot be opened.

@@ -28,6 +28,12 @@ void MenuItem::SetCaption(const std::string& caption) {
     NotifyPeer();
 }
 
+void MenuItem::SetStatusTip(const std::string& tip) {
+    if (tip == statusTip_) return;
+    statusTip_ = tip;
+    NotifyPeer();
+}
+
 void MenuItem::SetEnabled(bool enabled) {
     if (enabled == enabled_) return;
     enabled_ = enabled;

@@ -56,6 +56,10 @@ public:
     bool Checked() const { return checked_; }
     bool Visible() const { return visible_; }
     bool IsSeparator() const { return caption_ == "-"; }
+    // The line that says more of the item (why it is disabled, say) where the window shows one;
+    // empty for none.
+    const std::string& StatusTip() const { return statusTip_; }
+    void SetStatusTip(const std::string& tip);
     MenuItem* Parent() const { return parent_; }
     const std::vector<std::unique_ptr<MenuItem>>& Items() const { return items_; }
 
@@ -81,6 +85,7 @@ private:
 
     std::string name_;
     std::string caption_;
+    std::string statusTip_;
     int shortCut_;
     int groupIndex_;
     bool radioItem_;

@@ -83,11 +83,17 @@ std::u16string Decode(std::string_view bytes) {
 
 std::string DecodeToUtf8(std::string_view bytes) { return Utf16ToUtf8(Decode(bytes)); }
 
-std::optional<std::string> Encode(std::u16string_view text) {
+namespace {
+
+// Encodes `text`, each character that the code page lacks (a surrogate pair is one) going to
+// `missing`, which tells whether to go on.
+template <typename Missing>
+std::string EncodeEach(std::u16string_view text, Missing missing) {
     std::string out;
     out.reserve(text.size() * 2);
     Converter conv;
-    for (char16_t c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
         if (c < 0x80) {
             out.push_back(static_cast<char>(c));
             continue;
@@ -98,10 +104,32 @@ std::optional<std::string> Encode(std::u16string_view text) {
         const UChar u = static_cast<UChar>(c);
         ucnv_reset(conv.get());
         const int n = ucnv_fromUChars(conv.get(), buf, sizeof buf, &u, 1, &status);
-        if (U_FAILURE(status) || n < 1 || n > 2) return std::nullopt;
+        if (U_FAILURE(status) || n < 1 || n > 2) {
+            if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+                text[i + 1] < 0xE000)
+                ++i;
+            if (!missing(out)) return out;
+            continue;
+        }
         out.append(buf, static_cast<std::size_t>(n));
     }
     return out;
+}
+
+}  // namespace
+
+std::optional<std::string> Encode(std::u16string_view text) {
+    bool complete = true;
+    std::string out = EncodeEach(text, [&complete](std::string&) { return complete = false; });
+    if (!complete) return std::nullopt;
+    return out;
+}
+
+std::string EncodeWithMarks(std::u16string_view text) {
+    return EncodeEach(text, [](std::string& out) {
+        out += "\x81\xAC";
+        return true;
+    });
 }
 
 std::optional<std::string> EncodeUtf8(std::string_view utf8) { return Encode(Utf8ToUtf16(utf8)); }

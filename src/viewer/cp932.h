@@ -76,6 +76,8 @@ std::string DecodeToUtf8(std::string_view bytes);
 // Encodes display text; nullopt when a character has no form in the code page.
 std::optional<std::string> Encode(std::u16string_view text);
 std::optional<std::string> EncodeUtf8(std::string_view utf8);
+// Encodes display text with each character that the code page lacks as "〓" (0x81 0xAC).
+std::string EncodeWithMarks(std::u16string_view text);
 
 // UTF-8 <-> UTF-16 for display text.
 std::u16string Utf8ToUtf16(std::string_view utf8);

@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "app/form1.h"
+#include "browser/archive_folder.h"
 #include "browser/path_rules.h"
 #include "platform/failure.h"
 #include "platform/screen.h"
@@ -37,8 +38,12 @@ std::optional<LoadedFile> TForm1::ReadFileToShow(const std::string& fileName) {
 void TForm1::ShowReadFile(const std::string& fileName, LoadedFile file) {
     TakeDocument(fileName, std::move(file));
     try {
-        Form1.SetCaption(std::string(paths::CutName(paths::LastComponent(fileName), 255)) + " - " +
-                         VersionTitle);
+        // A file in an archive is named by the archive's path and its own path inside it.
+        const bool inArchive = FindPathInArchive(fileName).has_value();
+        Form1.SetCaption((inArchive
+                              ? fileName
+                              : std::string(paths::CutName(paths::LastComponent(fileName), 255))) +
+                         " - " + VersionTitle);
         SuggestRepair();
         SetList1();
     } catch (const Failure&) {
@@ -47,9 +52,12 @@ void TForm1::ShowReadFile(const std::string& fileName, LoadedFile file) {
 }
 
 LoadedFile TForm1::ReadDocument(const std::string& path) {
-    return RichEdit1.ReadFile(path, [this, &path](std::uint64_t, std::uint64_t) {
+    const LoadProgress lookForExit = [this, &path](std::uint64_t, std::uint64_t) {
         if (services_.app.LookForExit()) throw Failure(CannotOpenFileMessage(path));
-    });
+    };
+    if (const std::optional<ArchivePath> place = FindPathInArchive(path))
+        return ReadArchiveText(*place, lookForExit);
+    return RichEdit1.ReadFile(path, lookForExit);
 }
 
 void TForm1::TakeDocument(const std::string& path, LoadedFile file) {

@@ -189,26 +189,37 @@ namespace {
 // A file whose size is unknown (0, as files of /proc give) or beyond the limit is read as a
 // stream: it fails as soon as the text outgrows the limit.
 DocumentText StreamTextFile(UnsharedFile& file, const std::string& path, std::uint64_t& read) {
-    const auto fail = [&] { return FileOpenFailure(path, OpenRefusal::kTooLarge); };
     // A file larger than the largest text could only fit by holding NUL bytes by the gigabyte
     // (a sparse file); reading it through to find out would hold the window for seconds.
-    if (file.Size() > kMaxTextLength) throw fail();
+    if (file.Size() > kMaxTextLength) throw FileOpenFailure(path, OpenRefusal::kTooLarge);
+    return StreamText(
+        [&](char* into, std::size_t count) {
+            const std::size_t got = file.Read(into, count);
+            read += got;
+            return got;
+        },
+        static_cast<std::size_t>(std::max(file.Size(), 0LL)), path);
+}
+
+}  // namespace
+
+DocumentText StreamText(const PieceReader& read, std::size_t sizeHint, const std::string& path) {
+    const auto fail = [&] { return FileOpenFailure(path, OpenRefusal::kTooLarge); };
     ByteBuffer out;
     // Pages of the reservation that are never written cost no memory.
-    const auto fileSize = static_cast<std::size_t>(std::max(file.Size(), 0LL));
-    out.Reserve(std::min(fileSize, static_cast<std::size_t>(kMaxTextLength)) + fileSize / 32 + 64);
+    const std::size_t hint = std::min(sizeHint, static_cast<std::size_t>(kMaxTextLength));
+    out.Reserve(hint + hint / 32 + 2 * kPieceSize + 64);
     LineBreakNormalizer normalizer;
     // Texts average well over 32 bytes a line; reserving spares the index its regrowth copies.
-    normalizer.ReserveLines(fileSize / 32 + 16);
+    normalizer.ReserveLines(hint / 32 + 16);
     std::string piece;
     for (;;) {
         // Read straight to the end of the text; only a piece that needs changing is copied out
         // and fed through the normalizer.
         EnsureRoom(out, kPieceSize * 2 + 2);
         char* at = out.MutableData() + out.Size();
-        const std::size_t got = file.Read(at, kPieceSize);
+        const std::size_t got = read(at, kPieceSize);
         if (got == 0) break;
-        read += got;
         const std::string_view bytes(at, got);
         if (normalizer.TakeAsItStands(bytes, out.Size())) {
             out.SetSize(out.Size() + bytes.size());
@@ -223,8 +234,6 @@ DocumentText StreamTextFile(UnsharedFile& file, const std::string& path, std::ui
     out.ShrinkToFit();
     return DocumentText(std::move(out), normalizer.TakeLineStarts());
 }
-
-}  // namespace
 
 unsigned LoadThreadsFor(long long fileSize) {
     const auto hardware = std::max(1u, std::thread::hardware_concurrency());

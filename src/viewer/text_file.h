@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -101,6 +102,15 @@ unsigned LoadThreadsFor(long long fileSize);
 // file's bytes the text was read from.
 DocumentText LoadTextFile(const std::string& path, unsigned threads = 0, const LoadProgress& progress = {},
                           std::string* head = nullptr, std::uint64_t* size = nullptr);
+
+// Gives up to `count` bytes of a stream at `into`; 0 at its end.
+using PieceReader = std::function<std::size_t(char* into, std::size_t count)>;
+
+// The document text of the bytes that `read` gives until it gives 0, made as LoadTextFile
+// makes it. `sizeHint` (0 when unknown) is how many bytes are expected: room for their text is
+// reserved at once. Fails with kTooLarge naming `path` as soon as the text outgrows
+// kMaxTextLength; a failure of `read` reaches the caller as it was thrown.
+DocumentText StreamText(const PieceReader& read, std::size_t sizeHint, const std::string& path);
 
 // How many of a file's first bytes LoadTextFile hands over as they are on disk.
 constexpr std::size_t kLoadedHeadBytes = 64 * 1024;

@@ -96,7 +96,12 @@ TEST(FolderReading, SubFoldersIncludeLinksToFoldersAndDotFolders) {
     folder.MakeLink("beta", "gamma");
     folder.MakeFile("file");
     folder.MakeLink("file", "filelink");
-    EXPECT_EQ(ReadSubFolders(folder.Path()), folder.Made({".config", "Alpha", "beta", "gamma"}));
+    Names names;
+    for (const SubFolder& sub : ReadSubFolders(folder.Path())) {
+        names.push_back(sub.name);
+        EXPECT_FALSE(sub.archive);
+    }
+    EXPECT_EQ(names, folder.Made({".config", "Alpha", "beta", "gamma"}));
 }
 
 #if defined(_WIN32)

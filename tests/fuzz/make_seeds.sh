@@ -5,7 +5,7 @@
 # so only this script is kept in the repository.
 set -euo pipefail
 out=$1
-mkdir -p "$out/texts" "$out/masks"
+mkdir -p "$out/texts" "$out/masks" "$out/archives"
 
 sample='あいう漢字テキスト
 
@@ -53,3 +53,33 @@ a?c;*.doc;\\nabc\\n..
 C:\\\\dir\\\\a.txt\\n\x81\\\\x.txt\\nb
 /a/./b/../c//\\n/usr/../etc/\\nname
 MASKS
+
+# The archive target starts from small archives of the formats the browser enters, written by
+# Python's own modules (and an lzh written byte by byte) when Python is there.
+if command -v python3 > /dev/null; then
+  python3 - "$out/archives" <<'PY'
+import io, sys, tarfile, zipfile, struct
+out = sys.argv[1]
+text = "あいう\r\n\r\n漢字\n".encode("cp932")
+with zipfile.ZipFile(out + "/utf8.zip", "w", zipfile.ZIP_DEFLATED) as z:
+    z.writestr("日本語/読んでね.txt", text)
+    z.writestr("a.txt", b"a\n")
+with zipfile.ZipFile(out + "/stored.zip", "w") as z:
+    z.writestr("dir/", b"")
+    z.writestr("dir/b.txt", text)
+for mode, name in (("w:gz", "tree.tar.gz"), ("w:bz2", "tree.tar.bz2"), ("w:xz", "tree.tar.xz"), ("w", "tree.tar")):
+    with tarfile.open(out + "/" + name, mode) as t:
+        info = tarfile.TarInfo("a/b/c.txt")
+        info.size = len(text)
+        t.addfile(info, io.BytesIO(text))
+name = "資料\\表.txt".encode("cp932")
+data = b"lzh\r\n"
+crc = 0
+for b in data:
+    crc ^= b
+    for _ in range(8):
+        crc = (crc >> 1) ^ 0xA001 if crc & 1 else crc >> 1
+body = b"-lh0-" + struct.pack("<IIIBB", len(data), len(data), 0x210000, 0x20, 0) + bytes([len(name)]) + name + struct.pack("<H", crc)
+open(out + "/old.lzh", "wb").write(bytes([len(body), sum(body) & 0xFF]) + body + data + b"\0")
+PY
+fi

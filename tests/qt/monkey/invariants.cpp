@@ -5,6 +5,8 @@
 #include <QMainWindow>
 #include <algorithm>
 
+#include "browser/archive_folder.h"
+#include "browser/folder_reading.h"
 #include "browser/path_rules.h"
 #include "platform/qt/lists/entry_list_view.h"
 #include "platform/qt/window/file_names.h"
@@ -28,16 +30,18 @@ std::string CaptionRule(const TForm1& form, const QMainWindow& window, const Tes
     // The path the program was started with, a file's or a folder's, stands as it was given
     // until the window shows another file or another caption.
     if (startCaptionStands) {
-        const std::vector<std::string>& folders = folder.Folders();
-        const bool startsInFolder =
-            std::find(folders.begin(), folders.end(), form.StartPath) != folders.end();
+        // An archive is a folder too.
+        const bool startsInFolder = KindOfPath(form.StartPath) == PathKind::Folder;
         startCaptionStands = !form.StartPath.empty() && caption == form.StartPath + tail &&
                              shown == (startsInFolder ? std::string() : form.StartPath);
         if (startCaptionStands) return broken;
     }
+    // A file in one of the folder's archives is named by its path through the archive.
     const std::string expected =
         shown.empty() ? form.VersionTitle
-                      : std::string(paths::CutName(paths::LastComponent(shown), 255)) + tail;
+        : FindPathInArchive(shown)
+            ? shown + tail
+            : std::string(paths::CutName(paths::LastComponent(shown), 255)) + tail;
     if (caption != expected)
         broken += "the caption is \"" + caption + "\" while the window shows " +
                   (shown.empty() ? std::string("no file") : shown) + "\n";

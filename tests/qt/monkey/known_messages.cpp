@@ -55,8 +55,13 @@ bool IsCause(const std::string& line) {
     for (const OpenRefusal refusal :
          {OpenRefusal::kMissing, OpenRefusal::kFolder, OpenRefusal::kNotRegular,
           OpenRefusal::kLocked, OpenRefusal::kNoPermission, OpenRefusal::kTooLarge,
-          OpenRefusal::kNoMemory})
+          OpenRefusal::kNoMemory, OpenRefusal::kEncrypted, OpenRefusal::kDamaged,
+          OpenRefusal::kUnsupported})
         if (line == RefusalCause(refusal)) return true;
+    // An archive's refusal may add the reader's own words.
+    static const Frame damaged(RefusalCause(OpenRefusal::kDamaged, kMark));
+    static const Frame unsupported(RefusalCause(OpenRefusal::kUnsupported, kMark));
+    if (damaged.Inside(line) || unsupported.Inside(line)) return true;
     return SystemMessages().contains(line);
 }
 
@@ -125,7 +130,7 @@ bool IsPatternSearchReport(const std::string& text) {
 }
 
 bool NamesFileOfFolder(const std::string& name, const TestFolder& folder) {
-    if (folder.Holds(name)) return true;
+    if (folder.Holds(name) || folder.EntryNames().contains(name)) return true;
     const std::vector<std::string> files = folder.Files();
     return std::any_of(files.begin(), files.end(), [&](const std::string& path) {
         return path.substr(path.rfind('/') + 1) == name;

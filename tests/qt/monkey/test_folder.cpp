@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "qt/monkey/sample_texts.h"
+#include "support/archive_bytes.h"
 #include "support/iconv_converter.h"
 
 namespace velmora::monkey {
@@ -139,6 +140,40 @@ TestFolder::TestFolder(std::uint64_t bigFileBytes) {
     Make("sub/deeper/a.txt", WithCrLf(sjis));
     MakeFolder("\x83\x74\x83\x48\x83\x8B\x83\x5F");
     Make("\x83\x74\x83\x48\x83\x8B\x83\x5F/\x83\x74\x83\x40\x83\x43\x83\x8B.txt", WithCrLf(sjis));
+
+    // Archives, which the folder list shows as folders: Shift-JIS names without a mark (日本語,
+    // and 資料\表 whose second byte is "\"), UTF-8 names with one, the compressed formats, and
+    // the ones that must be refused (encrypted, cut short, a bomb) or listed as a file (an
+    // archive inside one).
+    using testing::Member;
+    const std::string nihongo = "\x93\xFA\x96\x7B\x8C\xEA";
+    Make("sjis.zip", testing::StoredZip({{nihongo + "/" + nihongo + ".txt", WithCrLf(sjis)},
+                                         {"euc-jp.txt", Converted("EUC-JP", text)}}));
+    Make("utf8.zip", testing::StoredZip({{"\xE6\x97\xA5\xE6\x9C\xAC.txt", WithCrLf(sjis)},
+                                         {"\xED\x95\x9C.txt", sjis}},
+                                        testing::kZipUtf8Name));
+    Make("old.lzh", testing::StoredLzh({{"\x8E\x91\x97\xBF\\\x95\x5C.txt", WithCrLf(sjis)},
+                                        {"sub\\cr-only.txt", Replaced(sjis, '\n', '\r')}}));
+    Make("docs.7z",
+         testing::WrittenArchive(
+             "7zip", "",
+             {{"a/utf-16le.txt", "\xFF\xFE" + Converted("UTF-16LE", WithCrLf(withKana))}}));
+    Make("tree.tar.gz", testing::WrittenArchive("ustar", "gzip",
+                                                {{"a/b/shift_jis.txt", WithCrLf(sjis)},
+                                                 {"a/junk.txt", Junk(3000, 3)}}));
+    Make("locked.zip",
+         testing::StoredZip({{"secret.txt", WithCrLf(sjis)}}, testing::kZipEncrypted));
+    Make("cut.zip", testing::StoredZip({{"cut.txt", WithCrLf(sjis)}}).substr(0, 100));
+    Make("bomb.zip", testing::ZipBomb(4u << 20, 100));
+    Make("outer.zip", testing::StoredZip({{"inner.zip", testing::StoredZip({{"x.txt", "x\r\n"}})},
+                                          {"x.txt", WithCrLf(sjis)}}));
+    // The file names inside them, as the lists show them (a UTF-8 name in Shift-JIS, 〓 for
+    // what it lacks): the narrowing inside an archive names its files so.
+    entryNames_ = {nihongo + ".txt", "euc-jp.txt",    "\x93\xFA\x96\x7B.txt",
+                   "\x81\xAC.txt",   "\x95\x5C.txt",  "cr-only.txt",
+                   "utf-16le.txt",   "shift_jis.txt", "junk.txt",
+                   "secret.txt",     "cut.txt",       "bomb.txt",
+                   "inner.zip",      "x.txt"};
 }
 
 TestFolder::~TestFolder() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ class TestFolder {
     std::vector<std::string> Files() const;
     // Removes the tree now (the destructor does it too); for a process that ends abruptly.
     void Remove() const;
+    // The names of the files inside the folder's archives.
+    const std::set<std::string>& EntryNames() const { return entryNames_; }
     // Whether a path lies in the tree (the root itself included).
     bool Holds(const std::string& path) const;
 
@@ -59,6 +62,7 @@ class TestFolder {
     // By full path; it follows the monkey's own writes.
     mutable std::map<std::string, Record> files_;
     int lockedFd_ = -1;
+    std::set<std::string> entryNames_;
 };
 
 }  // namespace velmora::monkey

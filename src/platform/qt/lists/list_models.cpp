@@ -130,6 +130,8 @@ QVariant DirectoryListModel::data(const QModelIndex& index, int role) const {
         case Qt::DisplayRole:
             return DisplayFileName(entry.label);
         case Qt::DecorationRole:
+            // An archive stands among the folders with a picture of its own.
+            if (entry.archive) return QApplication::style()->standardIcon(QStyle::SP_DriveFDIcon);
             return QApplication::style()->standardIcon(entry.open ? QStyle::SP_DirOpenIcon
                                                                   : QStyle::SP_DirClosedIcon);
         case kLevelRole:

@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QShortcut>
@@ -87,6 +88,13 @@ class MenuActionBinding final : public QObject, public platform::MenuItemPeer {
         }
         action_.setEnabled(item_.Enabled());
         action_.setVisible(item_.Visible());
+        const QString tip = QString::fromUtf8(item_.StatusTip());
+        action_.setStatusTip(tip);
+        // The window has no status bar: the menu shows the tip as the item's tool tip.
+        action_.setToolTip(tip);
+        if (menu_ && !tip.isEmpty()) {
+            if (auto* menu = qobject_cast<QMenu*>(menu_)) menu->setToolTipsVisible(true);
+        }
         if (menu_) KeepPlace();
     }
 
