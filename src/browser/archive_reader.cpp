@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "browser/archive_locale.h"
+#include "browser/archive_names.h"
 #include "platform/failure.h"
 #include "viewer/cp932.h"
 #include "viewer/document_text.h"
@@ -54,6 +55,7 @@ class Reader {
         archive_read_support_filter_compress(archive_);
         if (way == NameWay::kCp932Headers)
             archive_read_set_format_option(archive_, "lha", "hdrcharset", "CP932");
+        if (way == NameWay::kBytes) AskForStoredNames(archive_);
         archive_read_set_callback_data(archive_, this);
         archive_read_set_read_callback(archive_, &Reader::Read);
         archive_read_set_seek_callback(archive_, &Reader::Seek);
@@ -183,9 +185,9 @@ ArchiveListing ListWith(const ArchiveBytes& bytes, NameWay way, const std::strin
         if (!*next) return listing;
         archive_entry* entry = reader.Entry();
         if (way == NameWay::kBytes) {
-            const char* name = archive_entry_pathname(entry);
+            const std::optional<std::string> name = StoredName(entry);
             if (!name && unread) unread->push_back(listing.entries.size());
-            listing.entries.push_back(EntryOf(entry, name ? name : ""));
+            listing.entries.push_back(EntryOf(entry, name ? *name : ""));
         } else {
             const char* name = archive_entry_pathname_utf8(entry);
             listing.entries.push_back(EntryOf(entry, FromUtf8(name)));

@@ -30,7 +30,8 @@ FileStatus StatusOf(const std::string& path) {
     status.size = (std::uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow;
     // FILETIME counts 100 ns steps.
     const std::uint64_t written =
-        (std::uint64_t{information.ftLastWriteTime.dwHighDateTime} << 32) | information.ftLastWriteTime.dwLowDateTime;
+        (std::uint64_t{information.ftLastWriteTime.dwHighDateTime} << 32) |
+        information.ftLastWriteTime.dwLowDateTime;
     status.modified = static_cast<std::int64_t>(written) * 100;
     status.device = information.dwVolumeSerialNumber;
     status.inode = (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow;

@@ -16,6 +16,7 @@
 #include "browser_test_support.h"
 #include "platform/failure.h"
 #include "support/archive_bytes.h"
+#include "support/scratch_temp.h"
 #include "support/temp_folder.h"
 
 namespace velmora {
@@ -96,15 +97,10 @@ class ArchiveFolderTest : public ::testing::Test {
         folder.MakeFolder("sub");
         before = Snapshot(folder.Path());
         // A reader that unpacked to a temporary folder would do it here.
-        const char* tmp = std::getenv("TMPDIR");
-        savedTmp = tmp ? std::optional<std::string>(tmp) : std::nullopt;
-        ::setenv("TMPDIR", scratch.path.c_str(), 1);
+        scratchTemp.emplace(scratch.path);
     }
     void TearDown() override {
-        if (savedTmp)
-            ::setenv("TMPDIR", savedTmp->c_str(), 1);
-        else
-            ::unsetenv("TMPDIR");
+        scratchTemp.reset();
         EXPECT_EQ(Snapshot(folder.Path()), before);
         EXPECT_TRUE(std::filesystem::is_empty(scratch.path));
     }
@@ -118,7 +114,7 @@ class ArchiveFolderTest : public ::testing::Test {
     testing::BrowserFolder folder;
     std::map<std::string, std::pair<std::uintmax_t, std::filesystem::file_time_type>> before;
     testing::TempFolder scratch;
-    std::optional<std::string> savedTmp;
+    std::optional<testing::ScratchTempFolder> scratchTemp;
 };
 
 TEST_F(ArchiveFolderTest, ArchivesStandAmongTheSubFoldersDecidedByTheirContent) {

@@ -79,13 +79,14 @@ TEST_F(ArchiveWindowTest, AnArchiveIsEnteredLeftAndReadAsAFolder) {
     EXPECT_EQ(EntriesOf(form.ListBox1), Names{});
     EXPECT_EQ(form.RichEdit1.Text(), NoFileText());
     Open(kNihongo);
-    ASSERT_EQ(form.FileListBox1.Directory(), zip + "/" + kNihongo);
+    ASSERT_EQ(form.FileListBox1.Directory(), testing::Join(zip, kNihongo));
     ASSERT_EQ(form.FileListBox1.Count(), 2u);
 
     Click(kYondene);
     EXPECT_EQ(form.RichEdit1.Text(), "Title\r\nbody key\r\n\r\nNext\r\n");
     // The caption names the archive and the entry's path in it.
-    EXPECT_EQ(form.Form1.Caption(), zip + "/" + kNihongo + "/" + kYondene + " - Velmora ver.1.13");
+    EXPECT_EQ(form.Form1.Caption(),
+              testing::Join(zip, kNihongo + "/" + kYondene) + " - Velmora ver.1.13");
     EXPECT_EQ(EntriesOf(form.ListBox1), (Names{"Title", "Next"}));
 
     // Nothing may be written to hand an entry over to another program.
@@ -156,10 +157,10 @@ TEST_F(ArchiveWindowTest, ADroppedArchiveIsEnteredAndAStartPathNamingOneIsShownA
     EXPECT_EQ(started.RichEdit1.Text(), NoFileText());
 
     // A start path may name a file inside one, too.
-    TForm1 inside{fake.Services(), {zip + "/" + kNihongo + "/" + kYondene}};
+    TForm1 inside{fake.Services(), {testing::Join(zip, kNihongo + "/" + kYondene)}};
     fake.Dispatch([&] { inside.FormCreate(); });
     fake.Dispatch([&] { inside.FormShow(); });
-    EXPECT_EQ(inside.FileListBox1.Directory(), zip + "/" + kNihongo);
+    EXPECT_EQ(inside.FileListBox1.Directory(), testing::Join(zip, kNihongo));
     EXPECT_EQ(inside.RichEdit1.Text(), "Title\r\nbody key\r\n\r\nNext\r\n");
     EXPECT_TRUE(fake.messageBox.shown.empty());
 }

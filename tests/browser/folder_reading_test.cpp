@@ -114,7 +114,9 @@ TEST(FolderReading, ANameOutsideCodePage932IsListedWithGetaAndStillEntered) {
     std::ofstream(base / L"한" / L"é.txt") << "x";
     std::ofstream(base / L"日本.txt") << "y";
     const std::string geta = "\x81\xAC";
-    EXPECT_EQ(ReadSubFolders(folder.Path()), Names{geta});
+    const std::vector<SubFolder> subFolders = ReadSubFolders(folder.Path());
+    ASSERT_EQ(subFolders.size(), 1u);
+    EXPECT_EQ(subFolders[0].name, geta);
     EXPECT_EQ(ReadFileList(folder.Path(), "*.txt"), Names{"\x93\xFA\x96\x7B.txt"});
     const std::string sub = folder.PathOf(geta);
     EXPECT_EQ(ReadFileList(sub, "*.txt"), Names{geta + ".txt"});

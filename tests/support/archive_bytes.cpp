@@ -2,11 +2,13 @@
 
 #include <archive.h>
 #include <archive_entry.h>
-#include <locale.h>
 
 #include <array>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
+
+#include "browser/archive_locale.h"
 
 namespace velmora::testing {
 namespace {
@@ -171,12 +173,11 @@ std::string StoredLzh(const std::vector<Member>& members) {
 
 namespace {
 
-// Writes in a UTF-8 locale of the thread's own, so that names outside ASCII reach the formats.
+// Writes in a UTF-8 locale of the thread's own, with the names given as UTF-8, so that names
+// outside ASCII reach the formats.
 struct Writer {
     Writer(const std::string& format, const std::string& filter, std::size_t room)
-        : utf8(newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr))),
-          saved(uselocale(utf8)),
-          a(archive_write_new()) {
+        : a(archive_write_new()) {
         if (archive_write_set_format_by_name(a, format.c_str()) != ARCHIVE_OK ||
             (!filter.empty() && archive_write_add_filter_by_name(a, filter.c_str()) != ARCHIVE_OK))
             throw std::runtime_error(archive_error_string(a));
@@ -185,14 +186,16 @@ struct Writer {
         if (archive_write_open_memory(a, buffer.data(), buffer.size(), &used) != ARCHIVE_OK)
             throw std::runtime_error(archive_error_string(a));
     }
-    ~Writer() {
-        archive_write_free(a);
-        uselocale(saved);
-        freelocale(utf8);
-    }
+    ~Writer() { archive_write_free(a); }
     void Add(const std::string& name, const std::string& data, std::int64_t size) {
         archive_entry* e = archive_entry_new();
-        archive_entry_copy_pathname(e, name.c_str());
+#if defined(_WIN32)
+        // The C run time of Windows has no UTF-8 locale: the name goes in as UTF-16.
+        archive_entry_copy_pathname_w(
+            e, std::filesystem::path(std::u8string(name.begin(), name.end())).wstring().c_str());
+#else
+        archive_entry_update_pathname_utf8(e, name.c_str());
+#endif
         archive_entry_set_filetype(e, AE_IFREG);
         archive_entry_set_perm(e, 0644);
         archive_entry_set_size(e, size);
@@ -204,8 +207,7 @@ struct Writer {
         archive_write_close(a);
         return buffer.substr(0, used);
     }
-    locale_t utf8;
-    locale_t saved;
+    ArchiveLocale utf8{ArchiveLocale::Kind::kUtf8};
     archive* a;
     std::string buffer;
     std::size_t used = 0;
