@@ -33,7 +33,7 @@ windows_path() { echo "Z:${1//\//\\}"; }
 check_shows() {
   local path=$1 caption=$2
   local output
-  output=$(LANG=C.UTF-8 VELMORA_PROBE="shown;quit" timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" \
+  output=$(LANG=C.UTF-8 VELMORA_WINE_ALONE=1 VELMORA_PROBE="shown;quit" timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" \
     "$here/scripts/wine-run.sh" "$program" "$path" 2>/dev/null | tr -d '\r' | sed -n 's/^probe shown //p')
   local expected="caption=$caption - Velmora ver.1.13 first=日本語の見出し"
   if [ "$output" != "$expected" ]; then
