@@ -16,7 +16,11 @@ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-
 cmake --build "$build" --parallel "$jobs"
 # The wine prefix is made before the tests start, not by the first of them at once.
 "$here/scripts/wine-run.sh" cmd /c exit 0
-QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 600
+# One wineserver serves every wine process of the run, so with a test on every core a window
+# test's timer can wait far longer than it would on Windows: half as many at once, and a test
+# that fails is run once more (one that fails twice fails the step).
+QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure --parallel $(((jobs + 1) / 2)) \
+  --timeout 600 --repeat until-pass:2
 
 # The real program, as a Windows user gets it.
 zip=$("$here/scripts/build-windows-zip.sh" "$build" | tail -n 1)
