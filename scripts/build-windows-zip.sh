@@ -56,6 +56,8 @@ done
 # winpthreads.
 cp /usr/share/doc/gcc-mingw-w64-base/copyright "$stage/licenses/gcc-runtime.txt"
 cp /usr/share/doc/mingw-w64-x86-64-dev/copyright "$stage/licenses/mingw-w64.txt"
+# zlib1.dll is Debian's build of zlib for mingw-w64, which libarchive loads.
+cp /usr/share/doc/libz-mingw-w64/copyright "$stage/licenses/zlib.txt"
 
 zip="$build/$name.zip"
 rm -f "$zip"
