@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <exception>
-#include <filesystem>
 #include <mutex>
 #include <set>
 #include <utility>
@@ -14,6 +13,7 @@
 #include "browser/path_rules.h"
 #include "platform/failure.h"
 #include "viewer/cp932.h"
+#include "viewer/file_status.h"
 #include "viewer/text_file.h"
 #include "viewer/unshared_file.h"
 
@@ -78,31 +78,29 @@ std::optional<std::string_view> DirectlyIn(std::string_view path, std::string_vi
 ArchiveListing ListArchiveFile(const OpenedArchive& opened, const std::string& archive) {
     struct Kept {
         std::string archive;
-        long long size = -1;
-        std::filesystem::file_time_type time;
+        FileStatus status;
         ArchiveListing listing;
     };
     static std::mutex mutex;
     static Kept kept;
-    std::error_code error;
-    const std::filesystem::file_time_type time = std::filesystem::last_write_time(archive, error);
+    const FileStatus status = StatusOf(archive);
     {
         const std::lock_guard lock(mutex);
-        if (!error && kept.archive == archive && kept.size == opened.file.Size() && kept.time == time)
+        if (status.kind == FileStatus::Kind::kFile && kept.archive == archive &&
+            kept.status == status)
             return kept.listing;
     }
     ArchiveListing listing = ListArchive(opened.bytes, archive);
-    // A time the system cannot give keeps nothing.
-    if (!error) {
+    // A status the system cannot give keeps nothing.
+    if (status.kind == FileStatus::Kind::kFile) {
         const std::lock_guard lock(mutex);
-        kept = {archive, opened.file.Size(), time, listing};
+        kept = {archive, status, listing};
     }
     return listing;
 }
 
 Failure NoSuchFolder(const ArchivePath& folder) {
-    return Failure("フォルダー " + ShownPath(folder) + " は開けません (" +
-                   RefusalCause(OpenRefusal::kMissing) + ")");
+    return Failure(FolderErrorMessage(ShownPath(folder), RefusalCause(OpenRefusal::kMissing)));
 }
 
 // The entry that a file's path names: the last of that path, as unpacking would leave it.

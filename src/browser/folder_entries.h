@@ -39,9 +39,6 @@ class FolderEntries {
 // Makes a folder on disk the process's current directory; fails with FolderErrorMessage.
 void EnterDiskFolder(const std::string& folder);
 
-// What a path on disk names, following symbolic links: Missing also when the system cannot say.
-PathKind KindOnDisk(const std::string& path);
-
 // The system's text for an error number of the folder functions (errno, or GetLastError).
 std::string FolderErrorText(int error);
 

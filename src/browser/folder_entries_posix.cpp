@@ -82,10 +82,4 @@ void EnterDiskFolder(const std::string& folder) {
     if (chdir(folder.c_str()) != 0) throw Failure(FolderErrorMessage(folder, errno));
 }
 
-PathKind KindOnDisk(const std::string& path) {
-    struct stat status {};
-    if (stat(path.c_str(), &status) != 0) return PathKind::Missing;
-    return S_ISDIR(status.st_mode) ? PathKind::Folder : PathKind::Other;
-}
-
 }  // namespace velmora

@@ -6,8 +6,10 @@
 
 #include "browser/folder_entries.h"
 #include "browser/folder_reading.h"
+#include "browser/path_rules.h"
 #include "platform/failure.h"
 #include "platform/wide_names.h"
+#include "viewer/file_status.h"
 
 namespace velmora {
 
@@ -15,7 +17,7 @@ struct FolderEntries::State {
     HANDLE search = INVALID_HANDLE_VALUE;
     WIN32_FIND_DATAW found{};
     bool pending = false;  // `found` holds an entry that Next has not given yet
-    std::wstring folder;
+    std::string path;      // the folder as it was given
     std::string folderForMessage;
     std::string name;
 };
@@ -23,9 +25,9 @@ struct FolderEntries::State {
 FolderEntries::FolderEntries(const std::string& path, const std::string& folderForMessage)
     : state_(std::make_unique<State>()) {
     State& s = *state_;
+    s.path = path;
     s.folderForMessage = folderForMessage;
-    s.folder = wide::PathOf(path);
-    std::wstring pattern = s.folder;
+    std::wstring pattern = wide::PathOf(path);
     if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';
     pattern += L'*';
     s.search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &s.found, FindExSearchNameMatch,
@@ -66,21 +68,19 @@ std::optional<std::string_view> FolderEntries::Next() {
 }
 
 EntryKind FolderEntries::Kind() {
-    DWORD attributes = state_->found.dwFileAttributes;
-    // A symbolic link or junction is what it leads to.
+    const DWORD attributes = state_->found.dwFileAttributes;
+    // A symbolic link or junction is what it leads to, as the file's status tells.
     if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-        std::wstring path = state_->folder;
-        if (!path.empty() && path.back() != L'\\' && path.back() != L'/') path += L'\\';
-        path += state_->found.cFileName;
-        const HANDLE target =
-            CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-        if (target == INVALID_HANDLE_VALUE) return EntryKind::Other;
-        BY_HANDLE_FILE_INFORMATION information{};
-        const bool known = GetFileInformationByHandle(target, &information);
-        CloseHandle(target);
-        if (!known) return EntryKind::Other;
-        attributes = information.dwFileAttributes;
+        switch (StatusOf(paths::JoinFileName(state_->path, state_->name)).kind) {
+            case FileStatus::Kind::kFile:
+                return EntryKind::File;
+            case FileStatus::Kind::kFolder:
+                return EntryKind::Folder;
+            case FileStatus::Kind::kMissing:
+            case FileStatus::Kind::kOther:
+                break;
+        }
+        return EntryKind::Other;
     }
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return EntryKind::Folder;
     if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0) return EntryKind::Other;
@@ -119,12 +119,6 @@ std::string CurrentDirectory() {
 void EnterDiskFolder(const std::string& folder) {
     if (!SetCurrentDirectoryW(wide::PathOf(folder).c_str()))
         throw Failure(FolderErrorMessage(folder, static_cast<int>(GetLastError())));
-}
-
-PathKind KindOnDisk(const std::string& path) {
-    const DWORD attributes = GetFileAttributesW(wide::PathOf(path).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::Missing;
-    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? PathKind::Folder : PathKind::Other;
 }
 
 }  // namespace velmora

@@ -8,11 +8,29 @@
 #include "browser/name_order.h"
 #include "browser/path_rules.h"
 #include "platform/failure.h"
+#include "viewer/file_status.h"
 
 namespace velmora {
 
 std::string FolderErrorMessage(const std::string& folder, int error) {
-    return "フォルダー " + folder + " は開けません (" + FolderErrorText(error) + ")";
+    return FolderErrorMessage(folder, FolderErrorText(error));
+}
+
+std::string FolderErrorMessage(const std::string& folder, const std::string& cause) {
+    return "フォルダー " + folder + " は開けません (" + cause + ")";
+}
+
+PathKind KindOnDisk(const std::string& path) {
+    switch (StatusOf(path).kind) {
+        case FileStatus::Kind::kMissing:
+            return PathKind::Missing;
+        case FileStatus::Kind::kFolder:
+            return PathKind::Folder;
+        case FileStatus::Kind::kFile:
+        case FileStatus::Kind::kOther:
+            break;
+    }
+    return PathKind::Other;
 }
 
 namespace {

@@ -15,6 +15,8 @@ std::string CurrentDirectory();
 // The input/output error for a folder that cannot be entered or read: names the folder and
 // the system's reason for `error` (an errno value; on Windows a GetLastError value).
 std::string FolderErrorMessage(const std::string& folder, int error);
+// The same with the cause in words.
+std::string FolderErrorMessage(const std::string& folder, const std::string& cause);
 
 // Makes `folder` the process's current directory (for a folder in an archive, the folder on disk
 // that holds the archive); fails with FolderErrorMessage.
@@ -48,5 +50,8 @@ std::vector<SubFolder> ReadSubFolders(const std::string& folder);
 // file in one is Other.
 enum class PathKind { Missing, Folder, Other };
 PathKind KindOfPath(const std::string& path);
+
+// The same on disk alone: an archive is a file there.
+PathKind KindOnDisk(const std::string& path);
 
 }  // namespace velmora
