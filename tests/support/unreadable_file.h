@@ -112,34 +112,32 @@ inline std::optional<std::string> WhyUnavailable(UnreadableWay way) {
 #endif
 }
 
+// `why` on Windows, where the case cannot be made; nullopt on POSIX, where it can.
+inline std::optional<std::string> UnavailableOnWindows(const char* why) {
+#if defined(_WIN32)
+    return why;
+#else
+    (void)why;
+    return std::nullopt;
+#endif
+}
+
 // Why symbolic links cannot be made here, or nullopt when they can: on Windows making one
 // needs a privilege that a user does not have by default.
 inline std::optional<std::string> WhySymlinksUnavailable() {
-#if defined(_WIN32)
-    return "making a symbolic link needs a privilege on Windows";
-#else
-    return std::nullopt;
-#endif
+    return UnavailableOnWindows("making a symbolic link needs a privilege on Windows");
 }
 
 // Why a folder that the browser shows cannot vanish here: Windows refuses to remove a folder
 // that is a process's current directory, and the browser's folder is.
 inline std::optional<std::string> WhyTheShownFolderCannotVanish() {
-#if defined(_WIN32)
-    return "Windows does not remove the current directory of a process";
-#else
-    return std::nullopt;
-#endif
+    return UnavailableOnWindows("Windows does not remove the current directory of a process");
 }
 
 // Why folders cannot stand for drives here: a drive is a mount point on POSIX, which any
 // folder of a test is as far as the drive list can tell; on Windows it is a drive letter.
 inline std::optional<std::string> WhyFoldersCannotBeDrives() {
-#if defined(_WIN32)
-    return "a drive is a drive letter on Windows";
-#else
-    return std::nullopt;
-#endif
+    return UnavailableOnWindows("a drive is a drive letter on Windows");
 }
 
 #if !defined(_WIN32)
